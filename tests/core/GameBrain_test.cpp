@@ -15,7 +15,7 @@ namespace {
 using namespace DirectionUtils;
 using Cell = std::pair<int, int>;
 
-struct PinSpec {
+struct StoredPin {
     int colorIndex;
     int row;
     int col;
@@ -30,14 +30,14 @@ Grid gridOf(int rows, int columns, const std::vector<TileData>& tiles) {
     return grid;
 }
 
-GameLevel levelOf(const std::vector<PinSpec>& specs) {
+GameLevel levelOf(const std::vector<StoredPin>& storedPins) {
     std::vector<GamePin> pins;
-    for (const PinSpec& spec : specs) {
+    for (const StoredPin& stored : storedPins) {
         GamePin pin = GamePin::create();
-        pin.colorIndex = spec.colorIndex;
-        pin.gridRow = spec.row;
-        pin.gridCol = spec.col;
-        pin.orientation = spec.orientation;
+        pin.colorIndex = stored.colorIndex;
+        pin.gridRow = stored.row;
+        pin.gridCol = stored.col;
+        pin.orientation = stored.orientation;
         pins.push_back(pin);
     }
     GameLevel level;
@@ -63,7 +63,7 @@ struct AnalysisCase {
     int rows;
     int columns;
     std::vector<TileData> tiles;
-    std::vector<PinSpec> pins;
+    std::vector<StoredPin> pins;
     std::vector<std::vector<Cell>> groups;  // each group's pins by cell, in order
 };
 
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Analysis, testing::ValuesIn(kAnalysisCases),
 TEST(Analysis, StopsOnTooFewTilesOrPins) {
     const struct {
         std::vector<TileData> tiles;
-        std::vector<PinSpec> pins;
+        std::vector<StoredPin> pins;
         bool hasPinList;
         const char* message;
     } cases[] = {
