@@ -127,8 +127,8 @@ void Engine::frame(double nowMs) {
         nowMs = nowMs_;
     }
     nowMs_ = nowMs;
-    timers_.setNow(nowMs);
-    transitions_.setNow(nowMs);
+    timers_.beginFrame(nowMs);
+    transitions_.beginFrame(nowMs);
 
     backend_.pollEvents(events_, nowMs);
     if (isExitRequested_ && !isExitDelivered_) {
