@@ -21,7 +21,8 @@ Picture sized(const char* path, int w, int h, std::function<void(cairo_t*)> draw
 }
 
 // A flat face on a darker lip, the look of everything that can be pressed.
-void liftedFace(cairo_t* cr, double x, double y, double w, double h, double lip, double r, Rgb face, Rgb edge) {
+void liftedFace(cairo_t* cr, double x, double y, double w, double h, double lip, double r, Rgb face,
+                Rgb edge) {
     roundedRect(cr, x, y + lip, w, h - lip, r);
     fillWith(cr, edge);
     roundedRect(cr, x, y, w, h - lip, r);
@@ -80,8 +81,9 @@ void cup(cairo_t* cr) {
     const struct {
         double x, y, s, a;
         Rgb c;
-    } bits[] = {{8, 8, 7, 0.3, greenLight()},  {120, 4, 6, -0.4, blueLight()}, {4, 68, 6, 0.6, blueDark()},
-                {124, 64, 7, 0.2, redLight()}, {18, 104, 5, -0.3, purple()},   {112, 108, 5, 0.5, greenDark()}};
+    } bits[] = {{8, 8, 7, 0.3, greenLight()}, {120, 4, 6, -0.4, blueLight()},
+                {4, 68, 6, 0.6, blueDark()},  {124, 64, 7, 0.2, redLight()},
+                {18, 104, 5, -0.3, purple()}, {112, 108, 5, 0.5, greenDark()}};
     for (const auto& b : bits) {
         cairo_save(cr);
         cairo_translate(cr, b.x + b.s / 2, b.y + b.s / 2);
@@ -93,7 +95,7 @@ void cup(cairo_t* cr) {
 }
 
 void loose(cairo_t* cr) {
-    // A red tile with no moves left in it: a tired face and an empty pin beside it.
+    // A red tile with no moves left in it, looking tired.
     liftedFace(cr, 22, 6, 80, 92, 10, kRadiusLarge, redLight(), redDark());
     cairo_arc(cr, 48, 40, 5, 0, 2 * M_PI);
     fillWith(cr, paper());
@@ -102,19 +104,6 @@ void loose(cairo_t* cr) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, 62, 74, 14, -M_PI * 0.85, -M_PI * 0.15);
     strokeWith(cr, 5, paper());
-    cairo_save(cr);
-    cairo_translate(cr, 102, 84);
-    drawPin(cr, 22, false);
-    cairo_restore(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 0, 84);
-    cairo_push_group(cr);
-    drawPin(cr, 22, false);
-    cairo_pattern_t* pin = cairo_pop_group(cr);
-    setColor(cr, inkSoft());
-    cairo_mask(cr, pin);
-    cairo_pattern_destroy(pin);
-    cairo_restore(cr);
 }
 
 void medal(cairo_t* cr) {
@@ -171,11 +160,12 @@ void splash(cairo_t* cr, double w, double h) {
     cairo_rectangle(cr, 0, 0, w, h);
     fillWith(cr, paper());
     cairo_save(cr);
-    cairo_translate(cr, w / 2 - 87, h * 0.3 - 31);
+    cairo_translate(cr, w / 2 - 87 * 1.5, h * 0.28 - 31 * 1.5);
+    cairo_scale(cr, 1.5, 1.5);
     drawTitle(cr);
     cairo_restore(cr);
     // A small board with one lit green chain between two pins.
-    const double t = 40, gap = 3, bx = w / 2 - (3 * t + 2 * gap) / 2, by = h * 0.52;
+    const double t = 40, gap = 3, bx = w / 2 - (3 * t + 2 * gap) / 2, by = h * 0.5;
     const Rgb faces[3][3] = {{greenLight(), blueLight(), orangeDark()},
                              {greenLight(), greenLight(), greenLight()},
                              {purple(), redLight(), greenLight()}};
@@ -215,9 +205,9 @@ void splash(cairo_t* cr, double w, double h) {
 
 void drawTitle(cairo_t* cr) {
     // Six letter tiles in the palette, alternately raised and lowered like a row mid-move.
-    const LetterTile tiles[] = {{'V', hex("#000000"), hex("#c9c9c9")}, {'E', greenLight(), greenDark()},
-                                {'L', blueLight(), blueDark()},       {'T', orangeDark(), orangeLight()},
-                                {'I', redLight(), redDark()},         {'S', purple(), purpleDark()}};
+    const LetterTile tiles[] = {{'V', hex("#000000"), hex("#4d4d4d")}, {'E', greenLight(), greenDark()},
+                                {'L', blueLight(), blueDark()},        {'T', orangeDark(), hex("#c25b00")},
+                                {'I', redLight(), redDark()},          {'S', purple(), purpleDark()}};
     const double t = 26.5, gap = (174 - 6 * t) / 5;
     for (int i = 0; i < 6; ++i) {
         double x = i * (t + gap);

@@ -152,14 +152,17 @@ void hand(cairo_t* cr) {
     cairo_translate(cr, 13, 13);
     cairo_rotate(cr, -0.38);
     auto shapes = [&] {
-        roundedRect(cr, -5.5, -1, 11, 30, 5.5);     // index finger
-        roundedRect(cr, 4, 12, 9, 20, 4.5);         // middle
-        roundedRect(cr, 12, 15, 8.5, 18, 4.25);     // ring
-        roundedRect(cr, 19.5, 19, 7.5, 15, 3.75);   // little finger
-        roundedRect(cr, -5.5, 20, 32.5, 27, 9);     // palm
-        cairo_move_to(cr, -4, 32);                  // thumb
-        cairo_curve_to(cr, -9, 26, -17, 24, -17, 30);
-        cairo_curve_to(cr, -17, 35, -9, 41, -2, 45);
+        roundedRect(cr, -5.5, -1, 11, 30, 5.5);    // index finger
+        roundedRect(cr, 4, 12, 9, 20, 4.5);        // middle
+        roundedRect(cr, 12, 15, 8.5, 18, 4.25);    // ring
+        roundedRect(cr, 19.5, 19, 7.5, 15, 3.75);  // little finger
+        roundedRect(cr, -5.5, 20, 32.5, 27, 9);    // palm
+        // Thumb, wound the same way as the rectangles so the overlap stays filled.
+        cairo_move_to(cr, 8, 47);
+        cairo_line_to(cr, -2, 47);
+        cairo_curve_to(cr, -10, 45, -17, 36, -17, 30);
+        cairo_curve_to(cr, -17, 24, -9, 26, -4, 32);
+        cairo_line_to(cr, 2, 30);
         cairo_close_path(cr);
     };
     shapes();
@@ -218,10 +221,10 @@ void addBoardPictures(std::vector<Picture>& out) {
                         [](cairo_t* cr) { tile(cr, 54, 50, redLight(), redDark()); }));
 
     // Board colours: an unlit pin in its colour, a lit one in the companion.
-    out.push_back(
-        sized("tutorial/pin-off-green.png", 16, 16, [](cairo_t* cr) { colouredPin(cr, 16, false, greenLight()); }));
-    out.push_back(
-        sized("tutorial/pin-on-green.png", 16, 16, [](cairo_t* cr) { colouredPin(cr, 16, true, greenDark()); }));
+    out.push_back(sized("tutorial/pin-off-green.png", 16, 16,
+                        [](cairo_t* cr) { colouredPin(cr, 16, false, greenLight()); }));
+    out.push_back(sized("tutorial/pin-on-green.png", 16, 16,
+                        [](cairo_t* cr) { colouredPin(cr, 16, true, greenDark()); }));
     out.push_back(sized("tutorial/pin-on-white.png", 16, 16, [](cairo_t* cr) { drawPin(cr, 16, true); }));
     out.back().tint = purple();
     out.push_back(

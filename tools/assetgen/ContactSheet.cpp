@@ -18,7 +18,8 @@ void writeContactSheet(const std::vector<Picture>& pictures, const std::string& 
         int cx = margin + static_cast<int>(i % columns) * cellW;
         int cy = margin + static_cast<int>(i / columns) * (boxH + labelH);
         Surface image = render(p, 2);
-        if (p.tint) multiplyByTint(image.get(), *p.tint);
+        if (p.tint)
+            multiplyByTint(image.get(), *p.tint);
         double w = p.width * 2.0, h = p.height * 2.0;
         double fit = std::min({1.0, (cellW - 20) / w, (boxH - 20) / h});
         double x = cx + (cellW - w * fit) / 2, y = cy + (boxH - h * fit) / 2;

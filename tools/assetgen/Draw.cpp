@@ -9,47 +9,89 @@ namespace veltis::assetgen {
 
 namespace {
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 }  // namespace
 
 Rgb hex(std::string_view text) {
-    if (!text.empty() && text.front() == '#') text.remove_prefix(1);
-    if (text.size() != 6) throw std::invalid_argument("bad colour: " + std::string(text));
+    if (!text.empty() && text.front() == '#')
+        text.remove_prefix(1);
+    if (text.size() != 6)
+        throw std::invalid_argument("bad colour: " + std::string(text));
     double channel[3];
     for (int i = 0; i < 3; ++i) {
         int hi = hexDigit(text[2 * i]);
         int lo = hexDigit(text[2 * i + 1]);
-        if (hi < 0 || lo < 0) throw std::invalid_argument("bad colour: " + std::string(text));
+        if (hi < 0 || lo < 0)
+            throw std::invalid_argument("bad colour: " + std::string(text));
         channel[i] = (hi * 16 + lo) / 255.0;
     }
     return {channel[0], channel[1], channel[2]};
 }
 
 namespace style {
-Rgb ink() { return hex("#333333"); }
-Rgb inkSoft() { return hex("#a6a6a6"); }
-Rgb paper() { return hex("#ffffff"); }
-Rgb barGrey() { return hex("#eeeeee"); }
-Rgb lineGrey() { return hex("#e1e1e1"); }
-Rgb greenLight() { return hex("#59c61d"); }
-Rgb greenDark() { return hex("#339100"); }
-Rgb blueLight() { return hex("#22b0f2"); }
-Rgb blueDark() { return hex("#1752b6"); }
-Rgb orangeLight() { return hex("#fdd001"); }
-Rgb orangeDark() { return hex("#ff7800"); }
-Rgb gold() { return hex("#ffcc00"); }
-Rgb redLight() { return hex("#d50808"); }
-Rgb redDark() { return hex("#9c0100"); }
-Rgb purple() { return hex("#861773"); }
-Rgb purpleDark() { return hex("#500d43"); }
-Rgb navy() { return hex("#1e4c6f"); }
+Rgb ink() {
+    return hex("#333333");
+}
+Rgb inkSoft() {
+    return hex("#a6a6a6");
+}
+Rgb paper() {
+    return hex("#ffffff");
+}
+Rgb barGrey() {
+    return hex("#eeeeee");
+}
+Rgb lineGrey() {
+    return hex("#e1e1e1");
+}
+Rgb greenLight() {
+    return hex("#59c61d");
+}
+Rgb greenDark() {
+    return hex("#339100");
+}
+Rgb blueLight() {
+    return hex("#22b0f2");
+}
+Rgb blueDark() {
+    return hex("#1752b6");
+}
+Rgb orangeLight() {
+    return hex("#fdd001");
+}
+Rgb orangeDark() {
+    return hex("#ff7800");
+}
+Rgb gold() {
+    return hex("#ffcc00");
+}
+Rgb redLight() {
+    return hex("#d50808");
+}
+Rgb redDark() {
+    return hex("#9c0100");
+}
+Rgb purple() {
+    return hex("#861773");
+}
+Rgb purpleDark() {
+    return hex("#500d43");
+}
+Rgb navy() {
+    return hex("#1e4c6f");
+}
 }  // namespace style
 
-void setColor(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+void setColor(cairo_t* cr, Rgb c, double alpha) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min(r, std::min(w, h) / 2);
@@ -113,6 +155,8 @@ void arrowPath(cairo_t* cr, double x0, double y0, double x1, double y1, double h
     cairo_line_to(cr, x1 + (ax * c + ay * s), y1 + (-ax * s + ay * c));
 }
 
-void useIconGrid(cairo_t* cr, double size) { cairo_scale(cr, size / style::kGrid, size / style::kGrid); }
+void useIconGrid(cairo_t* cr, double size) {
+    cairo_scale(cr, size / style::kGrid, size / style::kGrid);
+}
 
 }  // namespace veltis::assetgen

@@ -28,7 +28,8 @@ void gear(cairo_t* cr) {
         double a = i * 2 * M_PI / teeth;
         double half = M_PI / teeth;
         // Each tooth: root, rise, flat top, fall.
-        double pts[4][2] = {{a - half, root}, {a - half * 0.45, outer}, {a + half * 0.45, outer}, {a + half, root}};
+        double pts[4][2] = {
+            {a - half, root}, {a - half * 0.45, outer}, {a + half * 0.45, outer}, {a + half, root}};
         for (auto& [ang, r] : pts) {
             double x = 24 + r * std::cos(ang), y = 24 + r * std::sin(ang);
             if (first)
@@ -105,7 +106,8 @@ void moreGames(cairo_t* cr) {
 void levelMenu(cairo_t* cr) {
     const double s = 11, gap = 4.5, x0 = (48 - 3 * s - 2 * gap) / 2;
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) roundedRect(cr, x0 + c * (s + gap), x0 + r * (s + gap), s, s, 2.5);
+        for (int c = 0; c < 3; ++c)
+            roundedRect(cr, x0 + c * (s + gap), x0 + r * (s + gap), s, s, 2.5);
     fillWith(cr, ink());
 }
 

@@ -24,15 +24,24 @@ void arc(cairo_t* cr, double cx, double cy, double rx, double ry, double a0, dou
 
 double letterWidth(char letter, double h) {
     switch (letter) {
-        case 'V': return 0.82 * h;
-        case 'E': return 0.6 * h;
-        case 'L': return 0.56 * h;
-        case 'T': return 0.72 * h;
-        case 'I': return 0;
-        case 'S': return 0.62 * h;
-        case 'Q': return 0.92 * h;
-        case 'U': return 0.72 * h;
-        default: throw std::invalid_argument(std::string("no glyph for ") + letter);
+        case 'V':
+            return 0.82 * h;
+        case 'E':
+            return 0.6 * h;
+        case 'L':
+            return 0.56 * h;
+        case 'T':
+            return 0.72 * h;
+        case 'I':
+            return 0;
+        case 'S':
+            return 0.62 * h;
+        case 'Q':
+            return 0.92 * h;
+        case 'U':
+            return 0.72 * h;
+        default:
+            throw std::invalid_argument(std::string("no glyph for ") + letter);
     }
 }
 
@@ -83,14 +92,17 @@ void letterPath(cairo_t* cr, char letter, double x, double y, double h) {
             arc(cr, x + w / 2, y + h - w / 2, w / 2, w / 2, M_PI, 0, true);
             cairo_line_to(cr, x + w, y);
             break;
-        default: throw std::invalid_argument(std::string("no glyph for ") + letter);
+        default:
+            throw std::invalid_argument(std::string("no glyph for ") + letter);
     }
 }
 
 double wordWidth(std::string_view word, double h, double spacing) {
     double total = 0;
-    for (char c : word) total += letterWidth(c, h);
-    if (!word.empty()) total += spacing * (word.size() - 1);
+    for (char c : word)
+        total += letterWidth(c, h);
+    if (!word.empty())
+        total += spacing * (word.size() - 1);
     return total;
 }
 

@@ -24,7 +24,8 @@ void encodeMp3(const Pcm& pcm, const std::string& outPath, int kbps) {
     args.push_back(wav.string());
     args.push_back(outPath);
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
 
     pid_t pid = fork();
@@ -41,7 +42,8 @@ void encodeMp3(const Pcm& pcm, const std::string& outPath, int kbps) {
     fs::remove(wav);
     if (!WIFEXITED(status) || WEXITSTATUS(status) == 127)
         throw std::runtime_error("lame not found: install the Debian package lame to encode " + outPath);
-    if (WEXITSTATUS(status) != 0) throw std::runtime_error("lame failed to encode " + outPath);
+    if (WEXITSTATUS(status) != 0)
+        throw std::runtime_error("lame failed to encode " + outPath);
 }
 
 }  // namespace veltis::assetgen

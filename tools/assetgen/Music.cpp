@@ -23,7 +23,8 @@ Buffer pad(double hz, double seconds, double attack, double release) {
     for (size_t i = 0; i < b.size(); ++i) {
         double t = static_cast<double>(i) / kSampleRate;
         double env = t < attack ? 0.5 - 0.5 * std::cos(M_PI * t / attack) : 1.0;
-        if (t > seconds) env *= 0.5 + 0.5 * std::cos(M_PI * std::min(1.0, (t - seconds) / release));
+        if (t > seconds)
+            env *= 0.5 + 0.5 * std::cos(M_PI * std::min(1.0, (t - seconds) / release));
         double v = std::sin(2 * M_PI * hz * 0.998 * t) + std::sin(2 * M_PI * hz * 1.002 * t) +
                    0.15 * std::sin(2 * M_PI * hz * 2 * t);
         b[i] = static_cast<float>(v * env * 0.5);
@@ -47,8 +48,8 @@ const Chord kD{50, {57, 62, 66}}, kBm{47, {59, 62, 66}}, kG{43, {59, 62, 67}}, k
 
 Pcm composeMusic() {
     // Intro, theme, middle section, theme again, cadence and a last held chord.
-    const std::vector<Chord> chords = {kD, kBm, kG, kA, kD, kBm, kG, kA, kBm, kG, kD,
-                                       kA, kD, kBm, kG, kA, kG, kA, kD, kD, kD};
+    const std::vector<Chord> chords = {kD, kBm, kG,  kA, kD, kBm, kG, kA, kBm, kG, kD,
+                                       kA, kD,  kBm, kG, kA, kG,  kA, kD, kD,  kD};
 
     const std::vector<std::vector<Note>> tune1 = {
         {{0, 66, 1.5}, {1.5, 64, 0.5}, {2, 62, 1}, {3, 57, 1}},
@@ -74,7 +75,8 @@ Pcm composeMusic() {
         double t = bar * kBar;
         bool last = bar + 1 == chords.size();
         double hold = last ? kBar * 0.3 : kBar;
-        for (int v : c.voices) mix(music, pad(midiToHz(v), hold, 0.6, last ? kBar * 0.55 : 0.8), t, 0.09);
+        for (int v : c.voices)
+            mix(music, pad(midiToHz(v), hold, 0.6, last ? kBar * 0.55 : 0.8), t, 0.09);
         mix(music, bass(midiToHz(c.bass), last ? kBar * 0.8 : kBar), t, 0.32);
         // Broken chords through the middle section.
         if (bar >= 8 && bar < 16) {
@@ -102,8 +104,10 @@ Pcm composeMusic() {
     // A quiet echo half a beat later gives the room some air.
     const size_t delay = static_cast<size_t>(samplesFor(kMusicBeatSeconds / 2));
     Buffer wet(music.size(), 0.0f);
-    for (size_t i = delay; i < music.size(); ++i) wet[i] = static_cast<float>(music[i - delay] + 0.3 * wet[i - delay]);
-    for (size_t i = 0; i < music.size(); ++i) music[i] += static_cast<float>(0.18 * wet[i]);
+    for (size_t i = delay; i < music.size(); ++i)
+        wet[i] = static_cast<float>(music[i - delay] + 0.3 * wet[i - delay]);
+    for (size_t i = 0; i < music.size(); ++i)
+        music[i] += static_cast<float>(0.18 * wet[i]);
 
     music.resize(samplesFor(kMusicSeconds));
     // The seam: silence on both sides of it, reached smoothly.

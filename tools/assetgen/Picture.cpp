@@ -22,9 +22,11 @@ Surface render(const Picture& picture, int scale) {
 }
 
 std::string variantPath(const std::string& path, int scale) {
-    if (scale == 1) return path;
+    if (scale == 1)
+        return path;
     auto dot = path.rfind('.');
-    if (dot == std::string::npos) throw std::invalid_argument("no extension in " + path);
+    if (dot == std::string::npos)
+        throw std::invalid_argument("no extension in " + path);
     return path.substr(0, dot) + "@" + std::to_string(scale) + "x" + path.substr(dot);
 }
 

@@ -51,7 +51,8 @@ Buffer wrongBuzz() {
         for (size_t i = 0; i < p.size(); ++i) {
             double t = static_cast<double>(i) / kSampleRate;
             double saw = 0;
-            for (int k = 1; k <= 8; ++k) saw += std::sin(2 * M_PI * 118 * k * t) / k;
+            for (int k = 1; k <= 8; ++k)
+                saw += std::sin(2 * M_PI * 118 * k * t) / k;
             saw += 0.6 * std::sin(2 * M_PI * 124 * t);
             double env = std::min(1.0, t / 0.005) * std::min(1.0, (0.11 - t) / 0.03);
             p[i] = static_cast<float>(saw * env);
@@ -115,10 +116,14 @@ Buffer arpeggio(const std::vector<int>& notes, double step, double ring, double 
 }
 
 // A win: a bright major chime.
-Buffer brightChime() { return arpeggio({84, 88, 91, 96}, 0.085, 1.4, 0.55); }
+Buffer brightChime() {
+    return arpeggio({84, 88, 91, 96}, 0.085, 1.4, 0.55);
+}
 
 // Out of moves: the same chime in minor, falling and slower.
-Buffer minorChime() { return arpeggio({81, 76, 72, 69}, 0.16, 1.5, 0.6); }
+Buffer minorChime() {
+    return arpeggio({81, 76, 72, 69}, 0.16, 1.5, 0.6);
+}
 
 // An achievement: a quick rising run and a held sparkle on top.
 Buffer success() {

@@ -13,11 +13,11 @@ using Buffer = std::vector<float>;
 
 // xorshift: the same noise on every run and machine.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint32_t seed) : state_(seed ? seed : 1) {}
     float next();  // -1..1
 
-private:
+  private:
     std::uint32_t state_;
 };
 

@@ -18,12 +18,14 @@ void put32(std::vector<unsigned char>& out, std::uint32_t v) {
     put16(out, v >> 16);
 }
 void tag(std::vector<unsigned char>& out, const char* t) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(t[i]));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<unsigned char>(t[i]));
 }
 }  // namespace
 
 std::vector<unsigned char> encodeWav(const Pcm& pcm) {
-    if (pcm.channels < 1 || pcm.sampleRate < 1) throw std::invalid_argument("bad sample format");
+    if (pcm.channels < 1 || pcm.sampleRate < 1)
+        throw std::invalid_argument("bad sample format");
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(pcm.samples.size() * 2);
     std::vector<unsigned char> out;
     out.reserve(44 + dataBytes);
@@ -51,7 +53,8 @@ std::vector<unsigned char> encodeWav(const Pcm& pcm) {
 void writeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!f) throw std::runtime_error("cannot write " + path);
+    if (!f)
+        throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace veltis::assetgen

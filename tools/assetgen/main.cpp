@@ -35,12 +35,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [--pictures] [--sounds] [--sheet FILE] ASSETS_DIR\n", argv[0]);
         return 2;
     }
-    if (!pictures && !sounds) pictures = sounds = true;
+    if (!pictures && !sounds)
+        pictures = sounds = true;
     try {
         size_t count = 0;
-        if (pictures) count += writePictures(assets).size();
-        if (sounds) count += writeSounds(assets).size();
-        if (!sheet.empty()) writeContactSheet(allPictures(), sheet);
+        if (pictures)
+            count += writePictures(assets).size();
+        if (sounds)
+            count += writeSounds(assets).size();
+        if (!sheet.empty())
+            writeContactSheet(allPictures(), sheet);
         std::printf("assetgen: wrote %zu files into %s\n", count, assets.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "assetgen: %s\n", e.what());
