@@ -165,7 +165,7 @@ void splash(cairo_t* cr, double w, double h) {
     drawTitle(cr);
     cairo_restore(cr);
     // A small board with one lit green chain between two pins.
-    const double t = 40, gap = 3, bx = w / 2 - (3 * t + 2 * gap) / 2, by = h * 0.5;
+    const double t = 50, gap = 4, bx = w / 2 - (3 * t + 2 * gap) / 2, by = h * 0.5;
     const Rgb faces[3][3] = {{greenLight(), blueLight(), orangeDark()},
                              {greenLight(), greenLight(), greenLight()},
                              {purple(), redLight(), greenLight()}};
@@ -191,8 +191,8 @@ void splash(cairo_t* cr, double w, double h) {
         cairo_pattern_destroy(p);
         cairo_restore(cr);
     };
-    pin(bx - 9, by + t / 2);
-    pin(bx + 2 * (t + gap) + t + 9, by + 2 * (t + gap) + t / 2);
+    pin(bx - 10, by + t / 2);
+    pin(bx + 2 * (t + gap) + t + 10, by + 2 * (t + gap) + t / 2);
     // The four pack colours along the foot.
     const Rgb packs[] = {hex("#000000"), greenDark(), blueDark(), orangeDark()};
     for (int i = 0; i < 4; ++i) {
