@@ -8,7 +8,10 @@ namespace veltis::assetgen {
 using namespace style;
 
 void drawPin(cairo_t* cr, double size, bool lit) {
+    // A grey rim keeps the pin visible when it stands on a tile of its own colour: tinted, the
+    // rim is a darker shade of the pin.
     const double c = size / 2;
+    const Rgb rim = hex("#8c8c8c");
     if (lit) {
         cairo_pattern_t* glow = cairo_pattern_create_radial(c, c, 0.26 * size, c, c, 0.5 * size);
         cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0.55);
@@ -17,13 +20,25 @@ void drawPin(cairo_t* cr, double size, bool lit) {
         cairo_arc(cr, c, c, 0.5 * size, 0, 2 * M_PI);
         cairo_fill(cr);
         cairo_pattern_destroy(glow);
-        cairo_arc(cr, c, c, 0.3 * size, 0, 2 * M_PI);
-        fillWith(cr, paper());
+        cairo_arc(cr, c, c, 0.31 * size, 0, 2 * M_PI);
+        fillWith(cr, rim);
+        // Shaded like a bead, bright in the middle, so it still reads as a dot on its own gem.
+        cairo_pattern_t* bead = cairo_pattern_create_radial(c, c, 0.04 * size, c, c, 0.26 * size);
+        cairo_pattern_add_color_stop_rgb(bead, 0, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgb(bead, 0.45, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgb(bead, 1, 0.78, 0.78, 0.78);
+        cairo_set_source(cr, bead);
+        cairo_arc(cr, c, c, 0.26 * size, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_pattern_destroy(bead);
         return;
     }
     cairo_arc(cr, c, c, 0.3 * size, 0, 2 * M_PI);
     fillWith(cr, paper(), true, 0.2);
-    cairo_set_line_width(cr, 0.13 * size);
+    cairo_set_line_width(cr, 0.19 * size);
+    setColor(cr, rim);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 0.11 * size);
     setColor(cr, paper());
     cairo_stroke(cr);
 }
