@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "assetgen/Music.h"
 #include "assetgen/Sounds.h"
 #include "assetgen/Wav.h"
 
@@ -190,7 +191,8 @@ TEST(ShippedMusic, IsAMinuteOrMoreOfCleanMp3) {
     EXPECT_LE(s.kbps, 128) << "keep the download small";
     double seconds = s.frames * 1152.0 / s.rate;
     EXPECT_GE(seconds, 60.0);
-    EXPECT_LE(seconds, 120.0);
+    // The encoder adds an information frame and pads the last frame, no more.
+    EXPECT_NEAR(seconds, veltis::assetgen::kMusicSeconds, 0.1) << "run assetgen";
 }
 
 TEST(ShippedReminderSound, IsAShortCleanMp3) {

@@ -78,6 +78,11 @@ Pcm composeMusic() {
         for (int v : c.voices)
             mix(music, pad(midiToHz(v), hold, 0.6, last ? kBar * 0.55 : 0.8), t, 0.09);
         mix(music, bass(midiToHz(c.bass), last ? kBar * 0.8 : kBar), t, 0.32);
+        // In the opening bars a soft note on the first and third beats sets the pulse.
+        if (bar >= 1 && bar < 4) {
+            mix(music, mallet(midiToHz(c.voices[2] + 12), 1.2, 0.4), t, 0.16);
+            mix(music, mallet(midiToHz(c.voices[1] + 12), 1.2, 0.4), t + 2 * kMusicBeatSeconds, 0.12);
+        }
         // Broken chords through the middle section.
         if (bar >= 8 && bar < 16) {
             const int order[8] = {0, 1, 2, 1, 0, 1, 2, 1};
