@@ -31,9 +31,9 @@ std::vector<KeyGroup> keyGroups() {
 std::map<std::string, LanguageFile> shippedLanguages() {
     std::map<std::string, LanguageFile> languages;
     for (const std::string& path : parseLanguageList(readJsonFile(resourceRoot() / kListFile), kListFile)) {
-        LanguageFile language = parseLanguageFile(readJsonFile(resourceRoot() / path), path);
-        const std::string name = language.name;
-        EXPECT_TRUE(languages.emplace(name, std::move(language)).second) << path << " repeats " << name;
+        LanguageFile file = parseLanguageFile(readJsonFile(resourceRoot() / path), path);
+        const std::string name = file.name;
+        EXPECT_TRUE(languages.emplace(name, std::move(file)).second) << path << " repeats " << name;
     }
     return languages;
 }
