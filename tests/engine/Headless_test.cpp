@@ -59,6 +59,9 @@ TEST(Headless, ImagesPickTheirVariantAndAreFoundByFile) {
     auto t = e.newText(&e.stage(), {"MOVES", 10, 10, "HelveticaNeue-Light", 15});
     EXPECT_EQ(h.findShownText("MOVES"), t);
     EXPECT_EQ(h.findShownText("moves"), nullptr);
+    star->name = "star";
+    ASSERT_EQ(h.findNamed("star").size(), 1u);
+    EXPECT_EQ(h.findNamed("star")[0], star);
 }
 
 TEST(Headless, AlertsAnswerLaterAsScripted) {
