@@ -38,6 +38,16 @@ TEST(Headless, DeviceFactsSetTheContentArea) {
     EXPECT_EQ(h.engine().device().language, "en");
 }
 
+TEST(Headless, WallClockRunsWithTheVirtualClock) {
+    Headless h;
+    h.platform().setUtcNow(1800000000);
+    EXPECT_EQ(h.engine().platform().utcNowSeconds(), 1800000000);
+    h.advance(2500);
+    EXPECT_EQ(h.engine().platform().utcNowSeconds(), 1800000002);
+    h.platform().setProcessorTimeMs(7);
+    EXPECT_DOUBLE_EQ(h.engine().platform().processorTimeMs(), 7);
+}
+
 TEST(Headless, ImagesPickTheirVariantAndAreFoundByFile) {
     Headless probe;
     const auto res = probe.documentsDir().parent_path() / "resources";
