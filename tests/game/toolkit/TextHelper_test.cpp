@@ -173,4 +173,26 @@ TEST(ErrorManager, AlertHasTheTitleMessageAndOneOkButton) {
     EXPECT_EQ(h.engine().scenes().currentSceneName(), "");
 }
 
+TEST(TextHelper, ShippedLanguageFilesDefineTheToolkitsKeysInBothLanguages) {
+    const char* const keys[] = {"err-a1",      "err-a2",     "err-a3",     "err-a5",     "err-button-ok",
+                                "error-title", "exit-a1",    "exit-a2",    "exit-a3",    "exit-a4",
+                                "confirm-a1",  "confirm-a2", "confirm-a3", "confirm-a4", "confirm-b1",
+                                "confirm-b2",  "confirm-b3", "confirm-b4"};
+    engine::HeadlessOptions options;
+    options.resourceDir = std::string(VELTIS_ASSETS_DIR) + "/..";
+    engine::Headless h(options);
+    TextHelper texts(h.engine());
+    texts.init();
+    ASSERT_EQ(texts.dictionary.languages.size(), 2u);
+    for (const char* language : {"en", "fr"}) {
+        for (const char* key : keys) {
+            const auto text = texts.dictionary.getString(key, std::string(language));
+            ASSERT_TRUE(text.has_value()) << language << " " << key;
+            EXPECT_FALSE(text->empty()) << language << " " << key;
+        }
+    }
+    EXPECT_NE(texts.dictionary.getString("exit-a1", std::string("en")),
+              texts.dictionary.getString("exit-a1", std::string("fr")));
+}
+
 }  // namespace
