@@ -83,6 +83,10 @@ struct MapCase {
     const char* to;
 };
 
+void PrintTo(const MapCase& c, std::ostream* os) {
+    *os << c.from << " -> " << c.to;
+}
+
 class BackMap : public BackKey, public testing::WithParamInterface<MapCase> {};
 
 TEST_P(BackMap, GoesUpAtOnceWithoutAlertOrSound) {

@@ -21,6 +21,10 @@ struct DurationCase {
     KLTDateUtils::TimeValues expected;
 };
 
+void PrintTo(const DurationCase& c, std::ostream* os) {
+    *os << c.ms << " ms";
+}
+
 class Durations : public testing::TestWithParam<DurationCase> {};
 
 TEST_P(Durations, SplitIntoMinutesSecondsAndMilliseconds) {
@@ -38,6 +42,10 @@ struct PointCase {
     double x, y;
     bool inside;
 };
+
+void PrintTo(const PointCase& c, std::ostream* os) {
+    *os << "(" << c.x << ", " << c.y << ")";
+}
 
 class CentredSquare : public testing::TestWithParam<PointCase> {};
 
@@ -69,6 +77,10 @@ struct DeviceCase {
     bool isSimulator;
     bool isPhone;
 };
+
+void PrintTo(const DeviceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PhoneOrTablet : public testing::TestWithParam<DeviceCase> {};
 

@@ -16,6 +16,10 @@ struct EffectCase {
     const char* file;
 };
 
+void PrintTo(const EffectCase& c, std::ostream* os) {
+    *os << c.key << " -> " << c.file;
+}
+
 // The table as the screens expect it, written out independently of the dispatcher's own.
 const EffectCase kEffects[] = {
     {SoundDispatcher::SOUND_WRONG_CLICK, "clickwrong.wav"},

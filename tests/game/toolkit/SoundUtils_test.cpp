@@ -81,6 +81,10 @@ struct StoredCase {
     bool isPlaying;
 };
 
+void PrintTo(const StoredCase& c, std::ostream* os) {
+    *os << "file '" << c.text << "'";
+}
+
 class StoredState : public testing::TestWithParam<StoredCase> {};
 
 TEST_P(StoredState, ReadsTheWish) {

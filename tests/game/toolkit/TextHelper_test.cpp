@@ -22,6 +22,10 @@ struct LocaleCase {
     const char* expected;
 };
 
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+    *os << '"' << c.locale << "\" -> " << c.expected;
+}
+
 class LocaleRule : public testing::TestWithParam<LocaleCase> {};
 
 TEST_P(LocaleRule, FrenchOnlyWhenTheLocaleHoldsFr) {
@@ -135,6 +139,10 @@ struct ErrorCase {
     int code;
     const char* message;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << "code " << c.code;
+}
 
 class ErrorCodes : public testing::TestWithParam<ErrorCase> {};
 

@@ -43,6 +43,10 @@ struct SwipeCase {
     std::optional<KSwipeType> expected;
 };
 
+void PrintTo(const SwipeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Classification : public testing::TestWithParam<SwipeCase> {};
 
 TEST_P(Classification, ReportsTheDirectionOrNothing) {
