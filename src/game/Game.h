@@ -13,12 +13,20 @@
 #include "game/progress/GameScoring.h"
 #include "game/progress/SavedFiles.h"
 #include "game/progress/UnlockedLevelChecker.h"
+#include "game/toolkit/BackNavigationUtils.h"
+#include "game/toolkit/ErrorManager.h"
+#include "game/toolkit/EventListenerUtils.h"
+#include "game/toolkit/InternetConnectionUtils.h"
+#include "game/toolkit/SoundDispatcher.h"
+#include "game/toolkit/SoundUtils.h"
+#include "game/toolkit/TextHelper.h"
 
 namespace veltis::game {
 
-// The build settings the shared modules need (read from the settings resource by start-up).
+// The build settings the shared modules need; start-up reads them from the settings resource.
 struct GameSettings {
     std::string leaderboardId;
+    std::string connectivityProbeUrl;
 };
 
 class Game {
@@ -40,15 +48,16 @@ class Game {
     CompletionUtils completion;
 
     // ---- toolkit modules --------------------------------------------------------------------
-    // Added here when the toolkit is merged, in this order (BackNavigationUtils reads the
-    // navigator's tutorial flag, so it comes after the progress modules):
-    //   TextHelper texts{engine};
-    //   ErrorManager errors{...};
-    //   SoundDispatcher sounds{engine};
-    //   SoundUtils music{...};
-    //   TimerManager timers; TransitionManager transitions{engine};
-    //   InternetConnectionUtils internet{engine, ...};
-    //   BackNavigationUtils backNavigation{engine, texts, [this] { return navigator.isModeTutorial; }};
+    // Screen-wide services. The per-screen registries (TimerManager, TransitionManager) and the
+    // swipe detectors belong to the screens that make them, not here.
+    TextHelper texts;
+    ErrorManager errors;
+    SoundDispatcher sounds;
+    SoundUtils music;
+    EventListenerUtils listeners;
+    InternetConnectionUtils internet;
+    // Reads the navigator's tutorial flag when a key arrives.
+    BackNavigationUtils backNavigation;
     // ---- end of toolkit modules ---------------------------------------------------------------
 };
 

@@ -36,6 +36,7 @@ const PackColors& colorsOf(const GamePack& pack) {
 GameNavigator::GameNavigator(std::filesystem::path resourceDir) : resourceDir_(std::move(resourceDir)) {}
 
 void GameNavigator::initPackList() {
+    packList.clear();
     for (const auto& entry : CATALOGUE) {
         auto levels =
             LevelProvider::levelMatchingPack(std::string(PACK_FOLDER) + entry.packFile, resourceDir_);

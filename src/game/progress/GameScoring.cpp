@@ -11,6 +11,13 @@ namespace veltis::game {
 namespace {
 
 std::optional<int> wholeNumber(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        const auto n = value.get<std::uint64_t>();
+        if (n <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+            return static_cast<int>(n);
+        }
+        return std::nullopt;
+    }
     if (value.is_number_integer()) {
         const auto n = value.get<std::int64_t>();
         if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) {
@@ -103,13 +110,17 @@ void GameScoring::loadRecords() {
         const std::string fault =
             std::to_string(unreadable) + (unreadable == 1 ? " record is" : " records are") + " unreadable";
         if (files_.setAside(SCORING_FILE, fault)) {
-            nlohmann::json table = nlohmann::json::array();
-            for (const auto& record : levels_) {
-                table.push_back(record.toJson());
-            }
-            files_.save(table, SCORING_FILE);
+            saveRecords();
         }
     }
+}
+
+void GameScoring::saveRecords() const {
+    nlohmann::json table = nlohmann::json::array();
+    for (const auto& record : levels_) {
+        table.push_back(record.toJson());
+    }
+    files_.save(table, SCORING_FILE);
 }
 
 void GameScoring::loadReference() {
@@ -217,11 +228,7 @@ void GameScoring::updateLevel(const nlohmann::json& levelID, int moves, double e
     } else {
         levels_.push_back(ScoringRecord{levelID, moves, elapsedMs, navigator_.currentLevelIndex});
     }
-    nlohmann::json table = nlohmann::json::array();
-    for (const auto& record : levels_) {
-        table.push_back(record.toJson());
-    }
-    files_.save(table, SCORING_FILE);
+    saveRecords();
     leaderboard::publishToLeaderBoardWithScore(engine_.gameService(), leaderboardId_, getPoints());
 }
 

@@ -61,6 +61,7 @@ class GameScoring {
 
   private:
     void loadRecords();
+    void saveRecords() const;
     void loadReference();
     const ScoringRecord* recordFor(const GameLevel* level) const;
     const ScoringRecord* referenceFor(const GameLevel* level) const;

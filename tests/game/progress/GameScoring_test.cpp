@@ -234,3 +234,41 @@ TEST_F(MissingReferenceTest, AMissingReferenceStopsTheGame) {
 
 }  // namespace
 }  // namespace veltis::game::testing
+
+namespace veltis::game::testing {
+namespace {
+
+TEST(ScoringRecordTest, WhichElementsAreRecords) {
+    struct Row {
+        const char* json;
+        bool isRecord;
+    };
+    const Row rows[] = {
+        {R"({"levelid": 1, "moves": 4, "elapsedtime": 5000, "levelIndex": 2})", true},
+        {R"({"levelid": "a", "moves": 4.0, "elapsedtime": 5000.25})", true},
+        {R"({"levelid": "a", "moves": 4, "elapsedtime": 5000, "levelIndex": null})", true},
+        {R"({"levelid": "a", "moves": 4.5, "elapsedtime": 5000})", false},
+        {R"({"levelid": "a", "moves": 18446744073709551615, "elapsedtime": 5000})", false},
+        {R"({"levelid": "a", "moves": 4, "elapsedtime": "5000"})", false},
+        {R"({"levelid": true, "moves": 4, "elapsedtime": 5000})", false},
+        {R"({"moves": 4, "elapsedtime": 5000})", false},
+        {R"({"levelid": "a", "elapsedtime": 5000})", false},
+        {R"({"levelid": "a", "moves": 4, "elapsedtime": 5000, "levelIndex": "2"})", false},
+        {R"(["a", 4, 5000])", false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ScoringRecord::fromJson(nlohmann::json::parse(row.json)).has_value(), row.isRecord)
+            << row.json;
+    }
+    const auto kept = ScoringRecord::fromJson(
+        nlohmann::json::parse(R"({"levelid": "a", "moves": 4.0, "elapsedtime": 5000.25})"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->moves, 4);
+    EXPECT_EQ(kept->elapsedtime, 5000.25);
+    EXPECT_FALSE(kept->levelIndex);
+    EXPECT_EQ(kept->toJson(),
+              nlohmann::json::parse(R"({"levelid": "a", "moves": 4, "elapsedtime": 5000.25})"));
+}
+
+}  // namespace
+}  // namespace veltis::game::testing

@@ -17,6 +17,10 @@ TEST_F(GameTest, AFreshGameTouchesNoFileUntilStartUpRuns) {
     EXPECT_FALSE(game().navigator.isModeTutorial);
     EXPECT_TRUE(game().scoring.levels().empty());
     EXPECT_EQ(&game().engine, &headless().engine());
+    EXPECT_EQ(game().settings.leaderboardId, kLeaderboard);
+    EXPECT_EQ(game().internet.probeUrl(), kProbe);
+    EXPECT_FALSE(game().internet.isWorking());
+    EXPECT_TRUE(headless().http().requests().empty());
 }
 
 TEST_F(GameTest, StartUpOrderOnAFreshInstall) {
@@ -40,7 +44,7 @@ TEST_F(GameTest, StartUpOrderOnAFreshInstall) {
 
 TEST_F(GameTest, TwoGamesShareNothing) {
     engine::Headless other(optionsFor("resources"));
-    Game second(other.engine(), GameSettings{"OTHER"}, [](const std::string&) {});
+    Game second(other.engine(), GameSettings{"OTHER", "http://127.0.0.1:8/"}, [](const std::string&) {});
     game().scoring.init();
     second.scoring.init();
     game().navigator.currentLevelIndex = 1;

@@ -55,6 +55,7 @@ inline nlohmann::json record(nlohmann::json id, int moves, double ms, int levelI
 class ProgressTest : public ::testing::Test {
   protected:
     static constexpr const char* kLeaderboard = "VELTIS-LDB-TEST001";
+    static constexpr const char* kProbe = "http://127.0.0.1:9/";
 
     explicit ProgressTest(const std::string& resources = "resources")
         : headless_(optionsFor(resources)), game_(makeGame()) {}
@@ -94,7 +95,7 @@ class ProgressTest : public ::testing::Test {
 
   private:
     std::unique_ptr<Game> makeGame() {
-        return std::make_unique<Game>(headless_.engine(), GameSettings{kLeaderboard},
+        return std::make_unique<Game>(headless_.engine(), GameSettings{kLeaderboard, kProbe},
                                       [this](const std::string& line) { logLines_.push_back(line); });
     }
 
