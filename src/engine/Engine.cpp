@@ -22,6 +22,7 @@ Engine::Engine(Backend& backend, EngineConfig config)
     input_.setRoots(stage_, sceneLayer_);
     scenes_ = std::make_unique<SceneManager>(sceneLayer_, transitions_);
     events_.push(SystemEvent{SystemEventType::ApplicationStart});
+    backend_.start(content_);
 }
 
 Engine::~Engine() = default;
@@ -127,8 +128,8 @@ void Engine::frame(double nowMs) {
         nowMs = nowMs_;
     }
     nowMs_ = nowMs;
-    timers_.setNow(nowMs);
-    transitions_.setNow(nowMs);
+    timers_.beginFrame(nowMs);
+    transitions_.beginFrame(nowMs);
 
     backend_.pollEvents(events_, nowMs);
     if (isExitRequested_ && !isExitDelivered_) {

@@ -11,7 +11,7 @@
 //   5. frame listeners
 //   6. drawing, when the picture changed
 // Frames come 30 times a second; frame n runs at n * 1000 / 30 ms of the system timer.
-// Timers and transitions started inside a callback first act on a later frame.
+// Timers and transitions started during a frame first act on the next one.
 
 #include <cstdint>
 #include <memory>

@@ -12,6 +12,7 @@ struct Timers::Timer {
     double dueMs = 0;
     std::function<void()> action;
     bool isDone = false;
+    std::uint64_t createdFrame = 0;
 };
 
 TimerHandle Timers::performWithDelay(double ms, std::function<void()> action, int iterations) {
@@ -21,6 +22,7 @@ TimerHandle Timers::performWithDelay(double ms, std::function<void()> action, in
     t->iterations = iterations < 0 ? 0 : iterations;
     t->dueMs = nowMs_ + t->delayMs;
     t->action = std::move(action);
+    t->createdFrame = frame_;
     timers_.push_back(std::move(t));
     return TimerHandle{lastId_};
 }
@@ -40,11 +42,21 @@ bool Timers::isPending(TimerHandle handle) const {
                        [&](const auto& t) { return t->id == handle.id && !t->isDone; });
 }
 
+void Timers::beginFrame(double nowMs) {
+    nowMs_ = nowMs;
+    ++frame_;
+    isFrameBegun_ = true;
+}
+
 void Timers::step(double nowMs) {
+    if (!isFrameBegun_) {
+        beginFrame(nowMs);
+    }
+    isFrameBegun_ = false;
     nowMs_ = nowMs;
     std::vector<std::shared_ptr<Timer>> due;
     for (const auto& t : timers_) {
-        if (!t->isDone && t->dueMs <= nowMs) {
+        if (!t->isDone && t->createdFrame < frame_ && t->dueMs <= nowMs) {
             due.push_back(t);
         }
     }

@@ -27,13 +27,18 @@ class Timers {
 
     // Fires what is due at nowMs, earliest due first (ties in start order).
     void step(double nowMs);
-    void setNow(double nowMs) { nowMs_ = nowMs; }
+
+    // Marks the start of a frame at nowMs: what is started from here until the next frame
+    // waits for that next frame. step() begins a frame itself when this was not called.
+    void beginFrame(double nowMs);
 
   private:
     struct Timer;
     std::vector<std::shared_ptr<Timer>> timers_;
     std::uint64_t lastId_ = 0;
     double nowMs_ = 0;
+    std::uint64_t frame_ = 0;
+    bool isFrameBegun_ = false;
 };
 
 }  // namespace veltis::engine

@@ -59,6 +59,7 @@ struct Transitions::Running {
     double startMs = 0;
     bool hasBegun = false;
     bool isDone = false;
+    std::uint64_t createdFrame = 0;
     double from[PropertyCount] = {};
 };
 
@@ -68,6 +69,7 @@ TransitionHandle Transitions::to(DisplayObjectPtr object, TransitionParams param
     r->object = std::move(object);
     r->params = std::move(params);
     r->startMs = nowMs_;
+    r->createdFrame = frame_;
     running_.push_back(std::move(r));
     return TransitionHandle{lastId_};
 }
@@ -95,13 +97,23 @@ bool Transitions::isRunning(TransitionHandle handle) const {
                        [&](const auto& r) { return r->id == handle.id && !r->isDone; });
 }
 
+void Transitions::beginFrame(double nowMs) {
+    nowMs_ = nowMs;
+    ++frame_;
+    isFrameBegun_ = true;
+}
+
 void Transitions::step(double nowMs) {
+    if (!isFrameBegun_) {
+        beginFrame(nowMs);
+    }
+    isFrameBegun_ = false;
     nowMs_ = nowMs;
     const std::size_t count = running_.size();
     std::vector<std::shared_ptr<Running>> ended;
     for (std::size_t i = 0; i < count; ++i) {
         auto r = running_[i];
-        if (r->isDone) {
+        if (r->isDone || r->createdFrame >= frame_) {
             continue;
         }
         DisplayObject* o = r->object.get();

@@ -43,14 +43,18 @@ class Transitions {
     // One frame at nowMs: every transition started before this call moves; then the
     // completions of those that ended run, in the order the transitions were started.
     void step(double nowMs);
-    // The time that to() stamps as a transition's start (the current frame's time).
-    void setNow(double nowMs) { nowMs_ = nowMs; }
+
+    // Marks the start of a frame at nowMs: what is started from here until the next frame
+    // waits for that next frame. step() begins a frame itself when this was not called.
+    void beginFrame(double nowMs);
 
   private:
     struct Running;
     std::vector<std::shared_ptr<Running>> running_;
     std::uint64_t lastId_ = 0;
     double nowMs_ = 0;
+    std::uint64_t frame_ = 0;
+    bool isFrameBegun_ = false;
 };
 
 }  // namespace veltis::engine

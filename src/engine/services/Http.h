@@ -18,6 +18,12 @@ struct HttpRequest {
     std::string body;
     double timeoutMs = 15000;
     std::size_t maxBytes = 16 * 1024 * 1024;
+
+    static HttpRequest get(std::string url) {
+        HttpRequest r;
+        r.url = std::move(url);
+        return r;
+    }
 };
 
 struct HttpResponse {
