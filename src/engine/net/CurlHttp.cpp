@@ -16,6 +16,7 @@ namespace veltis::engine {
 namespace {
 
 constexpr double kDefaultTimeoutMs = 15000;
+constexpr double kLongestTimeoutMs = 24 * 3600 * 1000.0;  // keeps the value within curl's long
 
 bool isTokenChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) ||
@@ -201,7 +202,7 @@ std::string CurlHttp::Impl::configure(Transfer& t, const HttpRequest& request) {
     t.method = request.method;
     t.body = request.body;
     t.maxBytes = request.maxBytes;
-    t.timeoutMs = request.timeoutMs > 0 ? request.timeoutMs : kDefaultTimeoutMs;
+    t.timeoutMs = request.timeoutMs > 0 ? std::min(request.timeoutMs, kLongestTimeoutMs) : kDefaultTimeoutMs;
 
     auto addHeader = [&](const std::string& line) {
         curl_slist* next = curl_slist_append(t.headerList, line.c_str());
