@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 #include <deque>
+#include <limits>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -236,19 +237,23 @@ std::string CurlHttp::Impl::configure(Transfer& t, const HttpRequest& request) {
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, options.maxRedirects);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!options.caFile.empty()) {
-        curl_easy_setopt(e, CURLOPT_CAINFO, options.caFile.c_str());
+    // Without any one of these the request does not go out at all.
+    const bool isGuarded =
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, options.maxRedirects) == CURLE_OK &&
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+        (options.caFile.empty() || curl_easy_setopt(e, CURLOPT_CAINFO, options.caFile.c_str()) == CURLE_OK);
+    if (!isGuarded) {
+        return "this curl cannot restrict protocols or verify peers";
     }
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t.timeoutMs));
     if (t.maxBytes > 0) {
         // Refuses at once an answer whose announced length is over the cap (0 would mean no cap).
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBytes));
+        const auto cap = std::min<std::uintmax_t>(t.maxBytes, std::numeric_limits<curl_off_t>::max());
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap));
     }
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
