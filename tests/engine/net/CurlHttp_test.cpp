@@ -91,8 +91,9 @@ TEST_F(CurlHttpTest, SendsMethodHeadersAndBody) {
         const char* method;
         const char* body;
     };
+    const std::string large(300 * 1024, 'b');  // big enough that curl would wait for "100 Continue"
     const Case cases[] = {
-        {"GET", ""}, {"POST", R"({"score":12})"}, {"PUT", "put body"}, {"PATCH", "p"}, {"DELETE", ""}};
+        {"GET", ""}, {"POST", R"({"score":12})"}, {"PUT", large.c_str()}, {"PATCH", "p"}, {"DELETE", ""}};
     std::vector<Answer> answers(std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         HttpRequest r = get("/echo");
