@@ -55,5 +55,29 @@ TEST_F(GameTest, TwoGamesShareNothing) {
     EXPECT_EQ(other.loadDocument("scoring"), nlohmann::json::array());
 }
 
+TEST(GameWiringTest, TheBackKeyFollowsTheNavigatorsTutorialFlag) {
+    engine::HeadlessOptions options;
+    options.resourceDir = std::string(VELTIS_ASSETS_DIR) + "/..";
+    engine::Headless h(options);
+    Game game(h.engine(), GameSettings{"VELTIS-LDB-TEST001", "http://127.0.0.1:9/"},
+              [](const std::string&) {});
+    game.texts.init();
+    game.errors.init();
+    game.backNavigation.detectKeyBackPress();
+    h.engine().scenes().registerScene("proto", [] { return std::make_shared<engine::Scene>(); });
+    h.engine().scenes().gotoScene("proto");
+    h.advance(100);
+    for (const bool isTutorial : {false, true}) {
+        game.navigator.isModeTutorial = isTutorial;
+        h.pressKey("back");
+        h.advance(100);
+        ASSERT_FALSE(h.alerts().shown().empty());
+        EXPECT_EQ(h.alerts().shown().back().title, isTutorial ? "Leave the tutorial?" : "Leave this level?");
+        h.alerts().answer(2);  // stay
+        h.advance(100);
+    }
+    EXPECT_EQ(h.engine().scenes().currentSceneName(), "proto");
+}
+
 }  // namespace
 }  // namespace veltis::game::testing
