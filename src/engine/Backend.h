@@ -3,6 +3,7 @@
 // metrics and the services. The SDL backend implements it for players, the headless one
 // for tests. The engine calls it only from its own thread.
 
+#include "engine/display/ContentArea.h"
 #include "engine/display/DrawList.h"
 #include "engine/display/FontMetrics.h"
 #include "engine/input/EventQueue.h"
@@ -20,6 +21,9 @@ class Backend {
   public:
     virtual ~Backend() = default;
 
+    // Called once by the Engine constructor, before any frame, with the content area that
+    // input positions are to be mapped into.
+    virtual void start(ContentSize /*content*/) {}
     // ms since the backend started; only Engine::run reads it.
     virtual double nowMs() = 0;
     // Sleeps (or polls for input) until the given time of nowMs().

@@ -22,6 +22,7 @@ Engine::Engine(Backend& backend, EngineConfig config)
     input_.setRoots(stage_, sceneLayer_);
     scenes_ = std::make_unique<SceneManager>(sceneLayer_, transitions_);
     events_.push(SystemEvent{SystemEventType::ApplicationStart});
+    backend_.start(content_);
 }
 
 Engine::~Engine() = default;

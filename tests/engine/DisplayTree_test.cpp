@@ -203,3 +203,14 @@ TEST(DisplayTree, LineBoundsFollowItsPoints) {
     EXPECT_DOUBLE_EQ(b.xMax, 30);
     EXPECT_DOUBLE_EQ(b.yMax, 40);
 }
+
+TEST(DisplayTree, AGroupIsNeverPutInsideItself) {
+    auto outer = std::make_shared<Group>();
+    auto inner = std::make_shared<Group>();
+    outer->insert(inner);
+    inner->insert(outer);
+    outer->insert(outer);
+    EXPECT_EQ(inner->numChildren(), 0u);
+    EXPECT_EQ(outer->numChildren(), 1u);
+    EXPECT_EQ(outer->parent(), nullptr);
+}

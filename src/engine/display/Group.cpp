@@ -28,8 +28,13 @@ void Group::insert(DisplayObjectPtr child) {
 }
 
 void Group::insert(std::size_t index, DisplayObjectPtr child) {
-    if (!child || child.get() == this) {
+    if (!child) {
         return;
+    }
+    for (const DisplayObject* up = this; up != nullptr; up = up->parent_) {
+        if (up == child.get()) {
+            return;  // a group inside itself would never finish drawing
+        }
     }
     adopt(child);
     index = std::min(index, children_.size());

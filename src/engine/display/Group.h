@@ -14,7 +14,8 @@ class Group : public DisplayObject {
     Group() : DisplayObject(ObjectKind::Group) {}
     ~Group() override;
 
-    // Appends on top; an object already in a group moves here.
+    // Appends on top; an object already in a group moves here. A group is never put inside
+    // itself or its own children.
     void insert(DisplayObjectPtr child);
     // Inserts at a 0-based drawing position (clamped to the end).
     void insert(std::size_t index, DisplayObjectPtr child);
