@@ -389,6 +389,14 @@ struct BadAnswer {
     std::string body;
 };
 
+void PrintTo(const BadAnswer& bad, std::ostream* os) {
+    *os << bad.name;
+}
+
+void PrintTo(const WeekCase& c, std::ostream* os) {
+    *os << c.elapsedSeconds << " s";
+}
+
 HttpResponse toResponse(const BadAnswer& bad) {
     HttpResponse r;
     r.status = bad.status;
