@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <system_error>
@@ -258,7 +259,15 @@ std::optional<std::int64_t> ParseManager::readSyncDate() const {
     if (!table || !table->is_array() || table->empty() || !(*table)[0].is_number()) {
         return std::nullopt;
     }
-    return static_cast<std::int64_t>((*table)[0].get<double>());
+    const json& stamp = (*table)[0];
+    if (stamp.is_number_integer()) {
+        return stamp.get<std::int64_t>();
+    }
+    const double seconds = stamp.get<double>();
+    if (!(std::fabs(seconds) < 9.0e18)) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(seconds);
 }
 
 void ParseManager::downloadPicture(const json& row) {

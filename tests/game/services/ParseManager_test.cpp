@@ -82,6 +82,21 @@ struct FakeCloud {
     }
 };
 
+struct BadAnswer {
+    const char* name;
+    int status;
+    bool isError;
+    std::string body;
+};
+
+HttpResponse toResponse(const BadAnswer& bad) {
+    HttpResponse r;
+    r.status = bad.status;
+    r.isError = bad.isError;
+    r.body = bad.body;
+    return r;
+}
+
 class ParseManagerTest : public ::testing::Test {
   protected:
     engine::Headless h;
@@ -317,7 +332,7 @@ TEST_F(ParseManagerTest, ANewLanguageWithoutItsBannerListRefetches) {
 TEST_F(ParseManagerTest, ABannerListWithoutADateCountsAsStale) {
     cloud.games = {gameRow("a")};
     syncAndSettle();
-    for (const char* bad : {"", "[]", "[\"soon\"]", "{}"}) {
+    for (const char* bad : {"", "[]", "[\"soon\"]", "{}", "[1e300]", "[-1e300]"}) {
         if (*bad == '\0') {
             h.engine().files().removeFile("syncedate", engine::BaseDir::Documents);
         } else {
@@ -328,6 +343,30 @@ TEST_F(ParseManagerTest, ABannerListWithoutADateCountsAsStale) {
         EXPECT_EQ(h.http().requests().size(), before + 3) << bad;
         EXPECT_EQ(h.loadDocument("syncedate"), json::array({T0})) << bad;
     }
+}
+
+TEST_F(ParseManagerTest, AFractionalDateCountsLikeAWholeOne) {
+    cloud.games = {gameRow("a")};
+    syncAndSettle();
+    h.engine().files().writeText("syncedate", engine::BaseDir::Documents, "[1700000000.75]");
+    const std::size_t before = h.http().requests().size();
+    now = T0 + 6 * DAY;
+    syncAndSettle();
+    EXPECT_EQ(h.http().requests().size(), before);
+}
+
+TEST_F(ParseManagerTest, NoSecretReachesTheConsole) {
+    cloud.games = {gameRow("a")};
+    cloud.overrides[std::string(BASE) + "classes/AppConfiguration"] = toResponse({"Denied", 401, true, "{}"});
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    syncAndSettle();
+    parse->deleteAndSyncAgain();
+    h.advance(100);
+    const std::string out =
+        ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out.find(REST_KEY), std::string::npos);
+    EXPECT_EQ(out.find(APP_ID), std::string::npos);
 }
 
 TEST_F(ParseManagerTest, OfflineFirstStartWritesNothing) {
@@ -382,27 +421,12 @@ TEST_F(ParseManagerTest, AnEmptyClassDoesNotDoubleTheOtherClassAtTheNextStart) {
     EXPECT_EQ(parse->getAllBannerDataFromFile()->size(), 1u);
 }
 
-struct BadAnswer {
-    const char* name;
-    int status;
-    bool isError;
-    std::string body;
-};
-
 void PrintTo(const BadAnswer& bad, std::ostream* os) {
     *os << bad.name;
 }
 
 void PrintTo(const WeekCase& c, std::ostream* os) {
     *os << c.elapsedSeconds << " s";
-}
-
-HttpResponse toResponse(const BadAnswer& bad) {
-    HttpResponse r;
-    r.status = bad.status;
-    r.isError = bad.isError;
-    r.body = bad.body;
-    return r;
 }
 
 class ParseManagerBadAnswerTest : public ParseManagerTest, public ::testing::WithParamInterface<BadAnswer> {};
@@ -453,6 +477,15 @@ struct NameCase {
     const char* address;
     const char* expected;  // nullptr: a derived safe name
 };
+
+TEST(ParseManagerNames, AClassIsReadUnderClassesOfTheBaseAddress) {
+    engine::HeadlessHttp http;
+    engine::Files files{engine::Directories{}};
+    for (const char* base : {"https://parse.test/1/", "https://parse.test/1"}) {
+        game::ParseManager parse(http, files, {base, APP_ID, REST_KEY}, [] { return true; });
+        EXPECT_EQ(parse.classUrl("MoreGames"), "https://parse.test/1/classes/MoreGames");
+    }
+}
 
 TEST(ParseManagerNames, APictureIsNamedAfterItsLastSegment) {
     const NameCase cases[] = {
