@@ -37,7 +37,7 @@ struct LocalGameServiceOptions {
     std::string language = "en";
     bool isSignInFailing = false;
     std::function<std::int64_t()> nowUtcSeconds;  // empty: the system clock
-    std::string font = "HelveticaNeue-Light";
+    std::string font = "sans";                    // any name the backend can map to a face
 };
 
 struct LocalScore {
