@@ -303,6 +303,23 @@ TEST_F(LocalGameServiceTest, ATapInsideTheListAlsoClosesIt) {
     EXPECT_FALSE(service->isViewOpen());
 }
 
+TEST_F(LocalGameServiceTest, ANewUnlockShowsTheServicesBannerForAWhile) {
+    service->attach(h.engine());
+    signIn(*service);
+    service->unlockAchievement("ACH-2", {});
+    service->deliver();
+    h.advanceFrames(1);
+    EXPECT_TRUE(h.findShownText("Achievement unlocked"));
+    EXPECT_TRUE(h.findShownText("Spark"));
+    h.advance(LocalGameService::UNLOCK_BANNER_MS + 100);
+    EXPECT_FALSE(h.findShownText("Achievement unlocked"));
+
+    service->unlockAchievement("ACH-2", {});  // already unlocked: no banner again
+    service->deliver();
+    h.advanceFrames(1);
+    EXPECT_FALSE(h.findShownText("Achievement unlocked"));
+}
+
 TEST_F(LocalGameServiceTest, WithoutAnEngineTheViewsOpenNothing) {
     service->showAchievements();
     service->showLeaderboards(LeaderboardScope::Week);

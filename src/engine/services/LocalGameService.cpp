@@ -201,11 +201,15 @@ void LocalGameService::unlockAchievement(const std::string& identifier,
         std::any_of(descriptions_.begin(), descriptions_.end(),
                     [&](const AchievementDescription& d) { return d.identifier == identifier; });
     const bool isOk = isLoggedIn_ && isKnown;
-    if (isOk && !isUnlocked(identifier)) {
+    const bool isNew = isOk && !isUnlocked(identifier);
+    if (isNew) {
         unlocked_.emplace_back(identifier, now());
         saveState();
     }
-    later([done = std::move(done), isOk, identifier] {
+    later([this, done = std::move(done), isOk, isNew, identifier] {
+        if (isNew) {
+            showUnlockBanner(identifier);
+        }
         if (done) {
             done(isOk ? std::optional<std::string>(identifier) : std::nullopt);
         }
@@ -274,6 +278,7 @@ void LocalGameService::attach(Engine& engine) {
 
 void LocalGameService::detach() {
     closeView();
+    closeUnlockBanner();
     if (engine_ != nullptr && keyListener_ != 0) {
         engine_->input().removeKeyListener(keyListener_);
     }
@@ -296,6 +301,48 @@ void LocalGameService::closeView() {
     if (view_ != nullptr) {
         view_->removeSelf();
         view_.reset();
+    }
+}
+
+void LocalGameService::showUnlockBanner(const std::string& identifier) {
+    if (engine_ == nullptr) {
+        return;
+    }
+    const auto d = std::find_if(descriptions_.begin(), descriptions_.end(),
+                                [&](const AchievementDescription& a) { return a.identifier == identifier; });
+    closeUnlockBanner();
+    Engine& e = *engine_;
+    const double w = e.contentWidth();
+    unlockBanner_ = e.newGroup(&e.stage());
+    unlockBanner_->name = "unlockBanner";
+    auto back = e.newRect(unlockBanner_.get(), w / 2, 28, w * 0.9, 44);
+    back->fill = PANEL;
+    auto mark = e.newRect(unlockBanner_.get(), w * 0.05 + 22, 28, 20, 20);
+    mark->fill = UNLOCKED;
+    TextOptions heading{"Achievement unlocked", w * 0.05 + 40, 20, options_.font, 10};
+    heading.align = TextAlign::Left;
+    auto headingText = e.newText(unlockBanner_.get(), heading);
+    headingText->anchorX = 0;
+    headingText->fill = ROW;
+    TextOptions title{d != descriptions_.end() ? d->title : identifier, w * 0.05 + 40, 36, options_.font, 12};
+    title.align = TextAlign::Left;
+    auto titleText = e.newText(unlockBanner_.get(), title);
+    titleText->anchorX = 0;
+    titleText->fill = TITLE;
+    unlockBannerTimer_ = e.performWithDelay(UNLOCK_BANNER_MS, [this] {
+        unlockBannerTimer_ = {};
+        closeUnlockBanner();
+    });
+}
+
+void LocalGameService::closeUnlockBanner() {
+    if (engine_ != nullptr && unlockBannerTimer_.id != 0) {
+        engine_->cancel(unlockBannerTimer_);
+    }
+    unlockBannerTimer_ = {};
+    if (unlockBanner_ != nullptr) {
+        unlockBanner_->removeSelf();
+        unlockBanner_.reset();
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The game service on the desktop, which has none: our own local stand-in. Sign-in succeeds
 // (unless told to fail, to try the error path), unlocks are answered with the achievement's
-// identifier, descriptions come from a resource file in its order, submitted scores are kept
+// identifier (with a short banner of the service's own for a new one), descriptions come from
+// a resource file in its order, submitted scores are kept
 // with their time so a week's leaderboard can be shown, and the two views are drawn in the
 // window and close on a tap or the back key. State lives in a file of its own in the
 // documents directory. Like a real service, every answer comes later: deliver() runs them,
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Timers.h"
 #include "engine/display/Group.h"
 #include "engine/input/InputEvents.h"
 #include "engine/input/ListenerList.h"
@@ -55,6 +57,8 @@ class LocalGameService : public GameService {
     // Older scores beyond this are dropped, except each leaderboard's best.
     static constexpr std::size_t MAX_SCORES = 500;
     static constexpr std::size_t VIEW_ROWS = 10;
+    // How long the service's own banner for a new unlock stays.
+    static constexpr double UNLOCK_BANNER_MS = 2500;
 
     explicit LocalGameService(LocalGameServiceOptions options);
     ~LocalGameService() override;
@@ -99,6 +103,8 @@ class LocalGameService : public GameService {
     std::int64_t now() const;
     void later(std::function<void()> answer) { answers_.push_back(std::move(answer)); }
     GroupPtr openPanel(const std::string& title, double panelHeight);
+    void showUnlockBanner(const std::string& identifier);
+    void closeUnlockBanner();
 
     LocalGameServiceOptions options_;
     Files files_;
@@ -112,6 +118,8 @@ class LocalGameService : public GameService {
     Engine* engine_ = nullptr;
     ListenerId keyListener_ = 0;
     GroupPtr view_;
+    GroupPtr unlockBanner_;
+    TimerHandle unlockBannerTimer_;
 };
 
 }  // namespace veltis::engine
