@@ -174,8 +174,25 @@ engine::TextPtr TutorialPage::addText(const std::string& key, double size, engin
     auto text = game_.texts.newText(key, x, y, FontUtils::tutorialFont2, size);
     text->fill = color;
     text->anchorX = anchorX;
+    keepOnScreen(*text);
     content_->insert(text);
     return text;
+}
+
+void TutorialPage::keepOnScreen(engine::Text& text) const {
+    // A longer translation, or a wider font than the one the layout was drawn with, must not
+    // run off the screen: shrink a line wider than the screen, then slide it back inside.
+    const double room = width() - 2 * SIDE_MARGIN;
+    if (text.width > room) {
+        text.xScale = text.yScale = room / text.width;
+    }
+    const double shown = text.width * text.xScale;
+    const double left = text.x - text.anchorX * shown;
+    if (left < SIDE_MARGIN) {
+        text.x += SIDE_MARGIN - left;
+    } else if (left + shown > width() - SIDE_MARGIN) {
+        text.x -= left + shown - (width() - SIDE_MARGIN);
+    }
 }
 
 engine::Color TutorialPage::named(const char* colorName) const {

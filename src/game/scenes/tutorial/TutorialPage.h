@@ -28,6 +28,8 @@ class TutorialPage : public engine::Scene {
     static constexpr double TILE_WIDTH = 54;
     static constexpr double TILE_HEIGHT = 50;
     static constexpr double PIN_SIZE = 16;
+    // No text comes closer than this to the screen's sides.
+    static constexpr double SIDE_MARGIN = 4;
 
     ~TutorialPage() override;
 
@@ -59,6 +61,7 @@ class TutorialPage : public engine::Scene {
     // A text of the language file in the tutorial font, centred on (x, y) unless anchorX says otherwise.
     engine::TextPtr addText(const std::string& key, double size, engine::Color color, double x, double y,
                             double anchorX = 0.5);
+    void keepOnScreen(engine::Text& text) const;
     engine::Color named(const char* colorName) const;
     static engine::Color literal(const char* hex);
 
