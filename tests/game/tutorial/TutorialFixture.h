@@ -33,7 +33,10 @@ class TutorialTest : public ::testing::Test {
   protected:
     static constexpr int kPackSize = 8;
 
-    TutorialTest() : headless_(options()), game_(headless_.engine(), settings(), [](const std::string&) {}) {
+    // A 640 x 960 screen shows a 320 x 480 content area.
+    explicit TutorialTest(int pixelWidth = 640, int pixelHeight = 960)
+        : headless_(options(pixelWidth, pixelHeight)),
+          game_(headless_.engine(), settings(), [](const std::string&) {}) {
         game_.texts.init();
         game_.errors.init();
         game_.backNavigation.detectKeyBackPress();
@@ -147,8 +150,10 @@ class TutorialTest : public ::testing::Test {
         TutorialTest& test_;
     };
 
-    static engine::HeadlessOptions options() {
+    static engine::HeadlessOptions options(int pixelWidth, int pixelHeight) {
         engine::HeadlessOptions o;
+        o.device.pixelWidth = pixelWidth;
+        o.device.pixelHeight = pixelHeight;
         o.resourceDir = std::string(VELTIS_ASSETS_DIR) + "/..";
         return o;
     }

@@ -47,7 +47,7 @@ void TutorialLayer1::drawPicture() {
     };
     const double upper = height() * 0.34;
     drawRow(upper, false, "tut1-c1", "tut1-c2");
-    drawRow(upper + 150, true, "tut1-d1", "tut1-d2");
+    drawRow(upper + 160, true, "tut1-d1", "tut1-d2");
 }
 
 }  // namespace veltis::game

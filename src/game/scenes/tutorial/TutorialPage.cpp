@@ -181,9 +181,15 @@ engine::TextPtr TutorialPage::addText(const std::string& key, double size, engin
 
 void TutorialPage::keepOnScreen(engine::Text& text) const {
     // A longer translation, or a wider font than the one the layout was drawn with, must not
-    // run off the screen: shrink a line wider than the screen, then slide it back inside.
-    const double room = width() - 2 * SIDE_MARGIN;
-    if (text.width > room) {
+    // run off the screen. A line aligned on one side keeps that side and shrinks to the room
+    // it has; a centred line shrinks to the screen's width, then slides back inside.
+    double room = width() - 2 * SIDE_MARGIN;
+    if (text.anchorX <= 0) {
+        room = width() - SIDE_MARGIN - text.x;
+    } else if (text.anchorX >= 1) {
+        room = text.x - SIDE_MARGIN;
+    }
+    if (text.width > room && room > 0) {
         text.xScale = text.yScale = room / text.width;
     }
     const double shown = text.width * text.xScale;
