@@ -129,7 +129,10 @@ SdlBackend::SdlBackend(SdlBackendOptions options, ServiceSet services)
         const auto mode = processEnvOr("VELTIS_RENDERER");
         impl_->isSoftware =
             mode == "software" || (mode != "accelerated" && (impl_->isDummy || !hasGraphicsDevice()));
-        const auto [w, h] = options.windowSize ? *options.windowSize : defaultWindowSize();
+        // With no display (screenshots), the window is always twice the content area.
+        const auto [w, h] = options.windowSize ? *options.windowSize
+                            : impl_->isDummy   ? std::make_pair(640, 960)
+                                               : defaultWindowSize();
         for (int attempt = 0; attempt < 2 && impl_->renderer == nullptr; ++attempt) {
             if (impl_->isSoftware) {
                 SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

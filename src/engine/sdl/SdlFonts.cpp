@@ -59,6 +59,7 @@ Fonts::Fonts(std::filesystem::path resourceDir, LogSink log)
         log_("fonts: " + tablePath.string() + " is not a JSON object, every text uses " + fallback_.string());
         return;
     }
+    hasTable_ = true;
     const auto resolve = [&](std::filesystem::path p) { return p.is_relative() ? resourceDir_ / p : p; };
     if (table.contains("fonts") && table["fonts"].is_object()) {
         for (const auto& [name, entry] : table["fonts"].items()) {
@@ -92,8 +93,8 @@ void Fonts::logOnce(const std::string& key, const std::string& line) const {
 }
 
 std::filesystem::path Fonts::fileFor(const std::string& name) const {
-    if (name.empty()) {
-        return fallback_;
+    if (name.empty() || !hasTable_) {
+        return fallback_;  // a missing table was said once
     }
     const auto it = table_.find(name);
     if (it == table_.end()) {

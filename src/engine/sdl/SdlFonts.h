@@ -61,6 +61,7 @@ class Fonts : public FontMetrics {
     mutable std::map<std::pair<std::filesystem::path, int>, TTF_Font*> open_;
     mutable std::set<std::string> logged_;
     bool isReady_ = false;
+    bool hasTable_ = false;
 };
 
 }  // namespace veltis::engine::sdl

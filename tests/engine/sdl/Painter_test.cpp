@@ -97,6 +97,18 @@ TEST_F(PainterTest, StrokeOutlinesTheRect) {
     EXPECT_TRUE(isNear(c.pixel(200, 760), kGreen));  // the right edge's top end
 }
 
+TEST_F(PainterTest, RotatedStrokeTurnsWithTheRect) {
+    auto r = e.newRect(&e.stage(), 160, 240, 40, 40);
+    r->fill = {1, 1, 1};
+    r->stroke = {0, 1, 0};
+    r->strokeWidth = 4;
+    r->rotation = 90;
+    Canvas& c = draw();
+    EXPECT_TRUE(isNear(c.pixel(320, 440), kGreen));  // the top edge, content y = 220
+    EXPECT_TRUE(isNear(c.pixel(280, 480), kGreen));
+    EXPECT_TRUE(isNear(c.pixel(320, 480), kWhite));
+}
+
 TEST_F(PainterTest, ContentAreaIsCentredBetweenBlackBarsAndClipped) {
     e.setBackgroundColor({1, 1, 1});
     auto r = e.newRect(&e.stage(), -20, 0, 40, 10);
