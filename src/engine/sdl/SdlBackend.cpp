@@ -246,11 +246,14 @@ void SdlBackend::repaint(bool isPresenting) {
         return;
     }
     const Letterbox box = letterbox();
-    impl_->painter->paint(impl_->last, content_, box);
+    // The software renderer draws into the window's surface; the painter writes there directly.
+    SDL_Surface* target = impl_->isSoftware ? SDL_GetWindowSurface(impl_->window) : nullptr;
+    impl_->painter->paint(impl_->last, content_, box, target);
     if (alerts_->isShowing()) {
         alerts_->build(impl_->alertPanel);
-        impl_->painter->paintOver(impl_->alertPanel, content_, box);
+        impl_->painter->paintOver(impl_->alertPanel, content_, box, target);
     }
+    impl_->painter->finish();
     impl_->paintedAlerts = alerts_->version();
     impl_->needsRepaint = false;
     if (isPresenting) {

@@ -23,8 +23,8 @@ struct Canvas::Impl {
     }
 };
 
-Canvas::Canvas(int pixelWidth, int pixelHeight, const Fonts& fonts, LogSink log)
-    : impl_(std::make_unique<Impl>()), width_(pixelWidth), height_(pixelHeight) {
+Canvas::Canvas(int pixelWidth, int pixelHeight, const Fonts& fonts, LogSink log, bool isDirect)
+    : impl_(std::make_unique<Impl>()), width_(pixelWidth), height_(pixelHeight), isDirect_(isDirect) {
     impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (impl_->surface == nullptr) {
         log(std::string("canvas: no surface: ") + SDL_GetError());
@@ -48,8 +48,9 @@ void Canvas::draw(const DrawList& list, ContentSize content) {
     if (!isReady()) {
         return;
     }
-    impl_->painter->paint(list, content, Letterbox::fit(content, width_, height_));
-    SDL_RenderFlush(impl_->renderer);
+    impl_->painter->paint(list, content, Letterbox::fit(content, width_, height_),
+                          isDirect_ ? impl_->surface : nullptr);
+    impl_->painter->finish();
 }
 
 Rgba Canvas::pixel(int x, int y) const {

@@ -21,8 +21,10 @@ struct Rgba {
 
 class Canvas {
   public:
-    // pixelWidth × pixelHeight pixels; the content area is letterboxed into them.
-    Canvas(int pixelWidth, int pixelHeight, const Fonts& fonts, LogSink log = logToStderr);
+    // pixelWidth × pixelHeight pixels; the content area is letterboxed into them. With
+    // isDirect false everything goes through SDL's renderer, as with a graphics card.
+    Canvas(int pixelWidth, int pixelHeight, const Fonts& fonts, LogSink log = logToStderr,
+           bool isDirect = true);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -39,6 +41,7 @@ class Canvas {
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int width_, height_;
+    bool isDirect_;
 };
 
 // Draws the picture at pixelWidth × pixelHeight and writes it as PNG (a helper for looking at

@@ -7,16 +7,18 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <set>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/sdl/SdlRaster.h"
 
 namespace veltis::engine::sdl {
 
 namespace {
 
-// Text textures not drawn for this many paints are dropped.
-constexpr std::uint64_t kTextKeepPaints = 90;
+// Text and scaled picture images not drawn for this many paints are dropped.
+constexpr std::uint64_t kKeepPaints = 90;
 
 Uint8 channel(double v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
@@ -24,10 +26,6 @@ Uint8 channel(double v) {
 
 SDL_Color toSdl(Color c, double alpha) {
     return SDL_Color{channel(c.r), channel(c.g), channel(c.b), channel(alpha)};
-}
-
-bool isAxisAligned(const Affine& t) {
-    return std::abs(t.b) < 1e-9 && std::abs(t.c) < 1e-9 && t.a > 0 && t.d > 0;
 }
 
 double scaleOf(const Affine& t) {
@@ -44,9 +42,43 @@ SDL_Rect rectAround(const std::array<Point, 4>& p) {
     return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-struct CachedTexture {
+PixelBox boxOf(const SDL_Rect& r) {
+    return PixelBox{r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+// The window rectangle of the box when the transform leaves it upright; quarter turns and
+// mirrors still give a rectangle for plain fills.
+std::optional<SDL_Rect> uprightRect(const Affine& t, const Bounds& box, bool isTextured) {
+    const bool straight =
+        std::abs(t.b) < 1e-9 && std::abs(t.c) < 1e-9 && (!isTextured || (t.a > 0 && t.d > 0));
+    const bool turned = !isTextured && std::abs(t.a) < 1e-9 && std::abs(t.d) < 1e-9;
+    if (!straight && !turned) {
+        return std::nullopt;
+    }
+    const Point p0 = t.apply({box.xMin, box.yMin}), p1 = t.apply({box.xMax, box.yMax});
+    const int x0 = static_cast<int>(std::lround(std::min(p0.x, p1.x)));
+    const int y0 = static_cast<int>(std::lround(std::min(p0.y, p1.y)));
+    const int x1 = static_cast<int>(std::lround(std::max(p0.x, p1.x)));
+    const int y1 = static_cast<int>(std::lround(std::max(p0.y, p1.y)));
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// A picture or text block: its pixels (ARGB8888) and, made when first needed, its texture.
+struct Bitmap {
+    SDL_Surface* surface = nullptr;
     SDL_Texture* texture = nullptr;
     std::uint64_t lastPaint = 0;
+
+    void release() {
+        if (texture != nullptr) {
+            SDL_DestroyTexture(texture);
+        }
+        if (surface != nullptr) {
+            SDL_FreeSurface(surface);
+        }
+        texture = nullptr;
+        surface = nullptr;
+    }
 };
 
 }  // namespace
@@ -55,46 +87,62 @@ struct Painter::Impl {
     SDL_Renderer* renderer;
     const Fonts& fonts;
     LogSink log;
-    std::map<std::string, SDL_Texture*> pictures;  // null: the file did not load
-    std::map<std::string, CachedTexture> texts;
+    std::map<std::string, Bitmap> pictures;  // no surface: the file did not load
+    // Pictures scaled once to the pixel size they are drawn at, so that drawing them is a
+    // plain blit rather than a stretch every frame.
+    std::map<std::string, Bitmap> scaled;
+    std::map<std::string, Bitmap> texts;
     std::vector<SDL_Rect> clips;
     std::uint64_t paints = 0;
+    // The software renderer's surface, written directly for upright fills and blits.
+    PixelTarget direct;
+    bool isDirect = false;
+    bool hasQueued = false;  // renderer commands not yet flushed to the surface
 
     Impl(SDL_Renderer* r, const Fonts& f, LogSink l) : renderer(r), fonts(f), log(std::move(l)) {}
 
     ~Impl() {
-        for (auto& [path, tex] : pictures) {
-            if (tex != nullptr) {
-                SDL_DestroyTexture(tex);
+        for (auto* cache : {&pictures, &scaled, &texts}) {
+            for (auto& [key, bitmap] : *cache) {
+                bitmap.release();
             }
         }
-        for (auto& [key, cached] : texts) {
-            SDL_DestroyTexture(cached.texture);
+    }
+
+    void useTarget(SDL_Surface* target) {
+        isDirect = target != nullptr && !SDL_MUSTLOCK(target) && target->format->BytesPerPixel == 4 &&
+                   (target->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                    target->format->format == SDL_PIXELFORMAT_RGB888);
+        if (isDirect) {
+            direct = PixelTarget{static_cast<std::uint32_t*>(target->pixels), target->pitch / 4, target->w,
+                                 target->h};
         }
+    }
+
+    // Direct writes go after whatever the renderer still holds.
+    void flushQueued() {
+        if (hasQueued) {
+            SDL_RenderFlush(renderer);
+            hasQueued = false;
+        }
+    }
+
+    SDL_Texture* textureOf(Bitmap& bitmap) {
+        if (bitmap.texture == nullptr && bitmap.surface != nullptr) {
+            bitmap.texture = SDL_CreateTextureFromSurface(renderer, bitmap.surface);
+            if (bitmap.texture != nullptr) {
+                SDL_SetTextureBlendMode(bitmap.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(bitmap.texture, SDL_ScaleModeLinear);
+            }
+        }
+        return bitmap.texture;
     }
 
     void setClip(const SDL_Rect& r) { SDL_RenderSetClipRect(renderer, &r); }
 
-    // A textured or plain quad: the local box under the transform, coloured (and alpha) by tint.
-    void quad(const Affine& t, const Bounds& box, SDL_Color tint, SDL_Texture* texture) {
-        if (box.isEmpty || box.width() <= 0 || box.height() <= 0) {
-            return;
-        }
-        if (isAxisAligned(t)) {
-            const Point p0 = t.apply({box.xMin, box.yMin});
-            const Point p1 = t.apply({box.xMax, box.yMax});
-            const SDL_FRect dst{static_cast<float>(p0.x), static_cast<float>(p0.y),
-                                static_cast<float>(p1.x - p0.x), static_cast<float>(p1.y - p0.y)};
-            if (texture == nullptr) {
-                SDL_SetRenderDrawColor(renderer, tint.r, tint.g, tint.b, tint.a);
-                SDL_RenderFillRectF(renderer, &dst);
-            } else {
-                SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-                SDL_SetTextureAlphaMod(texture, tint.a);
-                SDL_RenderCopyF(renderer, texture, nullptr, &dst);
-            }
-            return;
-        }
+    // Any quad, through SDL_RenderGeometry: the local box under the transform, the texture
+    // (or none) coloured by tint.
+    void geometry(const Affine& t, const Bounds& box, SDL_Color tint, SDL_Texture* texture) {
         if (texture != nullptr) {
             SDL_SetTextureColorMod(texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(texture, 255);
@@ -111,6 +159,49 @@ struct Painter::Impl {
         }
         static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
         SDL_RenderGeometry(renderer, texture, v.data(), 4, kIndices, 6);
+        hasQueued = true;
+    }
+
+    void fillRect(const SDL_Rect& r, SDL_Color colour) {
+        if (isDirect) {
+            flushQueued();
+            fillBox(direct, boxOf(r), boxOf(clips.back()), colour.r, colour.g, colour.b, colour.a);
+            return;
+        }
+        SDL_SetRenderDrawBlendMode(renderer, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
+        SDL_RenderFillRect(renderer, &r);
+        hasQueued = true;
+    }
+
+    void fill(const Affine& t, const Bounds& box, SDL_Color colour) {
+        if (box.isEmpty || box.width() <= 0 || box.height() <= 0) {
+            return;
+        }
+        if (const auto r = uprightRect(t, box, false)) {
+            fillRect(*r, colour);
+            return;
+        }
+        geometry(t, box, colour, nullptr);
+    }
+
+    // The bitmap at its own size with its top-left corner at (x, y).
+    void blit(Bitmap& bitmap, int x, int y, SDL_Color tint) {
+        if (isDirect) {
+            flushQueued();
+            const SDL_Surface* s = bitmap.surface;
+            blendPicture(direct,
+                         PixelSource{static_cast<const std::uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h},
+                         x, y, boxOf(clips.back()), tint.r, tint.g, tint.b, tint.a);
+            return;
+        }
+        if (SDL_Texture* texture = textureOf(bitmap)) {
+            SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(texture, tint.a);
+            const SDL_Rect dst{x, y, bitmap.surface->w, bitmap.surface->h};
+            SDL_RenderCopy(renderer, texture, nullptr, &dst);
+            hasQueued = true;
+        }
     }
 
     // A band of the given pixel width from a to b (window pixels).
@@ -123,6 +214,10 @@ struct Painter::Impl {
         const double nx = -dy / len * widthPx / 2, ny = dx / len * widthPx / 2;
         const std::array<Point, 4> p{Point{a.x + nx, a.y + ny}, Point{b.x + nx, b.y + ny},
                                      Point{b.x - nx, b.y - ny}, Point{a.x - nx, a.y - ny}};
+        if (std::abs(dx) < 1e-9 || std::abs(dy) < 1e-9) {
+            fillRect(rectAround(p), color);
+            return;
+        }
         std::array<SDL_Vertex, 4> v{};
         for (std::size_t i = 0; i < 4; ++i) {
             v[i].position = SDL_FPoint{static_cast<float>(p[i].x), static_cast<float>(p[i].y)};
@@ -130,29 +225,46 @@ struct Painter::Impl {
         }
         static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
         SDL_RenderGeometry(renderer, nullptr, v.data(), 4, kIndices, 6);
+        hasQueued = true;
     }
 
-    SDL_Texture* picture(const std::string& path) {
+    Bitmap& picture(const std::string& path) {
         if (const auto it = pictures.find(path); it != pictures.end()) {
             return it->second;
         }
-        SDL_Texture* tex = nullptr;
-        if (SDL_Surface* s = IMG_Load(path.c_str())) {
-            tex = SDL_CreateTextureFromSurface(renderer, s);
-            SDL_FreeSurface(s);
+        Bitmap p;
+        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+            p.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(loaded);
         }
-        if (tex == nullptr) {
+        if (p.surface == nullptr) {
             log("picture " + (path.empty() ? std::string("(no file)") : path) +
                 " did not load: " + IMG_GetError());
-        } else {
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
         }
-        pictures[path] = tex;
-        return tex;
+        return pictures[path] = p;
     }
 
-    SDL_Texture* text(const DrawCommand& c, double scale) {
+    Bitmap& scaledPicture(const std::string& path, Bitmap& p, int w, int h) {
+        if (p.surface->w == w && p.surface->h == h) {
+            return p;
+        }
+        const std::string key = path + '\x1f' + std::to_string(w) + 'x' + std::to_string(h);
+        if (auto it = scaled.find(key); it != scaled.end()) {
+            it->second.lastPaint = paints;
+            return it->second;
+        }
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (s == nullptr) {
+            return p;
+        }
+        if (SDL_SoftStretchLinear(p.surface, nullptr, s, nullptr) != 0) {
+            SDL_FreeSurface(s);
+            return p;
+        }
+        return scaled[key] = Bitmap{s, nullptr, paints};
+    }
+
+    Bitmap* text(const DrawCommand& c, double scale) {
         const int px = static_cast<int>(std::lround(c.fontSize * scale));
         const int wrapPx = c.wrapWidth > 0 ? static_cast<int>(std::lround(c.wrapWidth * scale)) : 0;
         if (px <= 0 || c.text.empty()) {
@@ -163,7 +275,7 @@ struct Painter::Impl {
                std::to_string(static_cast<int>(c.align));
         if (auto it = texts.find(key); it != texts.end()) {
             it->second.lastPaint = paints;
-            return it->second.texture;
+            return &it->second;
         }
         TTF_Font* font = fonts.font(c.font, px);
         if (font == nullptr) {
@@ -198,49 +310,65 @@ struct Painter::Impl {
             }
             y += l.lineSkip;
         }
-        SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, block);
-        SDL_FreeSurface(block);
-        if (tex == nullptr) {
-            return nullptr;
-        }
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-        texts[key] = CachedTexture{tex, paints};
-        return tex;
+        return &(texts[key] = Bitmap{block, nullptr, paints});
     }
 
     void draw(const DrawCommand& c, const Affine& window) {
         const Affine t = window * c.transform;
         switch (c.kind) {
             case DrawKind::Rect: {
-                quad(t, c.box, toSdl(c.fill, c.alpha), nullptr);
+                fill(t, c.box, toSdl(c.fill, c.alpha));
                 if (c.strokeWidth > 0 && !c.box.isEmpty) {
                     // Centred on the edge, as the outline of a shape.
                     const double h = c.strokeWidth / 2;
                     const Bounds& b = c.box;
                     const SDL_Color s = toSdl(c.stroke, c.alpha);
-                    quad(t, Bounds{b.xMin - h, b.yMin - h, b.xMax + h, b.yMin + h, false}, s, nullptr);
-                    quad(t, Bounds{b.xMin - h, b.yMax - h, b.xMax + h, b.yMax + h, false}, s, nullptr);
-                    quad(t, Bounds{b.xMin - h, b.yMin + h, b.xMin + h, b.yMax - h, false}, s, nullptr);
-                    quad(t, Bounds{b.xMax - h, b.yMin + h, b.xMax + h, b.yMax - h, false}, s, nullptr);
+                    fill(t, Bounds{b.xMin - h, b.yMin - h, b.xMax + h, b.yMin + h, false}, s);
+                    fill(t, Bounds{b.xMin - h, b.yMax - h, b.xMax + h, b.yMax + h, false}, s);
+                    fill(t, Bounds{b.xMin - h, b.yMin + h, b.xMin + h, b.yMax - h, false}, s);
+                    fill(t, Bounds{b.xMax - h, b.yMin + h, b.xMax + h, b.yMax - h, false}, s);
                 }
                 break;
             }
-            case DrawKind::Image:
-                if (SDL_Texture* tex = picture(c.path)) {
-                    quad(t, c.box, toSdl(c.fill, c.alpha), tex);
+            case DrawKind::Image: {
+                Bitmap& p = picture(c.path);
+                if (p.surface == nullptr || c.box.isEmpty) {
+                    break;
+                }
+                if (const auto r = uprightRect(t, c.box, true)) {
+                    if (r->w > 0 && r->h > 0) {
+                        blit(scaledPicture(c.path, p, r->w, r->h), r->x, r->y, toSdl(c.fill, c.alpha));
+                    }
+                } else if (SDL_Texture* texture = textureOf(p)) {
+                    geometry(t, c.box, toSdl(c.fill, c.alpha), texture);
                 }
                 break;
-            case DrawKind::Text:
-                if (SDL_Texture* tex = text(c, scaleOf(t))) {
-                    quad(t, c.box, toSdl(c.fill, c.alpha), tex);
+            }
+            case DrawKind::Text: {
+                Bitmap* block = text(c, scaleOf(t));
+                if (block == nullptr || c.box.isEmpty) {
+                    break;
+                }
+                if (const auto r = uprightRect(t, c.box, true)) {
+                    // Pixel for pixel, placed in the box by the alignment.
+                    const int w = block->surface->w, h = block->surface->h;
+                    int x = r->x + (r->w - w) / 2;
+                    if (c.align == TextAlign::Left) {
+                        x = r->x;
+                    } else if (c.align == TextAlign::Right) {
+                        x = r->x + r->w - w;
+                    }
+                    blit(*block, x, r->y + (r->h - h) / 2, toSdl(c.fill, c.alpha));
+                } else if (SDL_Texture* texture = textureOf(*block)) {
+                    geometry(t, c.box, toSdl(c.fill, c.alpha), texture);
                 }
                 break;
+            }
             case DrawKind::Line: {
-                const double width = std::max(1.0, c.strokeWidth * scaleOf(t));
                 if (c.strokeWidth <= 0) {
                     break;
                 }
+                const double width = std::max(1.0, c.strokeWidth * scaleOf(t));
                 const SDL_Color color = toSdl(c.stroke, c.alpha);
                 for (std::size_t i = 1; i < c.points.size(); ++i) {
                     segment(t.apply(c.points[i - 1]), t.apply(c.points[i]), width, color);
@@ -268,12 +396,17 @@ struct Painter::Impl {
         }
     }
 
+    SDL_Rect contentRect(ContentSize content, const Letterbox& box) const {
+        const Point p0 = box.contentToWindow({0, 0});
+        const Point p1 = box.contentToWindow({double(content.width), double(content.height)});
+        const int x0 = static_cast<int>(std::lround(p0.x)), y0 = static_cast<int>(std::lround(p0.y));
+        return SDL_Rect{x0, y0, static_cast<int>(std::lround(p1.x)) - x0,
+                        static_cast<int>(std::lround(p1.y)) - y0};
+    }
+
     void drawAll(const DrawList& list, ContentSize content, const Letterbox& box) {
         const Affine window{box.scale, 0, 0, box.scale, box.offsetX, box.offsetY};
-        const SDL_Rect area =
-            rectAround({box.contentToWindow({0, 0}), box.contentToWindow({0, 0}),
-                        box.contentToWindow({double(content.width), double(content.height)}),
-                        box.contentToWindow({double(content.width), double(content.height)})});
+        const SDL_Rect area = contentRect(content, box);
         clips.assign(1, area);
         setClip(area);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -283,13 +416,15 @@ struct Painter::Impl {
         SDL_RenderSetClipRect(renderer, nullptr);
     }
 
-    void forgetOldTexts() {
-        for (auto it = texts.begin(); it != texts.end();) {
-            if (paints - it->second.lastPaint > kTextKeepPaints) {
-                SDL_DestroyTexture(it->second.texture);
-                it = texts.erase(it);
-            } else {
-                ++it;
+    void forgetOldBitmaps() {
+        for (auto* cache : {&texts, &scaled}) {
+            for (auto it = cache->begin(); it != cache->end();) {
+                if (paints - it->second.lastPaint > kKeepPaints) {
+                    it->second.release();
+                    it = cache->erase(it);
+                } else {
+                    ++it;
+                }
             }
         }
     }
@@ -300,26 +435,35 @@ Painter::Painter(SDL_Renderer* renderer, const Fonts& fonts, LogSink log)
 
 Painter::~Painter() = default;
 
-void Painter::paint(const DrawList& list, ContentSize content, const Letterbox& box) {
-    ++impl_->paints;
-    SDL_Renderer* r = impl_->renderer;
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    const Point p0 = box.contentToWindow({0, 0});
-    const Point p1 = box.contentToWindow({double(content.width), double(content.height)});
-    const SDL_FRect area{static_cast<float>(p0.x), static_cast<float>(p0.y), static_cast<float>(p1.x - p0.x),
-                         static_cast<float>(p1.y - p0.y)};
-    const SDL_Color bg = toSdl(list.background, 1);
-    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRectF(r, &area);
-    impl_->drawAll(list, content, box);
-    impl_->forgetOldTexts();
+void Painter::paint(const DrawList& list, ContentSize content, const Letterbox& box, SDL_Surface* target) {
+    Impl& m = *impl_;
+    ++m.paints;
+    m.useTarget(target);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m.renderer, &w, &h);
+    const SDL_Rect whole{0, 0, w, h};
+    m.clips.assign(1, whole);
+    SDL_RenderSetClipRect(m.renderer, nullptr);
+    // Each pixel is written once: the bars around the content area, then the content area.
+    const SDL_Rect area = m.contentRect(content, box);
+    const SDL_Color black{0, 0, 0, 255};
+    m.fillRect(SDL_Rect{0, 0, w, area.y}, black);
+    m.fillRect(SDL_Rect{0, area.y + area.h, w, h - area.y - area.h}, black);
+    m.fillRect(SDL_Rect{0, area.y, area.x, area.h}, black);
+    m.fillRect(SDL_Rect{area.x + area.w, area.y, w - area.x - area.w, area.h}, black);
+    m.fillRect(area, toSdl(list.background, 1));
+    m.drawAll(list, content, box);
+    m.forgetOldBitmaps();
 }
 
-void Painter::paintOver(const DrawList& list, ContentSize content, const Letterbox& box) {
+void Painter::paintOver(const DrawList& list, ContentSize content, const Letterbox& box,
+                        SDL_Surface* target) {
+    impl_->useTarget(target);
     impl_->drawAll(list, content, box);
+}
+
+void Painter::finish() {
+    impl_->flushQueued();
 }
 
 std::size_t Painter::cachedTextCount() const {

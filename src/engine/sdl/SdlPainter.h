@@ -1,9 +1,10 @@
 #pragma once
 // Draws a DrawList onto an SDL renderer, letterboxed: bars in black, the content area in the
-// list's background, every command clipped to the content area. Pictures and texts become
-// textures kept between frames (texts per text, font, pixel size, wrap and alignment, drawn
-// white and coloured by modulation); texts are rasterised at the window's scale so they stay
-// sharp. The same code draws into a window or into a software surface (screenshots, tests).
+// list's background, every command clipped to the content area. Pictures (scaled once to
+// the size they are shown at) and texts (per text, font, pixel size, wrap and alignment,
+// drawn white and coloured by modulation) are kept between frames; texts are rasterised at
+// the window's scale so they stay sharp. Rotated shapes go through SDL_RenderGeometry. The
+// same code draws into a window or into a software surface (screenshots, tests).
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/sdl/SdlFonts.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace veltis::engine::sdl {
 
@@ -23,10 +25,16 @@ class Painter {
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
-    // Clears the output and draws the list; does not present.
-    void paint(const DrawList& list, ContentSize content, const Letterbox& box);
+    // Clears the output and draws the list; does not present. target, when given, is the
+    // surface the software renderer draws into: upright fills and pictures are then written
+    // to it directly, much faster than through SDL's software blitters.
+    void paint(const DrawList& list, ContentSize content, const Letterbox& box,
+               SDL_Surface* target = nullptr);
     // Draws more commands over what is there (the alert panel), with the same clipping.
-    void paintOver(const DrawList& list, ContentSize content, const Letterbox& box);
+    void paintOver(const DrawList& list, ContentSize content, const Letterbox& box,
+                   SDL_Surface* target = nullptr);
+    // Hands the renderer everything still queued (before reading pixels or presenting).
+    void finish();
 
     std::size_t cachedTextCount() const;
     std::size_t cachedPictureCount() const;

@@ -12,7 +12,8 @@
 namespace veltis::engine::sdl {
 namespace {
 
-class PainterTest : public ::testing::Test {
+// Both ways of drawing: straight into the software surface, and all through SDL's renderer.
+class PainterTest : public ::testing::TestWithParam<bool> {
   protected:
     PainterTest()
         : h({.resourceDir = VELTIS_TEST_DATA_DIR, .device = {}}),
@@ -25,7 +26,8 @@ class PainterTest : public ::testing::Test {
     // The current picture at 640 × 960 pixels: two pixels per content unit.
     Canvas& draw(int width = 640, int height = 960) {
         h.advanceFrames(1);
-        canvas = std::make_unique<Canvas>(width, height, fonts, [](auto&) {});
+        canvas = std::make_unique<Canvas>(
+            width, height, fonts, [](auto&) {}, GetParam());
         EXPECT_TRUE(canvas->isReady());
         canvas->draw(h.backend().lastPicture(), e.content());
         return *canvas;
@@ -41,7 +43,7 @@ constexpr Rgba kBackground{51, 51, 51, 255};
 constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
 constexpr Rgba kBlack{0, 0, 0, 255}, kWhite{255, 255, 255, 255};
 
-TEST_F(PainterTest, RectFillCoversItsBoxOnly) {
+TEST_P(PainterTest, RectFillCoversItsBoxOnly) {
     auto r = e.newRect(&e.stage(), 100, 100, 40, 40);
     r->fill = {1, 0, 0};
     Canvas& c = draw();
@@ -51,7 +53,7 @@ TEST_F(PainterTest, RectFillCoversItsBoxOnly) {
     EXPECT_TRUE(isNear(c.pixel(200, 245), kBackground));
 }
 
-TEST_F(PainterTest, PictureIsTintedByItsFillColour) {
+TEST_P(PainterTest, PictureIsTintedByItsFillColour) {
     // White left half takes the tint, black right half stays black.
     auto img = e.newImage(&e.stage(), "assets/pics/half.png", 80, 40);
     img->x = 160;
@@ -63,7 +65,7 @@ TEST_F(PainterTest, PictureIsTintedByItsFillColour) {
     EXPECT_TRUE(isNear(c.pixel(230, 600), kBackground));
 }
 
-TEST_F(PainterTest, PictureAlphaBlendsWithWhatIsBeneath) {
+TEST_P(PainterTest, PictureAlphaBlendsWithWhatIsBeneath) {
     e.setBackgroundColor({1, 1, 1});
     auto img = e.newImage(&e.stage(), "assets/pics/half.png", 80, 40);
     img->x = 160;
@@ -74,7 +76,7 @@ TEST_F(PainterTest, PictureAlphaBlendsWithWhatIsBeneath) {
     EXPECT_TRUE(isNear(c.pixel(380, 600), Rgba{128, 128, 128, 255}));
 }
 
-TEST_F(PainterTest, RotatedRectTurnsAboutItsCentre) {
+TEST_P(PainterTest, RotatedRectTurnsAboutItsCentre) {
     auto r = e.newRect(&e.stage(), 160, 240, 40, 40);
     r->fill = {0, 1, 0};
     r->rotation = 45;
@@ -86,7 +88,7 @@ TEST_F(PainterTest, RotatedRectTurnsAboutItsCentre) {
     EXPECT_TRUE(isNear(c.pixel(356, 516), kBackground));
 }
 
-TEST_F(PainterTest, StrokeOutlinesTheRect) {
+TEST_P(PainterTest, StrokeOutlinesTheRect) {
     auto r = e.newRect(&e.stage(), 80, 400, 40, 40);
     r->fill = {1, 1, 1};
     r->stroke = {0, 1, 0};
@@ -97,7 +99,7 @@ TEST_F(PainterTest, StrokeOutlinesTheRect) {
     EXPECT_TRUE(isNear(c.pixel(200, 760), kGreen));  // the right edge's top end
 }
 
-TEST_F(PainterTest, RotatedStrokeTurnsWithTheRect) {
+TEST_P(PainterTest, RotatedStrokeTurnsWithTheRect) {
     auto r = e.newRect(&e.stage(), 160, 240, 40, 40);
     r->fill = {1, 1, 1};
     r->stroke = {0, 1, 0};
@@ -109,7 +111,7 @@ TEST_F(PainterTest, RotatedStrokeTurnsWithTheRect) {
     EXPECT_TRUE(isNear(c.pixel(320, 480), kWhite));
 }
 
-TEST_F(PainterTest, ContentAreaIsCentredBetweenBlackBarsAndClipped) {
+TEST_P(PainterTest, ContentAreaIsCentredBetweenBlackBarsAndClipped) {
     e.setBackgroundColor({1, 1, 1});
     auto r = e.newRect(&e.stage(), -20, 0, 40, 10);
     r->anchorX = r->anchorY = 0;
@@ -122,7 +124,7 @@ TEST_F(PainterTest, ContentAreaIsCentredBetweenBlackBarsAndClipped) {
     EXPECT_TRUE(isNear(c.pixel(75, 5), kBlack));  // the part left of the content area is cut
 }
 
-TEST_F(PainterTest, ScrollViewShowsOnlyItsWindow) {
+TEST_P(PainterTest, ScrollViewShowsOnlyItsWindow) {
     auto view = e.newScrollView(&e.stage(), 160, 240, 100, 100);
     auto r = e.newRect(view.get(), 0, 0, 300, 300);
     r->anchorX = r->anchorY = 0;
@@ -133,7 +135,7 @@ TEST_F(PainterTest, ScrollViewShowsOnlyItsWindow) {
     EXPECT_TRUE(isNear(c.pixel(300, 600), kBackground));
 }
 
-TEST_F(PainterTest, LineIsDrawnInItsStrokeColour) {
+TEST_P(PainterTest, LineIsDrawnInItsStrokeColour) {
     auto l = e.newLine(&e.stage(), 20, 450, 300, 450);
     l->stroke = {1, 1, 0};
     l->strokeWidth = 2;
@@ -142,7 +144,7 @@ TEST_F(PainterTest, LineIsDrawnInItsStrokeColour) {
     EXPECT_TRUE(isNear(c.pixel(320, 910), kBackground));
 }
 
-TEST_F(PainterTest, HighResolutionVariantIsTheOneDrawn) {
+TEST_P(PainterTest, HighResolutionVariantIsTheOneDrawn) {
     // plain.png is red, plain@2x.png green; two pixels per unit choose "@2x".
     auto img = e.newImage(&e.stage(), "assets/pics/plain.png", 40, 40);
     img->x = 160;
@@ -151,12 +153,16 @@ TEST_F(PainterTest, HighResolutionVariantIsTheOneDrawn) {
     EXPECT_TRUE(isNear(c.pixel(320, 480), kGreen));
 }
 
-TEST_F(PainterTest, TextIsDrawnInItsColourInsideItsBox) {
+TEST_P(PainterTest, TextIsDrawnInItsColourInsideItsBox) {
     e.setBackgroundColor({1, 1, 1});
     auto t = e.newText(&e.stage(), {.text = "MMMM", .x = 160, .y = 60, .font = "Plain", .fontSize = 30});
     t->fill = {1, 0, 0};
     Canvas& c = draw();
-    const Bounds box = t->contentBounds();
+    // The headless engine lays texts out with approximate metrics; the picture shows them at
+    // their real size, centred on the same point.
+    const TextSize real = fonts.measure("Plain", 30, "MMMM", 0);
+    const Bounds box{160 - real.width / 2, 60 - real.height / 2, 160 + real.width / 2, 60 + real.height / 2,
+                     false};
     int inside = 0, outside = 0;
     for (int y = 0; y < 300; ++y) {
         for (int x = 0; x < 640; ++x) {
@@ -169,6 +175,9 @@ TEST_F(PainterTest, TextIsDrawnInItsColourInsideItsBox) {
     EXPECT_GT(inside, 200);
     EXPECT_EQ(outside, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(DirectAndRenderer, PainterTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Direct" : "Renderer"; });
 
 TEST(PicturePng, HeadlessScreenIsSavedAsPng) {
     useDummyDrivers();
