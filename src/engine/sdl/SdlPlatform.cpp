@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <chrono>
+#include <ctime>
 
 namespace veltis::engine::sdl {
 
@@ -35,6 +37,15 @@ bool isOpenableURL(const std::string& url) {
         }
     }
     return true;
+}
+
+std::int64_t SdlPlatform::utcNowSeconds() const {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+double SdlPlatform::processorTimeMs() const {
+    return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
 bool SdlPlatform::openURL(const std::string& url) {

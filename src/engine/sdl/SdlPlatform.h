@@ -3,6 +3,7 @@
 // pixel size and the display's density, the chosen language. Links open in the desktop's
 // handler, web addresses only. A fatal message is shown by the window's own handler.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -25,6 +26,8 @@ class SdlPlatform : public Platform {
         : device_(std::move(device)), showFatal_(std::move(showFatal)), log_(std::move(log)) {}
 
     DeviceInfo device() const override { return device_; }
+    std::int64_t utcNowSeconds() const override;
+    double processorTimeMs() const override;
     bool openURL(const std::string& url) override;
     void setStatusBarHidden(bool) override {}
     void keyNotHandled(const KeyEvent&) override {}
