@@ -58,13 +58,40 @@ void BM_DrawBoardFrameSoftware(benchmark::State& state) {
         640, 960, fonts, [](const std::string&) {}, isDirect);
     canvas.draw(picture, h.engine().content());  // pictures and texts into their caches
     for (auto _ : state) {
-        canvas.draw(picture, h.engine().content());
+        canvas.draw(picture, h.engine().content(), true);
     }
     state.counters["commands"] = static_cast<double>(picture.commands.size());
     state.SetLabel(isDirect ? "one whole frame, 640x960, software surface written directly"
                             : "one whole frame, 640x960, all through SDL's software renderer");
 }
 BENCHMARK(BM_DrawBoardFrameSoftware)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// A frame of a move: one row of the board slides, the rest stands still, so only that row
+// is redrawn.
+void BM_DrawBoardFrameOneRowSliding(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Headless h({.resourceDir = VELTIS_BENCH_RESOURCES, .device = {}});
+    buildBoard(h.engine());
+    h.advanceFrames(1);
+    DrawList frames[2] = {h.backend().lastPicture(), h.backend().lastPicture()};
+    // The first 20 commands are row 1's tiles and gems.
+    for (int i = 0; i < 20; ++i) {
+        frames[1].commands[static_cast<std::size_t>(i)].transform.tx += 9;
+    }
+    sdl::Fonts fonts(VELTIS_BENCH_RESOURCES, [](const std::string&) {});
+    sdl::Canvas canvas(640, 960, fonts, [](const std::string&) {});
+    canvas.draw(frames[0], h.engine().content());
+    canvas.draw(frames[1], h.engine().content());
+    int n = 0;
+    double pixels = 0;
+    for (auto _ : state) {
+        const sdl::PixelBox b = canvas.draw(frames[++n % 2], h.engine().content());
+        pixels = static_cast<double>(b.x1 - b.x0) * (b.y1 - b.y0);
+    }
+    state.counters["redrawnPixels"] = pixels;
+    state.SetLabel("only the changed part redrawn");
+}
+BENCHMARK(BM_DrawBoardFrameOneRowSliding)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

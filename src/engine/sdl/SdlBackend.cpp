@@ -241,14 +241,17 @@ Point SdlBackend::windowToContent(Point window) const {
     return letterbox().windowToContent({window.x * sx, window.y * sy});
 }
 
-void SdlBackend::repaint(bool isPresenting) {
+void SdlBackend::repaint(bool isPresenting, bool isFull) {
     if (!isReady() || !impl_->hasPicture) {
         return;
     }
     const Letterbox box = letterbox();
-    // The software renderer draws into the window's surface; the painter writes there directly.
+    // The software renderer draws into the window's surface; the painter writes there directly
+    // and, when it can, redraws only what changed.
     SDL_Surface* target = impl_->isSoftware ? SDL_GetWindowSurface(impl_->window) : nullptr;
-    impl_->painter->paint(impl_->last, content_, box, target);
+    const bool isAlertChange = impl_->paintedAlerts != alerts_->version();
+    const PixelBox changed = impl_->painter->paint(impl_->last, content_, box, target,
+                                                   isFull || isAlertChange || alerts_->isShowing());
     if (alerts_->isShowing()) {
         alerts_->build(impl_->alertPanel);
         impl_->painter->paintOver(impl_->alertPanel, content_, box, target);
@@ -257,7 +260,12 @@ void SdlBackend::repaint(bool isPresenting) {
     impl_->paintedAlerts = alerts_->version();
     impl_->needsRepaint = false;
     if (isPresenting) {
-        SDL_RenderPresent(impl_->renderer);
+        if (target == nullptr) {
+            SDL_RenderPresent(impl_->renderer);
+        } else if (changed.x1 > changed.x0 && changed.y1 > changed.y0) {
+            const SDL_Rect r{changed.x0, changed.y0, changed.x1 - changed.x0, changed.y1 - changed.y0};
+            SDL_UpdateWindowSurfaceRects(impl_->window, &r, 1);
+        }
     }
     ++paints_;
 }
@@ -270,7 +278,7 @@ void SdlBackend::present(const DrawList& list) {
 
 void SdlBackend::waitUntilMs(double ms) {
     if (impl_->needsRepaint || impl_->paintedAlerts != alerts_->version()) {
-        repaint(true);
+        repaint(true, impl_->needsRepaint);
     }
     const double remaining = ms - nowMs();
     if (remaining > 0) {
@@ -444,7 +452,7 @@ bool SdlBackend::saveScreenshot(const std::filesystem::path& file, std::string* 
     if (!isReady()) {
         return fail("no window to take a screenshot of");
     }
-    repaint(false);
+    repaint(false, true);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -459,7 +467,6 @@ bool SdlBackend::saveScreenshot(const std::filesystem::path& file, std::string* 
         why = "cannot write " + file.string() + ": " + IMG_GetError();
     }
     SDL_FreeSurface(shot);
-    SDL_RenderPresent(impl_->renderer);
     return ok || fail(why);
 }
 

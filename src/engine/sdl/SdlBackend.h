@@ -105,7 +105,7 @@ class SdlBackend : public Backend {
   private:
     struct Impl;
     static std::string processEnvOr(const char* name);
-    void repaint(bool isPresenting);
+    void repaint(bool isPresenting, bool isFull = false);
     void showFatal(const std::string& message);
 
     std::unique_ptr<Impl> impl_;

@@ -44,13 +44,14 @@ bool Canvas::isReady() const {
     return impl_->painter != nullptr;
 }
 
-void Canvas::draw(const DrawList& list, ContentSize content) {
+PixelBox Canvas::draw(const DrawList& list, ContentSize content, bool isFull) {
     if (!isReady()) {
-        return;
+        return {};
     }
-    impl_->painter->paint(list, content, Letterbox::fit(content, width_, height_),
-                          isDirect_ ? impl_->surface : nullptr);
+    const PixelBox changed = impl_->painter->paint(list, content, Letterbox::fit(content, width_, height_),
+                                                   isDirect_ ? impl_->surface : nullptr, isFull);
     impl_->painter->finish();
+    return changed;
 }
 
 Rgba Canvas::pixel(int x, int y) const {

@@ -11,6 +11,7 @@
 #include "engine/display/ContentArea.h"
 #include "engine/display/DrawList.h"
 #include "engine/sdl/SdlFonts.h"
+#include "engine/sdl/SdlRaster.h"
 
 namespace veltis::engine::sdl {
 
@@ -30,7 +31,9 @@ class Canvas {
     Canvas& operator=(const Canvas&) = delete;
 
     bool isReady() const;
-    void draw(const DrawList& list, ContentSize content);
+    // After a first draw, later ones redraw only what changed (see Painter::paint); the
+    // part redrawn is returned.
+    PixelBox draw(const DrawList& list, ContentSize content, bool isFull = false);
     Rgba pixel(int x, int y) const;
     // False (with the reason in error) when the file could not be written.
     bool savePng(const std::filesystem::path& file, std::string* error = nullptr) const;

@@ -98,6 +98,14 @@ struct Painter::Impl {
     PixelTarget direct;
     bool isDirect = false;
     bool hasQueued = false;  // renderer commands not yet flushed to the surface
+    // What the last paint into a target left there, for painting only what changed.
+    DrawList painted;
+    std::vector<SDL_Rect> paintedRects;
+    SDL_Surface* paintedTarget = nullptr;
+    int paintedWidth = 0, paintedHeight = 0;
+    Letterbox paintedBox;
+    ContentSize paintedContent;
+    bool hasPainted = false;
 
     Impl(SDL_Renderer* r, const Fonts& f, LogSink l) : renderer(r), fonts(f), log(std::move(l)) {}
 
@@ -396,6 +404,49 @@ struct Painter::Impl {
         }
     }
 
+    // Where a command puts pixels, in window pixels, with a pixel to spare for rounding.
+    SDL_Rect drawnRect(const DrawCommand& c, const Affine& window) {
+        const Affine t = window * c.transform;
+        const auto around = [&](const Bounds& b, double margin) {
+            if (b.isEmpty) {
+                return SDL_Rect{0, 0, 0, 0};
+            }
+            SDL_Rect r = rectAround(
+                {t.apply({b.xMin - margin, b.yMin - margin}), t.apply({b.xMax + margin, b.yMin - margin}),
+                 t.apply({b.xMax + margin, b.yMax + margin}), t.apply({b.xMin - margin, b.yMax + margin})});
+            return SDL_Rect{r.x - 1, r.y - 1, r.w + 2, r.h + 2};
+        };
+        switch (c.kind) {
+            case DrawKind::Rect:
+                return around(c.box, std::max(0.0, c.strokeWidth / 2));
+            case DrawKind::Line: {
+                SDL_Rect r = around(c.box, 0);
+                const int pad = static_cast<int>(std::ceil(std::max(1.0, c.strokeWidth * scaleOf(t)) / 2));
+                return SDL_Rect{r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+            }
+            case DrawKind::Text: {
+                // The text's own pixels, which may overflow a box measured by other metrics.
+                Bitmap* block = text(c, scaleOf(t));
+                SDL_Rect r = around(c.box, 0);
+                if (block != nullptr && uprightRect(t, c.box, true)) {
+                    const int w = block->surface->w, h = block->surface->h;
+                    const SDL_Rect own{r.x + (r.w - w) / 2 - 2, r.y + (r.h - h) / 2 - 2, w + 4, h + 4};
+                    SDL_Rect both{};
+                    SDL_UnionRect(&r, &own, &both);
+                    // Left and right alignment shift the block within the box.
+                    return SDL_Rect{both.x - w, both.y, both.w + 2 * w, both.h};
+                }
+                return r;
+            }
+            case DrawKind::Image:
+            case DrawKind::ClipPush:
+                return around(c.box, 0);
+            case DrawKind::ClipPop:
+                break;
+        }
+        return SDL_Rect{0, 0, 0, 0};
+    }
+
     SDL_Rect contentRect(ContentSize content, const Letterbox& box) const {
         const Point p0 = box.contentToWindow({0, 0});
         const Point p1 = box.contentToWindow({double(content.width), double(content.height)});
@@ -404,9 +455,14 @@ struct Painter::Impl {
                         static_cast<int>(std::lround(p1.y)) - y0};
     }
 
-    void drawAll(const DrawList& list, ContentSize content, const Letterbox& box) {
+    void drawAll(const DrawList& list, ContentSize content, const Letterbox& box,
+                 std::optional<SDL_Rect> within = std::nullopt) {
         const Affine window{box.scale, 0, 0, box.scale, box.offsetX, box.offsetY};
-        const SDL_Rect area = contentRect(content, box);
+        SDL_Rect area = contentRect(content, box);
+        if (within) {
+            SDL_Rect inside{};
+            area = SDL_IntersectRect(&area, &*within, &inside) ? inside : SDL_Rect{0, 0, 0, 0};
+        }
         clips.assign(1, area);
         setClip(area);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -435,17 +491,76 @@ Painter::Painter(SDL_Renderer* renderer, const Fonts& fonts, LogSink log)
 
 Painter::~Painter() = default;
 
-void Painter::paint(const DrawList& list, ContentSize content, const Letterbox& box, SDL_Surface* target) {
+PixelBox Painter::paint(const DrawList& list, ContentSize content, const Letterbox& box, SDL_Surface* target,
+                        bool isFull) {
     Impl& m = *impl_;
     ++m.paints;
     m.useTarget(target);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m.renderer, &w, &h);
+    const Affine window{box.scale, 0, 0, box.scale, box.offsetX, box.offsetY};
+    std::vector<SDL_Rect> rects;
+    rects.reserve(list.commands.size());
+    for (const DrawCommand& c : list.commands) {
+        rects.push_back(m.drawnRect(c, window));
+    }
+    const SDL_Rect area = m.contentRect(content, box);
+    const bool isIncremental =
+        !isFull && m.isDirect && m.hasPainted && m.paintedTarget == target && m.paintedWidth == w &&
+        m.paintedHeight == h && m.paintedBox.scale == box.scale && m.paintedBox.offsetX == box.offsetX &&
+        m.paintedBox.offsetY == box.offsetY && m.paintedContent == content &&
+        m.painted.background == list.background && m.painted.commands.size() == list.commands.size();
+    std::optional<SDL_Rect> damage;
+    bool isPossible = isIncremental;
+    if (isIncremental) {
+        for (std::size_t i = 0; i < list.commands.size() && isPossible; ++i) {
+            const DrawCommand& now = list.commands[i];
+            const DrawCommand& before = m.painted.commands[i];
+            if (now == before) {
+                continue;
+            }
+            if (now.kind != before.kind || now.kind == DrawKind::ClipPush || now.kind == DrawKind::ClipPop) {
+                isPossible = false;  // the structure changed: paint it all
+                break;
+            }
+            for (const SDL_Rect& r : {m.paintedRects[i], rects[i]}) {
+                if (r.w <= 0 || r.h <= 0) {
+                    continue;
+                }
+                SDL_Rect both = r;
+                if (damage) {
+                    SDL_UnionRect(&*damage, &r, &both);
+                }
+                damage = both;
+            }
+        }
+    }
+    m.painted = list;
+    m.paintedRects = std::move(rects);
+    m.paintedTarget = target;
+    m.paintedWidth = w;
+    m.paintedHeight = h;
+    m.paintedBox = box;
+    m.paintedContent = content;
+    m.hasPainted = true;
+
+    PixelBox out{0, 0, w, h};
+    if (isPossible) {
+        SDL_Rect inside{};
+        if (!damage || !SDL_IntersectRect(&*damage, &area, &inside)) {
+            m.forgetOldBitmaps();
+            return PixelBox{};
+        }
+        m.clips.assign(1, inside);
+        m.fillRect(inside, toSdl(list.background, 1));
+        m.drawAll(list, content, box, inside);
+        m.forgetOldBitmaps();
+        return boxOf(inside);
+    }
     const SDL_Rect whole{0, 0, w, h};
     m.clips.assign(1, whole);
     SDL_RenderSetClipRect(m.renderer, nullptr);
     // Each pixel is written once: the bars around the content area, then the content area.
-    const SDL_Rect area = m.contentRect(content, box);
     const SDL_Color black{0, 0, 0, 255};
     m.fillRect(SDL_Rect{0, 0, w, area.y}, black);
     m.fillRect(SDL_Rect{0, area.y + area.h, w, h - area.y - area.h}, black);
@@ -454,6 +569,7 @@ void Painter::paint(const DrawList& list, ContentSize content, const Letterbox& 
     m.fillRect(area, toSdl(list.background, 1));
     m.drawAll(list, content, box);
     m.forgetOldBitmaps();
+    return out;
 }
 
 void Painter::paintOver(const DrawList& list, ContentSize content, const Letterbox& box,

@@ -12,6 +12,7 @@
 #include "engine/display/ContentArea.h"
 #include "engine/display/DrawList.h"
 #include "engine/sdl/SdlFonts.h"
+#include "engine/sdl/SdlRaster.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -28,8 +29,13 @@ class Painter {
     // Clears the output and draws the list; does not present. target, when given, is the
     // surface the software renderer draws into: upright fills and pictures are then written
     // to it directly, much faster than through SDL's software blitters.
-    void paint(const DrawList& list, ContentSize content, const Letterbox& box,
-               SDL_Surface* target = nullptr);
+    //
+    // With a target, a paint after an earlier one into the same place redraws only the part
+    // that changed: the union of where changed commands were and are now drawn. The painted
+    // part is returned (the whole output after a full paint; empty when nothing showed a
+    // change). isFull forces a full paint.
+    PixelBox paint(const DrawList& list, ContentSize content, const Letterbox& box,
+                   SDL_Surface* target = nullptr, bool isFull = false);
     // Draws more commands over what is there (the alert panel), with the same clipping.
     void paintOver(const DrawList& list, ContentSize content, const Letterbox& box,
                    SDL_Surface* target = nullptr);

@@ -40,7 +40,8 @@ bool isOpenableURL(const std::string& url) {
 }
 
 std::int64_t SdlPlatform::utcNowSeconds() const {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 

@@ -176,6 +176,52 @@ TEST_P(PainterTest, TextIsDrawnInItsColourInsideItsBox) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_P(PainterTest, RedrawOfWhatChangedMatchesAFullPaint) {
+    auto still = e.newRect(&e.stage(), 60, 60, 50, 50);
+    still->fill = {0, 0, 1};
+    auto moving = e.newRect(&e.stage(), 100, 300, 40, 40);
+    moving->fill = {1, 0, 0};
+    moving->stroke = {1, 1, 1};
+    moving->strokeWidth = 2;
+    auto turning = e.newRect(&e.stage(), 240, 200, 30, 30);
+    turning->fill = {0, 1, 0};
+    turning->rotation = 10;
+    auto img = e.newImage(&e.stage(), "assets/pics/half.png", 40, 40);
+    img->x = 200;
+    img->y = 400;
+    auto moves =
+        e.newText(&e.stage(), {.text = "Moves: 1", .x = 160, .y = 450, .font = "Plain", .fontSize = 16});
+    Canvas& c = draw();
+
+    moving->x += 30;
+    turning->rotation = 55;
+    img->alpha = 0.4;
+    img->fill = {1, 0, 1};
+    moves->setText("Moves: 1234567");
+    h.advanceFrames(1);
+    const PixelBox changed = c.draw(h.backend().lastPicture(), e.content());
+    Canvas full(
+        640, 960, fonts, [](auto&) {}, GetParam());
+    full.draw(h.backend().lastPicture(), e.content());
+    int differing = 0;
+    for (int y = 0; y < 960; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            differing += c.pixel(x, y) == full.pixel(x, y) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    if (GetParam()) {
+        // The blue square at the top was left alone.
+        EXPECT_GT(changed.y0, 200);
+        EXPECT_TRUE(isNear(c.pixel(120, 120), kBlue));
+    }
+    // Nothing changed: nothing is redrawn.
+    const PixelBox none = c.draw(h.backend().lastPicture(), e.content());
+    if (GetParam()) {
+        EXPECT_EQ(none.x1 - none.x0, 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(DirectAndRenderer, PainterTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Direct" : "Renderer"; });
 
