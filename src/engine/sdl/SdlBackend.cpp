@@ -519,6 +519,23 @@ bool SdlBackend::pushPlatformEvent(const PlatformEvent& event) {
             ev.motion.x = static_cast<Sint32>(std::lround(event.x));
             ev.motion.y = static_cast<Sint32>(std::lround(event.y));
             break;
+        case Kind::FingerDown:
+        case Kind::FingerMove:
+        case Kind::FingerUp: {
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(impl_->window, &ww, &wh);
+            ev.type = event.kind == Kind::FingerDown   ? SDL_FINGERDOWN
+                      : event.kind == Kind::FingerMove ? SDL_FINGERMOTION
+                                                       : SDL_FINGERUP;
+            ev.tfinger.timestamp = now;
+            ev.tfinger.windowID = windowId;
+            ev.tfinger.touchId = 1;
+            ev.tfinger.fingerId = event.finger;
+            ev.tfinger.x = static_cast<float>(event.x / std::max(1, ww));
+            ev.tfinger.y = static_cast<float>(event.y / std::max(1, wh));
+            ev.tfinger.pressure = 1;
+            break;
+        }
         case Kind::KeyDown:
         case Kind::KeyUp: {
             const SDL_Keycode key = SDL_GetKeyFromName(event.key.c_str());

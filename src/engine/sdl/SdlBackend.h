@@ -43,10 +43,23 @@ struct ServiceSet {
 // What the platform could send, for tests and self-checks to feed through the real event
 // path: positions in window coordinates, keys by SDL's name ("Escape", "AC Back", "A").
 struct PlatformEvent {
-    enum class Kind { MouseDown, MouseMove, MouseUp, KeyDown, KeyUp, Minimise, Restore, Close };
+    enum class Kind {
+        MouseDown,
+        MouseMove,
+        MouseUp,
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        KeyDown,
+        KeyUp,
+        Minimise,
+        Restore,
+        Close
+    };
     Kind kind = Kind::MouseDown;
     double x = 0, y = 0;
     std::string key;
+    std::int64_t finger = 0;  // which finger, for the finger kinds
 };
 
 struct SdlBackendOptions {

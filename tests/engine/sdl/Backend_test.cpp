@@ -117,6 +117,26 @@ TEST_F(BackendTest, MouseMovesCountOnlyWhileTheButtonIsDown) {
     EXPECT_EQ(touches[2].phase, TouchPhase::Ended);
 }
 
+TEST_F(BackendTest, FingersAreTouchesWithTheirOwnIds) {
+    backend->setWindowSize(1000, 960);  // 180-pixel bars left and right
+    ASSERT_TRUE(backend->pushPlatformEvent({Kind::FingerDown, 380, 100, {}, 7}));
+    ASSERT_TRUE(backend->pushPlatformEvent({Kind::FingerDown, 580, 300, {}, 9}));
+    ASSERT_TRUE(backend->pushPlatformEvent({Kind::FingerMove, 400, 100, {}, 7}));
+    ASSERT_TRUE(backend->pushPlatformEvent({Kind::FingerUp, 400, 100, {}, 7}));
+    frame();
+    ASSERT_EQ(touches.size(), 4u);
+    EXPECT_EQ(touches[0].phase, TouchPhase::Began);
+    EXPECT_NEAR(touches[0].x, 100, 0.01);
+    EXPECT_NEAR(touches[0].y, 50, 0.01);
+    EXPECT_NE(touches[0].id, 0);  // 0 is the mouse
+    EXPECT_NE(touches[1].id, touches[0].id);
+    EXPECT_EQ(touches[2].phase, TouchPhase::Moved);
+    EXPECT_EQ(touches[2].id, touches[0].id);
+    EXPECT_NEAR(touches[2].x, 110, 0.01);
+    EXPECT_EQ(touches[3].phase, TouchPhase::Ended);
+    EXPECT_EQ(touches[3].id, touches[0].id);
+}
+
 TEST_F(BackendTest, EscapeAndAndroidBackAreTheBackKeyWithBothPhases) {
     push(Kind::KeyDown, 0, 0, "Escape");
     push(Kind::KeyUp, 0, 0, "Escape");
