@@ -48,8 +48,14 @@ int runWithSdl(int argc, char** argv, RunSetup run) {
                      argc > 0 ? argv[0] : "veltis");
         return 2;
     }
-    if (cl.screenshot && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (cl.screenshot) {
+        // A picture needs neither a display nor a sound card.
+        if (SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+            SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        }
+        if (SDL_getenv("SDL_AUDIODRIVER") == nullptr) {
+            SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        }
     }
     const Folders folders = chooseFolders(cl, processEnv, preferencePath(run.organisation, run.application),
                                           resourceCandidates());

@@ -2,8 +2,8 @@
 // Start-up of the desktop game around an Engine: reads the command line (SdlCommandLine.h),
 // picks the folders and language, opens the window, builds the engine on it, lets setup
 // register scenes and listeners, and runs the loop. With --screenshot the screen is written
-// as PNG after the given time and the program exits; SDL's dummy video driver is used then
-// unless SDL_VIDEODRIVER names another, so no display is needed.
+// as PNG after the given time and the program exits; SDL's dummy video and audio drivers are
+// used then unless SDL_VIDEODRIVER / SDL_AUDIODRIVER name others, so no display is needed.
 
 #include <functional>
 #include <string>
