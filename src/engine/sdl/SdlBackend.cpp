@@ -432,6 +432,9 @@ void SdlBackend::pollEvents(EventQueue& queue, double now) {
                 break;
         }
     }
+    if (services_.pollInput) {
+        services_.pollInput(queue);
+    }
 }
 
 void SdlBackend::deliverAnswers(double now) {

@@ -12,7 +12,8 @@
 // and SDL's background/foreground events are suspend and resume.
 //
 // The services that have no SDL side (HTTP, notifications, analytics, the game service) are
-// handed in; `deliver` of the set runs in the loop's answer step.
+// handed in; the set's `pollInput` runs after the platform's input is queued and its
+// `deliver` in the loop's answer step.
 
 #include <filesystem>
 #include <functional>
@@ -36,8 +37,12 @@ struct ServiceSet {
     std::unique_ptr<Notifications> notifications;
     std::unique_ptr<Analytics> analytics;
     std::unique_ptr<GameService> gameService;
-    // Runs their answers that have arrived; called once a frame.
+    // Runs their answers that have arrived; called once a frame, in the answer step (for
+    // example CurlHttp::poll and LocalGameService::deliver).
     std::function<void(double nowMs)> deliver;
+    // Queues their input events after the platform's, once a frame (for example
+    // LocalNotifications::deliverDue).
+    std::function<void(EventQueue& queue)> pollInput;
 };
 
 // What the platform could send, for tests and self-checks to feed through the real event

@@ -253,6 +253,26 @@ TEST_F(BackendTest, TouchGoingOnWhenAnAlertOpensIsCancelledForTheGame) {
     EXPECT_EQ(touches[1].phase, TouchPhase::Cancelled);
 }
 
+TEST(BackendServices, HandedServicesGetTheirInputAndAnswerSteps) {
+    useDummyDrivers();
+    TempDir temp;
+    SdlBackendOptions options;
+    options.directories = Directories{temp.path(), temp.path(), temp.path()};
+    options.log = [](const std::string&) {};
+    ServiceSet services = recordingServices();
+    std::vector<std::string> steps;
+    services.pollInput = [&](EventQueue& queue) {
+        steps.push_back("input");
+        queue.push(NotificationEvent{"Come back!", {}});
+    };
+    services.deliver = [&](double) { steps.push_back("answers"); };
+    SdlBackend backend(options, std::move(services));
+    Engine engine(backend, EngineConfig{options.directories, 30, 1});
+    engine.input().addNotificationListener([&](const NotificationEvent& n) { steps.push_back(n.alert); });
+    engine.frame(0);
+    EXPECT_EQ(steps, (std::vector<std::string>{"input", "Come back!", "answers"}));
+}
+
 TEST(BackendServices, MissingServiceIsReportedNotDereferenced) {
     useDummyDrivers();
     TempDir temp;
