@@ -53,6 +53,26 @@ void blendPicture(PixelTarget t, PixelSource s, int x, int y, PixelBox clip, std
         return;
     }
     const std::uint32_t tr = r, tg = g, tb = b, ta = alpha;
+    if (r == 255 && g == 255 && b == 255 && alpha == 255) {
+        // Untinted and opaque, as most pictures are: only the picture's own alpha blends.
+        for (int py = c.y0; py < c.y1; ++py) {
+            std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(py) * t.pitch;
+            const std::uint32_t* src = s.pixels + static_cast<std::ptrdiff_t>(py - y) * s.pitch - x;
+            for (int px = c.x0; px < c.x1; ++px) {
+                const std::uint32_t p = src[px], a = p >> 24;
+                if (a == 255) {
+                    row[px] = (row[px] & 0xff000000u) | (p & 0xffffffu);
+                } else if (a != 0) {
+                    const std::uint32_t d = row[px], ia = 255 - a;
+                    row[px] = (d & 0xff000000u) |
+                              (div255(((p >> 16) & 0xff) * a + ((d >> 16) & 0xff) * ia) << 16) |
+                              (div255(((p >> 8) & 0xff) * a + ((d >> 8) & 0xff) * ia) << 8) |
+                              div255((p & 0xff) * a + (d & 0xff) * ia);
+                }
+            }
+        }
+        return;
+    }
     for (int py = c.y0; py < c.y1; ++py) {
         std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(py) * t.pitch;
         const std::uint32_t* src = s.pixels + static_cast<std::ptrdiff_t>(py - y) * s.pitch - x;
