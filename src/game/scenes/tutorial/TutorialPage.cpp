@@ -54,6 +54,8 @@ void TutorialPage::build() {
         const engine::DisplayObjectPtr old = view().child(0);
         old->removeSelf();
     }
+    // Black ink on white, whatever the screen before left behind.
+    engine_.setBackgroundColor(engine::Color{1, 1, 1});
     auto title =
         game_.texts.newText("tut-t", width() / 2, height() * 0.1, FontUtils::tutorialFont2, TITLE_SIZE);
     title->fill = engine::Color{0, 0, 0};
