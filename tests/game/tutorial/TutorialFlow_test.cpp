@@ -121,6 +121,25 @@ TEST_F(TutorialFlowTest, TheSettingsEntryRunsTheSameSequenceAndHandsTheFlagOn) {
     EXPECT_EQ(entries().back().levelIndex, 1);
 }
 
+// Regression: the finger that left page 1 stayed down past page 2's guard, and its later
+// moves skipped page 2.
+TEST_F(TutorialFlowTest, AFingerHeldFromThePreviousPageDoesNotSkipTheNext) {
+    enterFromSplash();
+    h().advance(500);
+    h().touch(engine::TouchPhase::Began, 160, 240);
+    h().advanceFrames(1);
+    ASSERT_EQ(current(), "TutorialLayer2");
+    for (int i = 0; i < 10; ++i) {
+        h().advance(100);
+        h().touch(engine::TouchPhase::Moved, 160 + i, 240);
+    }
+    h().touch(engine::TouchPhase::Ended, 170, 240);
+    h().advance(100);
+    EXPECT_EQ(current(), "TutorialLayer2");
+    touchScreen();
+    EXPECT_EQ(current(), "TutorialLayer6");
+}
+
 TEST_F(TutorialFlowTest, TheFirstRunHandsOnFalse) {
     enterFromSplash();
     EXPECT_FALSE(page("TutorialLayer1")->shouldGotoSetting());

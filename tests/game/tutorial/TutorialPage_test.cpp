@@ -53,6 +53,21 @@ TEST_P(TutorialPageTest, ATouchInTheFirst400MsIsNotSeenTheNextOneAdvances) {
     EXPECT_EQ(game().navigator.isModeTutorial, leadsToPlay());
 }
 
+// A finger put down in the first 400 ms and lifted later does not advance the page either.
+TEST_P(TutorialPageTest, ATouchBegunInTheGuardAndEndedAfterItIsNotSeen) {
+    enterPage();
+    h().advance(300);
+    h().touch(engine::TouchPhase::Began, 160, 240);
+    h().advance(200);
+    h().touch(engine::TouchPhase::Moved, 170, 250);
+    h().advance(100);
+    h().touch(engine::TouchPhase::Ended, 170, 250);
+    h().advance(100);
+    EXPECT_EQ(current(), GetParam().page);
+    touchScreen();
+    EXPECT_EQ(current(), GetParam().successor);
+}
+
 TEST_P(TutorialPageTest, TheContentFadesInWhileTheTitleShowsAtOnce) {
     enterPage();
     const auto title = h().findShownText("HOW TO PLAY");

@@ -79,8 +79,14 @@ void TutorialPage::enter(const engine::SceneEvent& event) {
 
     timers_->performWithDelay(TOUCH_GUARD_MS, [this] {
         if (!touchListener_) {
-            touchListener_ =
-                engine_.input().addTouchListener([this](const engine::TouchEvent&) { onTouch(); });
+            touchListener_ = engine_.input().addTouchListener([this](const engine::TouchEvent& touch) {
+                // Only a touch that starts on this page: the rest of one that began earlier (the
+                // finger that left the page before, or one put down in the first 400 ms) would
+                // otherwise skip the page unread.
+                if (touch.phase == engine::TouchPhase::Began) {
+                    onTouch();
+                }
+            });
         }
     });
     engine::TransitionParams fadeIn;
