@@ -1,0 +1,119 @@
+#include "levelgen/LevelFile.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace veltis::levelgen {
+namespace {
+
+LevelData sampleLevel() {
+    LevelData level;
+    level.levelID = "medium-007";
+    level.gridRows = 2;
+    level.gridColumns = 3;
+    level.tileSize = 40;
+    level.isLocked = true;
+    level.startConfiguration = {{1, 1, 5}, {1, 3, 1}, {2, 2, 5}};
+    level.winConfiguration = {{1, 1, 5}, {1, 3, 5}, {2, 2, 1}};
+    level.pinConfiguration = {{5, 1, 1, BOARD_LEFT, "small"}, {5, 1, 2, BOARD_CENTER, "small"}};
+    return level;
+}
+
+TEST(LevelFile, PackRoundTripsInTheFileFormat) {
+    const std::string text = packToJson({sampleLevel()});
+    EXPECT_EQ(text.substr(0, 2), "[\n");
+    EXPECT_NE(text.find("\"levelID\":\"medium-007\""), std::string::npos);
+    EXPECT_NE(
+        text.find("\"pinConfiguration\":[{\"colorIndex\":5,\"gridRow\":1,\"gridCol\":1,\"orientation\":3,"
+                  "\"pinSize\":\"small\"}"),
+        std::string::npos);
+    const std::vector<LevelData> back = packFromJson(text);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].gridColumns, 3);
+    EXPECT_EQ(back[0].startConfiguration.size(), 3u);
+    EXPECT_EQ(back[0].winConfiguration[1].colorIndex, 5);
+    EXPECT_EQ(back[0].pinConfiguration[1].orientation, BOARD_CENTER);
+    EXPECT_EQ(packToJson(back), text);
+}
+
+TEST(LevelFile, ReferencesAndSolutionsRoundTrip) {
+    const std::vector<ReferenceRecord> references = {{"a", 3, referenceElapsedMs(3)},
+                                                     {"b", 7, referenceElapsedMs(7)}};
+    const auto referencesBack = referencesFromJson(referencesToJson(references));
+    ASSERT_EQ(referencesBack.size(), 2u);
+    EXPECT_EQ(referencesBack[1].levelid, "b");
+    EXPECT_EQ(referencesBack[1].moves, 7);
+    EXPECT_EQ(referencesBack[1].elapsedtime, 71000);
+    EXPECT_LT(referenceElapsedMs(3), referenceElapsedMs(4));
+
+    const std::vector<SolutionRecord> solutions = {
+        {"a", {Move::row(2, BOARD_LEFT), Move::column(10, BOARD_DOWN)}, true}, {"b", {}, false}};
+    const std::string text = solutionsToJson(solutions);
+    EXPECT_NE(text.find("\"moves\":\"R2L C10D\""), std::string::npos);
+    const auto back = solutionsFromJson(text);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].moves, solutions[0].moves);
+    EXPECT_TRUE(back[0].optimal);
+    EXPECT_FALSE(back[1].optimal);
+}
+
+TEST(LevelFile, NumericLevelIdsAreKeptAsText) {
+    const auto levels = packFromJson(
+        R"([{"levelID": 42, "gridRows": 1, "gridColumns": 2, "extra": 1, "winConfiguration": [],
+             "pinConfiguration": [{"colorIndex": 3, "gridRow": 1, "gridCol": 1, "orientation": 2}]}])");
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0].levelID, "42");
+    EXPECT_TRUE(levels[0].startConfiguration.empty());
+    EXPECT_EQ(levels[0].pinConfiguration[0].pinSize, "small");
+}
+
+struct BrokenCase {
+    const char* name;
+    const char* text;
+    const char* message;
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LevelFileBroken : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(LevelFileBroken, NamesTheFault) {
+    try {
+        packFromJson(GetParam().text);
+        FAIL() << "accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelFileBroken,
+    testing::Values(BrokenCase{"NotJson", "[{", "not valid JSON"},
+                    BrokenCase{"NotArray", "{}", "not a JSON array"},
+                    BrokenCase{"LevelNotObject", "[1]", "level 1: not an object"},
+                    BrokenCase{"RowsMissing",
+                               R"([{"levelID": "x", "gridColumns": 2, "pinConfiguration": []}])",
+                               "level 1: \"gridRows\" is missing"},
+                    BrokenCase{"FractionalColumn",
+                               R"([{"levelID": "x", "gridRows": 2, "gridColumns": 2,
+                                    "startConfiguration": [{"row": 1, "col": 1.5, "colorIndex": 3}],
+                                    "pinConfiguration": []}])",
+                               "startConfiguration 1: \"col\""},
+                    BrokenCase{"PinsMissing", R"([{"levelID": "x", "gridRows": 2, "gridColumns": 2}])",
+                               "\"pinConfiguration\" is missing"}),
+    [](const testing::TestParamInfo<BrokenCase>& info) { return info.param.name; });
+
+TEST(LevelFile, BoardOfKeepsTheFirstTileOnACellAndDropsOutsiders) {
+    LevelData level = sampleLevel();
+    level.startConfiguration = {{1, 1, 5}, {1, 1, 9}, {3, 1, 7}, {2, 2, 1}, {1, 3, 5}};
+    const Board board = boardOf(level, level.startConfiguration);
+    EXPECT_EQ(board.colorAt(1, 1), 5);
+    EXPECT_EQ(board.tileCount(), 3);
+    EXPECT_EQ(tilesOf(board).size(), 3u);
+}
+
+}  // namespace
+}  // namespace veltis::levelgen

@@ -1,0 +1,262 @@
+#include "levelgen/Solver.h"
+
+#include <algorithm>
+#include <array>
+#include <random>
+
+namespace veltis::levelgen {
+
+namespace {
+
+constexpr std::size_t TABLE_SIZE = std::size_t{1} << 21;
+constexpr int MAX_RUN = 8;
+
+bool augment(int row, const std::array<unsigned, BOARD_MAX_SIDE>& columnsOfRow,
+             std::array<int, BOARD_MAX_SIDE>& rowOf, unsigned& seen) {
+    for (int col = 0; col < BOARD_MAX_SIDE; ++col) {
+        if (!(columnsOfRow[row] & (1u << col)) || (seen & (1u << col))) {
+            continue;
+        }
+        seen |= 1u << col;
+        if (rowOf[col] < 0 || augment(rowOf[col], columnsOfRow, rowOf, seen)) {
+            rowOf[col] = row;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isCanonicalDirection(int direction) {
+    return direction == BOARD_LEFT || direction == BOARD_UP;
+}
+
+}  // namespace
+
+Solver::Solver()
+    : cellKeys_(BOARD_MAX_CELLS * 256), contextKeys_(2 * 2 * BOARD_MAX_SIDE * 2 * MAX_RUN + MAX_RUN) {
+    std::mt19937_64 random(0x5eed1e55u);
+    for (auto& key : cellKeys_) {
+        key = random();
+    }
+    for (auto& key : contextKeys_) {
+        key = random();
+    }
+    table_.resize(TABLE_SIZE);
+}
+
+int Solver::movesLowerBound(const Board& board) {
+    // Each unlit pin needs a move on one of the lines through the cells that could give it its colour;
+    // pins whose line sets are disjoint need distinct moves. Side pins give a row and a column, so
+    // the largest disjoint family of them is a bipartite matching.
+    const std::vector<BoardPin>& pins = board.pins();
+    std::array<unsigned, BOARD_MAX_SIDE> columnsOfRow{};
+    std::array<std::pair<unsigned, unsigned>, 64> centerNeeds;
+    int centerCount = 0;
+    for (std::size_t p = 0; p < pins.size(); ++p) {
+        const BoardPin& pin = pins[p];
+        bool shared = false;
+        for (std::size_t q = 0; q < pins.size(); ++q) {
+            shared = shared || (q != p && pins[q].row == pin.row && pins[q].col == pin.col &&
+                                pins[q].colorIndex == pin.colorIndex);
+        }
+        if (shared) {
+            continue;
+        }
+        if (pin.orientation != BOARD_CENTER) {
+            if (board.colorAt(pin.row, pin.col) != pin.colorIndex) {
+                columnsOfRow[pin.row - 1] |= 1u << (pin.col - 1);
+            }
+            continue;
+        }
+        bool reachable = board.colorAt(pin.row, pin.col) == pin.colorIndex;
+        reachable = reachable || (pin.row > 1 && board.colorAt(pin.row - 1, pin.col) == pin.colorIndex);
+        reachable =
+            reachable || (pin.row < board.rows() && board.colorAt(pin.row + 1, pin.col) == pin.colorIndex);
+        reachable = reachable || (pin.col > 1 && board.colorAt(pin.row, pin.col - 1) == pin.colorIndex);
+        reachable =
+            reachable || (pin.col < board.columns() && board.colorAt(pin.row, pin.col + 1) == pin.colorIndex);
+        if (!reachable) {
+            unsigned rowMask = 0;
+            unsigned colMask = 0;
+            for (int d = -1; d <= 1; ++d) {
+                if (pin.row + d >= 1 && pin.row + d <= board.rows()) {
+                    rowMask |= 1u << (pin.row + d - 1);
+                }
+                if (pin.col + d >= 1 && pin.col + d <= board.columns()) {
+                    colMask |= 1u << (pin.col + d - 1);
+                }
+            }
+            centerNeeds[centerCount++] = {rowMask, colMask};
+        }
+    }
+    std::array<int, BOARD_MAX_SIDE> rowOf;
+    rowOf.fill(-1);
+    int bound = 0;
+    unsigned usedRows = 0;
+    for (int row = 0; row < BOARD_MAX_SIDE; ++row) {
+        if (columnsOfRow[row] == 0) {
+            continue;
+        }
+        unsigned seen = 0;
+        if (augment(row, columnsOfRow, rowOf, seen)) {
+            ++bound;
+        }
+    }
+    unsigned usedColumns = 0;
+    for (int col = 0; col < BOARD_MAX_SIDE; ++col) {
+        if (rowOf[col] >= 0) {
+            usedColumns |= 1u << col;
+            usedRows |= 1u << rowOf[col];
+        }
+    }
+    for (int c = 0; c < centerCount; ++c) {
+        if (!(centerNeeds[c].first & usedRows) && !(centerNeeds[c].second & usedColumns)) {
+            usedRows |= centerNeeds[c].first;
+            usedColumns |= centerNeeds[c].second;
+            ++bound;
+        }
+    }
+    return bound;
+}
+
+std::uint64_t Solver::hashOf(const Board& board) const {
+    std::uint64_t hash = 0;
+    for (int i = 0; i < board.rows() * board.columns(); ++i) {
+        hash ^= cellKeys_[i * 256 + board.colorAtIndex(i)];
+    }
+    return hash;
+}
+
+SolveResult Solver::solve(const Board& start, const SolveLimits& limits) {
+    SolveResult result;
+    Board board = start;
+    board_ = &board;
+    nodes_ = 0;
+    budget_ = limits.nodeBudget;
+    outOfBudget_ = false;
+    path_.clear();
+    candidates_.clear();
+    for (int r = 1; r <= board.rows(); ++r) {
+        const int tiles = static_cast<int>(board.lineCells(true, r).size());
+        for (int direction : {BOARD_LEFT, BOARD_RIGHT}) {
+            // Two tiles swap either way: one direction is enough.
+            if (tiles >= 2 && (tiles > 2 || isCanonicalDirection(direction))) {
+                candidates_.push_back({Move::row(r, direction), tiles, 0});
+            }
+        }
+    }
+    for (int c = 1; c <= board.columns(); ++c) {
+        const int tiles = static_cast<int>(board.lineCells(false, c).size());
+        for (int direction : {BOARD_UP, BOARD_DOWN}) {
+            if (tiles >= 2 && (tiles > 2 || isCanonicalDirection(direction))) {
+                candidates_.push_back({Move::column(c, direction), tiles, 0});
+            }
+        }
+    }
+    for (std::size_t i = 0; i < candidates_.size(); ++i) {
+        candidates_[i].id = static_cast<int>(i) + 1;
+    }
+
+    if (board.isComplete()) {
+        result.status = SolveResult::Status::SOLVED;
+        return result;
+    }
+    const std::uint64_t hash = hashOf(board);
+    int bound = std::max(1, movesLowerBound(board));
+    result.lowerBound = bound;
+    for (; bound <= limits.maxDepth; ++bound) {
+        ++stamp_;
+        if (stamp_ == 0) {
+            std::fill(table_.begin(), table_.end(), Entry{});
+            stamp_ = 1;
+        }
+        if (search(0, bound, 0, 0, hash)) {
+            result.status = SolveResult::Status::SOLVED;
+            result.moves = path_;
+            result.lowerBound = bound;
+            result.nodes = nodes_;
+            return result;
+        }
+        if (outOfBudget_) {
+            result.status = SolveResult::Status::OUT_OF_BUDGET;
+            result.nodes = nodes_;
+            return result;
+        }
+        result.lowerBound = bound + 1;
+    }
+    result.status = SolveResult::Status::NO_SOLUTION;
+    result.nodes = nodes_;
+    return result;
+}
+
+bool Solver::search(int depth, int bound, int lastId, int run, std::uint64_t hash) {
+    if (++nodes_ > budget_) {
+        outOfBudget_ = true;
+        return false;
+    }
+    Board& board = *board_;
+    if (depth == bound) {
+        return board.isComplete();
+    }
+    const int remaining = bound - depth;
+    if (movesLowerBound(board) > remaining) {
+        return false;
+    }
+    // The moves allowed next depend on the last one, so it is part of the position's key.
+    const std::uint64_t key = hash ^ contextKeys_[lastId * MAX_RUN + std::min(run, MAX_RUN - 1)];
+    Entry& entry = table_[key & (TABLE_SIZE - 1)];
+    if (entry.stamp == stamp_ && entry.key == key && entry.remaining >= remaining) {
+        return false;
+    }
+    const Candidate* last = lastId > 0 ? &candidates_[lastId - 1] : nullptr;
+    for (const Candidate& candidate : candidates_) {
+        const Move& move = candidate.move;
+        int nextRun = 1;
+        if (last != nullptr && last->move.isRow == move.isRow) {
+            // Moves on different rows (or columns) commute: take them in increasing order. On one
+            // line, k tiles turned m times one way equal k - m turns the other way.
+            if (move.index < last->move.index) {
+                continue;
+            }
+            if (move.index == last->move.index) {
+                if (move.direction != last->move.direction) {
+                    continue;
+                }
+                nextRun = run + 1;
+            }
+        }
+        if (2 * nextRun > candidate.lineTiles ||
+            (2 * nextRun == candidate.lineTiles && !isCanonicalDirection(move.direction))) {
+            continue;
+        }
+        const std::vector<int>& line = board.lineCells(move.isRow, move.index);
+        bool allSame = true;
+        std::uint64_t next = hash;
+        for (int cell : line) {
+            allSame = allSame && board.colorAtIndex(cell) == board.colorAtIndex(line[0]);
+            next ^= cellKeys_[cell * 256 + board.colorAtIndex(cell)];
+        }
+        if (allSame) {
+            continue;
+        }
+        board.apply(move);
+        for (int cell : line) {
+            next ^= cellKeys_[cell * 256 + board.colorAtIndex(cell)];
+        }
+        path_.push_back(move);
+        const bool found = search(depth + 1, bound, candidate.id, nextRun, next);
+        if (found) {
+            board.apply(move.inverse());
+            return true;
+        }
+        path_.pop_back();
+        board.apply(move.inverse());
+        if (outOfBudget_) {
+            return false;
+        }
+    }
+    entry = Entry{key, stamp_, static_cast<std::uint8_t>(remaining)};
+    return false;
+}
+
+}  // namespace veltis::levelgen
