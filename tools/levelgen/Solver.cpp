@@ -44,16 +44,12 @@ Solver::Solver()
     table_.resize(TABLE_SIZE);
 }
 
-int Solver::movesLowerBound(const Board& board) {
-    // Each unlit pin needs a move on one of the lines through the cells that could give it its colour;
-    // pins whose line sets are disjoint need distinct moves. Side pins give a row and a column, so
-    // the largest disjoint family of them is a bipartite matching.
+Solver::PinNeeds Solver::needsOf(const Board& board) {
+    PinNeeds needs;
     const std::vector<BoardPin>& pins = board.pins();
-    std::array<unsigned, BOARD_MAX_SIDE> columnsOfRow{};
-    std::array<std::pair<unsigned, unsigned>, 64> centerNeeds;
-    int centerCount = 0;
     for (std::size_t p = 0; p < pins.size(); ++p) {
         const BoardPin& pin = pins[p];
+        // A pin sharing its cell with another of its colour may be lit through that one.
         bool shared = false;
         for (std::size_t q = 0; q < pins.size(); ++q) {
             shared = shared || (q != p && pins[q].row == pin.row && pins[q].col == pin.col &&
@@ -63,56 +59,78 @@ int Solver::movesLowerBound(const Board& board) {
             continue;
         }
         if (pin.orientation != BOARD_CENTER) {
-            if (board.colorAt(pin.row, pin.col) != pin.colorIndex) {
-                columnsOfRow[pin.row - 1] |= 1u << (pin.col - 1);
-            }
+            needs.side.push_back(
+                {board.cellIndex(pin.row, pin.col), pin.row - 1, pin.col - 1, pin.colorIndex});
             continue;
         }
-        bool reachable = board.colorAt(pin.row, pin.col) == pin.colorIndex;
-        reachable = reachable || (pin.row > 1 && board.colorAt(pin.row - 1, pin.col) == pin.colorIndex);
-        reachable =
-            reachable || (pin.row < board.rows() && board.colorAt(pin.row + 1, pin.col) == pin.colorIndex);
-        reachable = reachable || (pin.col > 1 && board.colorAt(pin.row, pin.col - 1) == pin.colorIndex);
-        reachable =
-            reachable || (pin.col < board.columns() && board.colorAt(pin.row, pin.col + 1) == pin.colorIndex);
-        if (!reachable) {
-            unsigned rowMask = 0;
-            unsigned colMask = 0;
-            for (int d = -1; d <= 1; ++d) {
-                if (pin.row + d >= 1 && pin.row + d <= board.rows()) {
-                    rowMask |= 1u << (pin.row + d - 1);
-                }
-                if (pin.col + d >= 1 && pin.col + d <= board.columns()) {
-                    colMask |= 1u << (pin.col + d - 1);
+        CenterNeed need;
+        need.colour = pin.colorIndex;
+        need.cells[need.count++] = board.cellIndex(pin.row, pin.col);
+        for (int d = -1; d <= 1; ++d) {
+            if (pin.row + d >= 1 && pin.row + d <= board.rows()) {
+                need.rowMask |= 1u << (pin.row + d - 1);
+                if (d != 0) {
+                    need.cells[need.count++] = board.cellIndex(pin.row + d, pin.col);
                 }
             }
-            centerNeeds[centerCount++] = {rowMask, colMask};
+            if (pin.col + d >= 1 && pin.col + d <= board.columns()) {
+                need.columnMask |= 1u << (pin.col + d - 1);
+                if (d != 0) {
+                    need.cells[need.count++] = board.cellIndex(pin.row, pin.col + d);
+                }
+            }
+        }
+        needs.center.push_back(need);
+    }
+    return needs;
+}
+
+int Solver::movesLowerBound(const Board& board) {
+    return lowerBound(board, needsOf(board));
+}
+
+int Solver::lowerBound(const Board& board, const PinNeeds& needs) {
+    // Each unlit pin needs a move on one of the lines through the cells that could give it its colour;
+    // pins whose line sets are disjoint need distinct moves. Side pins give a row and a column, so
+    // the largest disjoint family of them is a bipartite matching.
+    std::array<unsigned, BOARD_MAX_SIDE> columnsOfRow{};
+    bool any = false;
+    for (const SideNeed& need : needs.side) {
+        if (board.colorAtIndex(need.cell) != need.colour) {
+            columnsOfRow[need.row] |= 1u << need.column;
+            any = true;
         }
     }
-    std::array<int, BOARD_MAX_SIDE> rowOf;
-    rowOf.fill(-1);
     int bound = 0;
     unsigned usedRows = 0;
-    for (int row = 0; row < BOARD_MAX_SIDE; ++row) {
-        if (columnsOfRow[row] == 0) {
+    unsigned usedColumns = 0;
+    if (any) {
+        std::array<int, BOARD_MAX_SIDE> rowOf;
+        rowOf.fill(-1);
+        for (int row = 0; row < BOARD_MAX_SIDE; ++row) {
+            unsigned seen = 0;
+            if (columnsOfRow[row] != 0 && augment(row, columnsOfRow, rowOf, seen)) {
+                ++bound;
+            }
+        }
+        for (int col = 0; col < BOARD_MAX_SIDE; ++col) {
+            if (rowOf[col] >= 0) {
+                usedColumns |= 1u << col;
+                usedRows |= 1u << rowOf[col];
+            }
+        }
+    }
+    for (const CenterNeed& need : needs.center) {
+        if ((need.rowMask & usedRows) || (need.columnMask & usedColumns)) {
             continue;
         }
-        unsigned seen = 0;
-        if (augment(row, columnsOfRow, rowOf, seen)) {
-            ++bound;
+        bool reachable = false;
+        for (int k = 0; k < need.count && !reachable; ++k) {
+            reachable = board.colorAtIndex(need.cells[k]) == need.colour;
         }
-    }
-    unsigned usedColumns = 0;
-    for (int col = 0; col < BOARD_MAX_SIDE; ++col) {
-        if (rowOf[col] >= 0) {
-            usedColumns |= 1u << col;
-            usedRows |= 1u << rowOf[col];
-        }
-    }
-    for (int c = 0; c < centerCount; ++c) {
-        if (!(centerNeeds[c].first & usedRows) && !(centerNeeds[c].second & usedColumns)) {
-            usedRows |= centerNeeds[c].first;
-            usedColumns |= centerNeeds[c].second;
+        if (!reachable) {
+            usedRows |= need.rowMask;
+            usedColumns |= need.columnMask;
             ++bound;
         }
     }
@@ -162,7 +180,8 @@ SolveResult Solver::solve(const Board& start, const SolveLimits& limits) {
         return result;
     }
     const std::uint64_t hash = hashOf(board);
-    int bound = std::max(1, movesLowerBound(board));
+    needs_ = needsOf(board);
+    int bound = std::max(1, lowerBound(board, needs_));
     result.lowerBound = bound;
     for (; bound <= limits.maxDepth; ++bound) {
         ++stamp_;
@@ -199,7 +218,7 @@ bool Solver::search(int depth, int bound, int lastId, int run, std::uint64_t has
         return board.isComplete();
     }
     const int remaining = bound - depth;
-    if (movesLowerBound(board) > remaining) {
+    if (lowerBound(board, needs_) > remaining) {
         return false;
     }
     // The moves allowed next depend on the last one, so it is part of the position's key.

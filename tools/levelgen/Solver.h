@@ -3,6 +3,7 @@
 // deepening with a lower bound from the pins, moves taken in one canonical order, and a table of
 // positions already searched to a given depth.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -44,12 +45,31 @@ class Solver {
         int lineTiles = 0;
         int id = 0;
     };
+    struct SideNeed {
+        int cell;
+        int row;
+        int column;
+        int colour;
+    };
+    struct CenterNeed {
+        int colour = 0;
+        std::array<int, 5> cells{};
+        int count = 0;
+        unsigned rowMask = 0;
+        unsigned columnMask = 0;
+    };
+    struct PinNeeds {
+        std::vector<SideNeed> side;
+        std::vector<CenterNeed> center;
+    };
     struct Entry {
         std::uint64_t key = 0;
         std::uint32_t stamp = 0;
         std::uint8_t remaining = 0;
     };
 
+    static PinNeeds needsOf(const Board& board);
+    static int lowerBound(const Board& board, const PinNeeds& needs);
     bool search(int depth, int bound, int lastId, int run, std::uint64_t hash);
     std::uint64_t hashOf(const Board& board) const;
 
@@ -61,6 +81,7 @@ class Solver {
     // The search under way.
     Board* board_ = nullptr;
     std::vector<Candidate> candidates_;
+    PinNeeds needs_;
     std::vector<Move> path_;
     std::uint64_t nodes_ = 0;
     std::uint64_t budget_ = 0;
