@@ -18,10 +18,10 @@ TEST(Generator, PacksHoldThreeHundredAndSixtyLevels) {
     std::set<std::string> ids;
     for (int pack = 0; pack < 4; ++pack) {
         for (int level = 1; level <= sizes[pack]; ++level) {
-            EXPECT_NO_THROW(specFor(pack, level));
+            EXPECT_NO_THROW(planFor(pack, level));
             ids.insert(levelIdFor(pack, level));
         }
-        EXPECT_THROW(specFor(pack, sizes[pack] + 1), std::out_of_range);
+        EXPECT_THROW(planFor(pack, sizes[pack] + 1), std::out_of_range);
     }
     EXPECT_EQ(ids.size(), 360u);
 }
@@ -37,27 +37,27 @@ TEST(Generator, DifficultyGrowsWithinAndAcrossPacks) {
         int largest = 0;
         // The seven guided levels come first and teach one move, then two, then a few.
         for (int level = pack == 0 ? 8 : 1; level <= sizes[pack]; ++level) {
-            const LevelSpec spec = specFor(pack, level);
-            EXPECT_GE(spec.minMoves, previousMoves) << pack << "/" << level;
-            EXPECT_GE(spec.columns, previousRows - 1) << pack << "/" << level;
-            EXPECT_LE(spec.minMoves, spec.maxMoves);
-            previousMoves = spec.minMoves;
-            previousRows = spec.rows;
-            mostMoves = std::max(mostMoves, spec.maxMoves);
-            largest = std::max(largest, spec.rows * spec.columns);
+            const LevelPlan plan = planFor(pack, level);
+            EXPECT_GE(plan.minMoves, previousMoves) << pack << "/" << level;
+            EXPECT_GE(plan.columns, previousRows - 1) << pack << "/" << level;
+            EXPECT_LE(plan.minMoves, plan.maxMoves);
+            previousMoves = plan.minMoves;
+            previousRows = plan.rows;
+            mostMoves = std::max(mostMoves, plan.maxMoves);
+            largest = std::max(largest, plan.rows * plan.columns);
         }
         EXPECT_GE(mostMoves, previousMostMoves);
         EXPECT_GT(largest, previousLargest);
         previousMostMoves = mostMoves;
         previousLargest = largest;
     }
-    EXPECT_EQ(specFor(0, 1).maxMoves, 1);
-    EXPECT_EQ(specFor(0, 40).rows, 5);
-    EXPECT_TRUE(specFor(2, 1).centerPins > 0 && specFor(2, 1).holes > 0);
-    EXPECT_EQ(specFor(2, 120).rows, 8);
-    EXPECT_GE(specFor(3, 1).minMoves, 6);
-    EXPECT_EQ(specFor(3, 100).rows, 10);
-    EXPECT_EQ(specFor(3, 100).pinColours, 6);
+    EXPECT_EQ(planFor(0, 1).maxMoves, 1);
+    EXPECT_EQ(planFor(0, 40).rows, 5);
+    EXPECT_TRUE(planFor(2, 1).centerPins > 0 && planFor(2, 1).holes > 0);
+    EXPECT_EQ(planFor(2, 120).rows, 8);
+    EXPECT_GE(planFor(3, 1).minMoves, 6);
+    EXPECT_EQ(planFor(3, 100).rows, 10);
+    EXPECT_EQ(planFor(3, 100).pinColours, 6);
 }
 
 TEST(Generator, SameSeedSameLevelAndEveryLevelIsSound) {
@@ -70,13 +70,13 @@ TEST(Generator, SameSeedSameLevelAndEveryLevelIsSound) {
         const GeneratedLevel again = generateLevel(pack, level, options, solver);
         EXPECT_EQ(packToJson({first.level}), packToJson({again.level}));
         EXPECT_EQ(first.solution.moves, again.solution.moves);
-        const LevelSpec spec = specFor(pack, level);
+        const LevelPlan plan = planFor(pack, level);
         const int length = static_cast<int>(first.solution.moves.size());
-        EXPECT_GE(length, spec.minMoves);
-        EXPECT_LE(length, spec.maxMoves);
+        EXPECT_GE(length, plan.minMoves);
+        EXPECT_LE(length, plan.maxMoves);
         EXPECT_EQ(first.level.gridRows * first.level.gridColumns -
                       static_cast<int>(first.level.startConfiguration.size()),
-                  spec.holes);
+                  plan.holes);
         const ReferenceRecord reference{first.level.levelID, length, referenceElapsedMs(length)};
         EXPECT_EQ(levelFaults(first.level, catalogue[pack], level, &first.solution, &reference),
                   std::vector<std::string>{});
@@ -84,7 +84,7 @@ TEST(Generator, SameSeedSameLevelAndEveryLevelIsSound) {
         for (const PinData& pin : first.level.pinConfiguration) {
             colours.insert(pin.colorIndex);
         }
-        EXPECT_EQ(static_cast<int>(colours.size()), spec.pinColours);
+        EXPECT_EQ(static_cast<int>(colours.size()), plan.pinColours);
     }
     options.seed = 78;
     EXPECT_NE(packToJson({generateLevel(1, 50, options, solver).level}),

@@ -51,10 +51,10 @@ struct Layout {
 
 struct Segment {
     int count;
-    LevelSpec spec;
+    LevelPlan plan;
 };
 
-std::vector<Segment> packPlan(int pack) {
+std::vector<Segment> packSegments(int pack) {
     switch (pack) {
         case 0:
             // Levels 1 to 5 are the guided ones and are made by hand.
@@ -155,31 +155,31 @@ int sideTowards(int from, int to, int columns) {
     return to == from - 1 ? BOARD_LEFT : BOARD_RIGHT;
 }
 
-std::optional<Layout> designLayout(const LevelSpec& spec, Random& random) {
-    Layout layout{spec.rows, spec.columns, std::vector<int>(spec.rows * spec.columns, UNSET), {}, {}};
-    const int cellCount = spec.rows * spec.columns;
+std::optional<Layout> designLayout(const LevelPlan& plan, Random& random) {
+    Layout layout{plan.rows, plan.columns, std::vector<int>(plan.rows * plan.columns, UNSET), {}, {}};
+    const int cellCount = plan.rows * plan.columns;
     std::vector<int> order(cellCount);
     for (int i = 0; i < cellCount; ++i) {
         order[i] = i;
     }
     random.shuffle(order);
-    for (int h = 0; h < spec.holes; ++h) {
+    for (int h = 0; h < plan.holes; ++h) {
         layout.cells[order[h]] = 0;
     }
     // Every line keeps two tiles, so that every line can be swiped.
-    for (int r = 0; r < spec.rows; ++r) {
+    for (int r = 0; r < plan.rows; ++r) {
         int tiles = 0;
-        for (int c = 0; c < spec.columns; ++c) {
-            tiles += layout.cells[r * spec.columns + c] != 0;
+        for (int c = 0; c < plan.columns; ++c) {
+            tiles += layout.cells[r * plan.columns + c] != 0;
         }
         if (tiles < 2) {
             return std::nullopt;
         }
     }
-    for (int c = 0; c < spec.columns; ++c) {
+    for (int c = 0; c < plan.columns; ++c) {
         int tiles = 0;
-        for (int r = 0; r < spec.rows; ++r) {
-            tiles += layout.cells[r * spec.columns + c] != 0;
+        for (int r = 0; r < plan.rows; ++r) {
+            tiles += layout.cells[r * plan.columns + c] != 0;
         }
         if (tiles < 2) {
             return std::nullopt;
@@ -187,14 +187,14 @@ std::optional<Layout> designLayout(const LevelSpec& spec, Random& random) {
     }
 
     std::vector<int> pool = pinColourPool();
-    pool.resize(std::min<std::size_t>(pool.size(), spec.pinColours + 2));
+    pool.resize(std::min<std::size_t>(pool.size(), plan.pinColours + 2));
     random.shuffle(pool);
-    int centersLeft = spec.centerPins;
+    int centersLeft = plan.centerPins;
     std::vector<bool> pinned(cellCount, false);
-    const int longest = std::max(3, (spec.rows + spec.columns) / 2);
+    const int longest = std::max(3, (plan.rows + plan.columns) / 2);
     // Short chains on a large board leave it a sea of filler.
-    const int shortest = std::max(2, std::min(spec.rows, spec.columns) / 2);
-    for (int k = 0; k < spec.pinColours; ++k) {
+    const int shortest = std::max(2, std::min(plan.rows, plan.columns) / 2);
+    for (int k = 0; k < plan.pinColours; ++k) {
         const int colour = pool[k];
         std::vector<int> path;
         for (int tries = 0; tries < 60 && static_cast<int>(path.size()) < shortest; ++tries) {
@@ -207,14 +207,14 @@ std::optional<Layout> designLayout(const LevelSpec& spec, Random& random) {
             const int length = random.between(shortest, longest);
             while (static_cast<int>(path.size()) < length) {
                 std::vector<int> steps;
-                for (int next : neighboursOf(path.back(), spec.rows, spec.columns)) {
+                for (int next : neighboursOf(path.back(), plan.rows, plan.columns)) {
                     if (layout.cells[next] != UNSET ||
                         std::find(path.begin(), path.end(), next) != path.end()) {
                         continue;
                     }
                     // A simple path: the step touches the path only where it comes from.
                     bool touches = false;
-                    for (int side : neighboursOf(next, spec.rows, spec.columns)) {
+                    for (int side : neighboursOf(next, plan.rows, plan.columns)) {
                         touches = touches || (side != path.back() &&
                                               std::find(path.begin(), path.end(), side) != path.end());
                     }
@@ -239,7 +239,7 @@ std::optional<Layout> designLayout(const LevelSpec& spec, Random& random) {
         for (int end : {path.front(), path.back()}) {
             if (centersLeft > 0 && !centerTaken && random.chance(60)) {
                 std::vector<int> holes;
-                for (int side : neighboursOf(end, spec.rows, spec.columns)) {
+                for (int side : neighboursOf(end, plan.rows, plan.columns)) {
                     if (layout.cells[side] == 0 && !pinned[side]) {
                         holes.push_back(side);
                     }
@@ -248,7 +248,7 @@ std::optional<Layout> designLayout(const LevelSpec& spec, Random& random) {
                     const int hole = holes[random.below(static_cast<int>(holes.size()))];
                     pinned[hole] = true;
                     layout.pins.push_back(
-                        {hole / spec.columns + 1, hole % spec.columns + 1, BOARD_CENTER, colour});
+                        {hole / plan.columns + 1, hole % plan.columns + 1, BOARD_CENTER, colour});
                     --centersLeft;
                     centerTaken = true;
                     continue;
@@ -260,23 +260,23 @@ std::optional<Layout> designLayout(const LevelSpec& spec, Random& random) {
             // The pin stands in the gap on a side away from its chain, the board's edge first.
             std::vector<int> open;
             std::vector<int> edges;
-            const int r = end / spec.columns;
-            const int c = end % spec.columns;
+            const int r = end / plan.columns;
+            const int c = end % plan.columns;
             if (r == 0) {
                 edges.push_back(BOARD_UP);
             }
-            if (r + 1 == spec.rows) {
+            if (r + 1 == plan.rows) {
                 edges.push_back(BOARD_DOWN);
             }
             if (c == 0) {
                 edges.push_back(BOARD_LEFT);
             }
-            if (c + 1 == spec.columns) {
+            if (c + 1 == plan.columns) {
                 edges.push_back(BOARD_RIGHT);
             }
-            for (int side : neighboursOf(end, spec.rows, spec.columns)) {
+            for (int side : neighboursOf(end, plan.rows, plan.columns)) {
                 if (std::find(path.begin(), path.end(), side) == path.end()) {
-                    open.push_back(sideTowards(end, side, spec.columns));
+                    open.push_back(sideTowards(end, side, plan.columns));
                 }
             }
             const std::vector<int>& choice = !edges.empty() ? edges : open;
@@ -369,17 +369,17 @@ std::vector<int> pinColourPool() {
     return {5, 20, 9, 19, 7, 27};
 }
 
-LevelSpec specFor(int pack, int level) {
+LevelPlan planFor(int pack, int level) {
     int first = 1;
-    for (const Segment& segment : packPlan(pack)) {
+    for (const Segment& segment : packSegments(pack)) {
         if (level < first + segment.count) {
-            LevelSpec spec = segment.spec;
+            LevelPlan plan = segment.plan;
             // Now and then a portrait board, one row taller.
             const int tallest = pack == 2 ? 8 : BOARD_MAX_SIDE;
-            if (pack >= 2 && level % 5 == 0 && spec.rows < tallest) {
-                ++spec.rows;
+            if (pack >= 2 && level % 5 == 0 && plan.rows < tallest) {
+                ++plan.rows;
             }
-            return spec;
+            return plan;
         }
         first += segment.count;
     }
@@ -415,20 +415,20 @@ GeneratedLevel generateLevel(int pack, int level, const GenerateOptions& options
         return result;
     }
 
-    const LevelSpec spec = specFor(pack, level);
+    const LevelPlan plan = planFor(pack, level);
     Random random(mix(options.seed ^ mix(static_cast<std::uint64_t>(pack) * 1000 + level)));
     std::optional<GeneratedLevel> fallback;
     int fallbackBound = -1;
     for (int attempt = 1; attempt <= MAX_ATTEMPTS; ++attempt) {
-        const std::optional<Layout> layout = designLayout(spec, random);
+        const std::optional<Layout> layout = designLayout(plan, random);
         if (!layout) {
             continue;
         }
         const Board solvedBoard(layout->rows, layout->columns, layout->cells, layout->pins);
         Board start = solvedBoard;
-        const int target = random.between(spec.minMoves, spec.maxMoves);
+        const int target = random.between(plan.minMoves, plan.maxMoves);
         const std::vector<Move> scrambleMoves = scramble(start, target, random);
-        if (static_cast<int>(scrambleMoves.size()) < spec.minMoves || start.isComplete()) {
+        if (static_cast<int>(scrambleMoves.size()) < plan.minMoves || start.isComplete()) {
             continue;
         }
         std::vector<Move> undo;
@@ -448,7 +448,7 @@ GeneratedLevel generateLevel(int pack, int level, const GenerateOptions& options
             optimal = true;
         }
         const int length = static_cast<int>(solution.size());
-        if (length < spec.minMoves) {
+        if (length < plan.minMoves) {
             continue;
         }
         Board win = start;
@@ -465,7 +465,7 @@ GeneratedLevel generateLevel(int pack, int level, const GenerateOptions& options
         }
         // Unproven: keep the one whose shortest solution is known to be longest, in case no
         // attempt can be proven.
-        if (solved.lowerBound > fallbackBound && solved.lowerBound >= spec.minMoves - 1) {
+        if (solved.lowerBound > fallbackBound && solved.lowerBound >= plan.minMoves - 1) {
             fallbackBound = solved.lowerBound;
             fallback = candidate;
         }

@@ -12,7 +12,7 @@
 namespace veltis::levelgen {
 
 // What one level of a pack should look like.
-struct LevelSpec {
+struct LevelPlan {
     int rows = 3;
     int columns = 3;
     int pinColours = 1;
@@ -25,7 +25,7 @@ struct LevelSpec {
 inline constexpr int INITIAL_PACK_SIZE = 40;
 std::vector<int> packSizes();
 // pack from 0 in catalogue order, level from 1.
-LevelSpec specFor(int pack, int level);
+LevelPlan planFor(int pack, int level);
 std::string levelIdFor(int pack, int level);
 
 // Colours that levels are drawn from, most distinct first; no two of them look alike, and red and
