@@ -153,11 +153,13 @@ TEST(CheckerRun, FailsOnAPackWithABrokenLevel) {
     writeFile((dir / "scoringref").string(), referencesToJson(references));
     std::ostringstream out;
     std::ostringstream err;
-    // The initial pack's first level breaks the tutorial rules; the other three are sound.
-    EXPECT_EQ(runCheck({dir.string(), 1000, 1}, out, err), 1) << err.str();
+    // The initial pack's first level breaks the tutorial rules; the other three are sound, but four
+    // levels are far too few.
+    EXPECT_EQ(runCheck({dir.string(), 1000, 1}, out, err), 2) << err.str();
     EXPECT_NE(err.str().find("initial.txt, level 1 (level-0): tutorial level has no tile of colour 13"),
               std::string::npos)
         << err.str();
+    EXPECT_NE(err.str().find("only 4 levels"), std::string::npos);
     EXPECT_NE(out.str().find("Beginner Pack"), std::string::npos);
 
     solutions[1].moves = {Move::row(1, BOARD_LEFT), Move::row(1, BOARD_LEFT)};
@@ -166,7 +168,7 @@ TEST(CheckerRun, FailsOnAPackWithABrokenLevel) {
     writeFile((dir / "scoringref").string(), referencesToJson(references));
     std::ostringstream out2;
     std::ostringstream err2;
-    EXPECT_EQ(runCheck({dir.string(), 1000, 1}, out2, err2), 2);
+    EXPECT_EQ(runCheck({dir.string(), 1000, 1}, out2, err2), 3);
     EXPECT_NE(err2.str().find("level-1): a shorter solution exists: \"R1R\""), std::string::npos)
         << err2.str();
     std::filesystem::remove_all(dir);

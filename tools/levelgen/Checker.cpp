@@ -444,6 +444,10 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
                   "solver s: search time summed over levels; %.2f s on the clock with %d jobs\n", wall,
                   std::max(1, options.jobs));
     out << line;
+    // The last count achievement asks for 350 levels done.
+    if (seenIds.size() < 350) {
+        fault(dir, "only " + std::to_string(seenIds.size()) + " levels; the achievements count up to 350");
+    }
     for (const auto& [id, record] : solutions) {
         if (!seenIds.count(id)) {
             fault(dir + "/solutions.json", "solution for unknown level " + id);
