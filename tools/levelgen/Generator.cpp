@@ -288,6 +288,10 @@ std::optional<Layout> designLayout(const LevelPlan& plan, Random& random) {
                 {r + 1, c + 1, choice[random.below(static_cast<int>(choice.size()))], colour});
         }
     }
+    // Packs that teach CENTER pins show one on every level.
+    if (plan.centerPins > 0 && centersLeft == plan.centerPins) {
+        return std::nullopt;
+    }
     for (int& cell : layout.cells) {
         if (cell == UNSET) {
             cell = FILLER_COLOUR;
