@@ -1,0 +1,187 @@
+#include "engine/Engine.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace veltis::engine {
+
+Engine::Engine(Backend& backend, EngineConfig config)
+    : backend_(backend),
+      fps_(config.fps > 0 ? config.fps : 30),
+      stage_(std::make_shared<Group>()),
+      sceneLayer_(std::make_shared<Group>()),
+      files_(std::move(config.directories)),
+      store_(files_),
+      random_(config.randomSeed) {
+    const DeviceInfo device = backend_.platform().device();
+    content_ = contentSizeForPixels(device.pixelWidth, device.pixelHeight);
+    contentScale_ = Letterbox::fit(content_, device.pixelWidth, device.pixelHeight).scale;
+    stage_->name = "stage";
+    sceneLayer_->name = "scenes";
+    stage_->insert(sceneLayer_);
+    input_.setRoots(stage_, sceneLayer_);
+    scenes_ = std::make_unique<SceneManager>(sceneLayer_, transitions_);
+    events_.push(SystemEvent{SystemEventType::ApplicationStart});
+    backend_.start(content_);
+}
+
+Engine::~Engine() = default;
+
+GroupPtr Engine::newGroup(Group* parent) {
+    auto g = std::make_shared<Group>();
+    if (parent != nullptr) {
+        parent->insert(g);
+    }
+    return g;
+}
+
+RectPtr Engine::newRect(Group* parent, double x, double y, double width, double height) {
+    auto r = std::make_shared<Rect>(x, y, width, height);
+    if (parent != nullptr) {
+        parent->insert(r);
+    }
+    return r;
+}
+
+ImagePtr Engine::newImage(Group* parent, const std::string& file, double width, double height, BaseDir base) {
+    const std::string chosen = pickImageVariant(file, contentScale_, [&](const std::string& candidate) {
+        return files_.doesFileExist(candidate, base);
+    });
+    const auto path = files_.pathFor(chosen, base);
+    auto image = std::make_shared<Image>(file, base, path.value_or(std::filesystem::path{}), width, height);
+    if (parent != nullptr) {
+        parent->insert(image);
+    }
+    return image;
+}
+
+TextPtr Engine::newText(Group* parent, TextOptions options) {
+    auto t = std::make_shared<Text>(backend_.fontMetrics(), std::move(options));
+    if (parent != nullptr) {
+        parent->insert(t);
+    }
+    return t;
+}
+
+LinePtr Engine::newLine(Group* parent, double x1, double y1, double x2, double y2) {
+    auto l = std::make_shared<Line>(x1, y1, x2, y2);
+    if (parent != nullptr) {
+        parent->insert(l);
+    }
+    return l;
+}
+
+ScrollViewPtr Engine::newScrollView(Group* parent, double x, double y, double width, double height) {
+    auto v = std::make_shared<ScrollView>(x, y, width, height);
+    if (parent != nullptr) {
+        parent->insert(v);
+    }
+    return v;
+}
+
+TransitionHandle Engine::to(DisplayObjectPtr object, TransitionParams params) {
+    return transitions_.to(std::move(object), std::move(params));
+}
+
+TimerHandle Engine::performWithDelay(double ms, std::function<void()> action, int iterations) {
+    return timers_.performWithDelay(ms, std::move(action), iterations);
+}
+
+HttpRequestId Engine::download(const HttpRequest& request, const std::string& fileName,
+                               HttpCallback callback) {
+    const auto target = isPlainFileName(fileName) ? files_.pathFor(fileName, BaseDir::Caches) : std::nullopt;
+    if (!target) {
+        // Refused names still answer later, like any other failure.
+        HttpResponse refused;
+        refused.isError = true;
+        refused.errorMessage = "refused download file name \"" + fileName + "\"";
+        timers_.performWithDelay(0, [callback = std::move(callback), refused] {
+            if (callback) {
+                callback(refused);
+            }
+        });
+        return HttpRequestId{};
+    }
+    return backend_.http().download(request, *target, std::move(callback));
+}
+
+void Engine::handleInput() {
+    for (auto& event : events_.takeAll()) {
+        // An overlay opened by the previous event already guards the next one.
+        input_.setModalView(scenes_->modalView());
+        if (auto* touch = std::get_if<TouchEvent>(&event)) {
+            input_.dispatchTouch(*touch);
+        } else if (auto* key = std::get_if<KeyEvent>(&event)) {
+            if (!input_.dispatchKey(*key)) {
+                backend_.platform().keyNotHandled(*key);
+            }
+        } else if (auto* system = std::get_if<SystemEvent>(&event)) {
+            input_.dispatchSystem(*system);
+        } else if (auto* note = std::get_if<NotificationEvent>(&event)) {
+            input_.dispatchNotification(*note);
+        }
+    }
+}
+
+void Engine::frame(double nowMs) {
+    if (nowMs < nowMs_) {
+        nowMs = nowMs_;
+    }
+    nowMs_ = nowMs;
+    timers_.beginFrame(nowMs);
+    transitions_.beginFrame(nowMs);
+
+    backend_.pollEvents(events_, nowMs);
+    if (isExitRequested_ && !isExitDelivered_) {
+        isExitDelivered_ = true;
+        events_.push(SystemEvent{SystemEventType::ApplicationExit});
+    }
+    handleInput();
+    backend_.deliverAnswers(nowMs);
+    timers_.step(nowMs);
+    transitions_.step(nowMs);
+    const FrameEvent event{nowMs, frames_};
+    frameListeners_.dispatch([&](FrameListener& fn) {
+        fn(event);
+        return false;
+    });
+
+    buildDrawList(*stage_, background_, next_);
+    if (!hasDrawn_ || !(next_ == drawn_)) {
+        backend_.present(next_);
+        std::swap(drawn_, next_);
+        hasDrawn_ = true;
+        ++draws_;
+    }
+    ++frames_;
+}
+
+void Engine::requestExit(int code) {
+    isExitRequested_ = true;
+    exitCode_ = code;
+}
+
+int Engine::run() {
+    try {
+        while (!(isExitRequested_ && isExitDelivered_)) {
+            const double due = frameTime(frames_);
+            if (backend_.nowMs() < due) {
+                backend_.waitUntilMs(due);
+                continue;
+            }
+            // After a stall, pick up at the present frame instead of racing through the backlog.
+            const double now = backend_.nowMs();
+            while (frameTime(frames_ + 1) <= now) {
+                ++frames_;
+            }
+            frame(frameTime(frames_));
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        backend_.platform().showFatalError(e.what());
+        return 1;
+    }
+    return exitCode_;
+}
+
+}  // namespace veltis::engine

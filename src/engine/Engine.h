@@ -1,0 +1,162 @@
+#pragma once
+// The engine: one display tree, one loop, one thread. Built on a Backend (SDL or headless)
+// and the base directories; everything the game uses hangs off it. No globals: several
+// engines can live in one process.
+//
+// Each frame (frame(nowMs)), in this order:
+//   1. queued input: touches (and the taps they make), keys, system events, notifications
+//   2. network and other asynchronous answers (Backend::deliverAnswers)
+//   3. due timers
+//   4. transitions, then the completions of those that ended
+//   5. frame listeners
+//   6. drawing, when the picture changed
+// Frames come 30 times a second; frame n runs at n * 1000 / 30 ms of the system timer.
+// Timers and transitions started during a frame first act on the next one.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Backend.h"
+#include "engine/anim/Timers.h"
+#include "engine/anim/Transitions.h"
+#include "engine/display/ContentArea.h"
+#include "engine/display/Group.h"
+#include "engine/display/Image.h"
+#include "engine/display/Line.h"
+#include "engine/display/Rect.h"
+#include "engine/display/ScrollView.h"
+#include "engine/display/Text.h"
+#include "engine/input/Input.h"
+#include "engine/io/Files.h"
+#include "engine/io/JsonStore.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/Random.h"
+
+namespace veltis::engine {
+
+struct FrameEvent {
+    double timeMs = 0;
+    std::uint64_t frame = 0;
+};
+using FrameListener = std::function<void(const FrameEvent&)>;
+
+struct EngineConfig {
+    Directories directories;
+    double fps = 30;
+    std::uint64_t randomSeed = 1;
+};
+
+class Engine {
+  public:
+    // The content area comes from the backend's device pixel size. The application start
+    // event is queued for the first frame.
+    Engine(Backend& backend, EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // --- display
+    // The root: the scene layer first, then anything the game puts directly on the stage.
+    Group& stage() { return *stage_; }
+    const GroupPtr& stagePtr() const { return stage_; }
+    ContentSize content() const { return content_; }
+    double contentWidth() const { return content_.width; }
+    double contentHeight() const { return content_.height; }
+    // Device pixels per content unit (the letterbox scale of the device screen).
+    double contentScale() const { return contentScale_; }
+    void setBackgroundColor(Color color) { background_ = color; }
+    Color backgroundColor() const { return background_; }
+
+    // Factories: the object goes into parent when one is given.
+    GroupPtr newGroup(Group* parent = nullptr);
+    RectPtr newRect(Group* parent, double x, double y, double width, double height);
+    // Picks the "@2x"/"@4x" variant by contentScale() when that file exists.
+    ImagePtr newImage(Group* parent, const std::string& file, double width, double height,
+                      BaseDir base = BaseDir::Resource);
+    TextPtr newText(Group* parent, TextOptions options);
+    LinePtr newLine(Group* parent, double x1, double y1, double x2, double y2);
+    ScrollViewPtr newScrollView(Group* parent, double x, double y, double width, double height);
+
+    // --- time and animation
+    double systemTimeMs() const { return nowMs_; }
+    std::uint64_t frameCount() const { return frames_; }
+    double frameMs() const { return 1000.0 / fps_; }
+    TransitionHandle to(DisplayObjectPtr object, TransitionParams params);
+    bool cancel(TransitionHandle handle) { return transitions_.cancel(handle); }
+    TimerHandle performWithDelay(double ms, std::function<void()> action, int iterations = 1);
+    bool cancel(TimerHandle handle) { return timers_.cancel(handle); }
+    Transitions& transitions() { return transitions_; }
+    Timers& timers() { return timers_; }
+    ListenerId addFrameListener(FrameListener listener) { return frameListeners_.add(std::move(listener)); }
+    bool removeFrameListener(ListenerId id) { return frameListeners_.remove(id); }
+
+    // --- scenes and input
+    SceneManager& scenes() { return *scenes_; }
+    Input& input() { return input_; }
+    EventQueue& events() { return events_; }
+
+    // --- files
+    Files& files() { return files_; }
+    const JsonStore& store() const { return store_; }
+    bool doesFileExist(const std::string& name, BaseDir base) const {
+        return files_.doesFileExist(name, base);
+    }
+
+    // --- services
+    Audio& audio() { return backend_.audio(); }
+    Http& http() { return backend_.http(); }
+    // Downloads into the caches directory under a plain file name; refuses (answers with an
+    // error, later) any other name.
+    HttpRequestId download(const HttpRequest& request, const std::string& fileName, HttpCallback callback);
+    Alerts& alerts() { return backend_.alerts(); }
+    Notifications& notifications() { return backend_.notifications(); }
+    Analytics& analytics() { return backend_.analytics(); }
+    GameService& gameService() { return backend_.gameService(); }
+    Platform& platform() { return backend_.platform(); }
+    DeviceInfo device() const { return backend_.platform().device(); }
+    Random& random() { return random_; }
+    const FontMetrics& fontMetrics() const { return backend_.fontMetrics(); }
+
+    // --- the loop
+    // One frame at the given system time (not earlier than the last one).
+    void frame(double nowMs);
+    // The time of frame n.
+    double frameTime(std::uint64_t n) const { return static_cast<double>(n) * 1000.0 / fps_; }
+    // Runs frames paced by the backend until requestExit; returns the exit code.
+    int run();
+    // Delivers the application exit event on the next frame and stops run() after it.
+    void requestExit(int code = 0);
+    bool isExitRequested() const { return isExitRequested_; }
+    // Frames whose picture reached the backend.
+    std::uint64_t drawCount() const { return draws_; }
+
+  private:
+    void handleInput();
+
+    Backend& backend_;
+    double fps_;
+    ContentSize content_;
+    double contentScale_ = 1;
+    Color background_{0, 0, 0};
+    GroupPtr stage_, sceneLayer_;
+    Files files_;
+    JsonStore store_;
+    Transitions transitions_;
+    Timers timers_;
+    Input input_;
+    EventQueue events_;
+    std::unique_ptr<SceneManager> scenes_;
+    ListenerList<FrameListener> frameListeners_;
+    Random random_;
+    double nowMs_ = 0;
+    std::uint64_t frames_ = 0;
+    std::uint64_t draws_ = 0;
+    DrawList drawn_, next_;
+    bool hasDrawn_ = false;
+    bool isExitRequested_ = false;
+    bool isExitDelivered_ = false;
+    int exitCode_ = 0;
+};
+
+}  // namespace veltis::engine

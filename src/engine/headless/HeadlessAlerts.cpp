@@ -1,0 +1,70 @@
+#include "engine/headless/HeadlessAlerts.h"
+
+#include <algorithm>
+
+namespace veltis::engine {
+
+AlertId HeadlessAlerts::show(const std::string& title, const std::string& message,
+                             const std::vector<std::string>& buttons, AlertCallback callback) {
+    const std::uint64_t id = ++lastId_;
+    records_.push_back(AlertRecord{AlertId{id}, title, message, buttons, true});
+    open_.push_back(Open{id, std::move(callback), false, AlertAnswer{}});
+    if (!script_.empty()) {
+        const int index = script_.front();
+        script_.pop_front();
+        settle(open_.back(), index);
+    }
+    return AlertId{id};
+}
+
+void HeadlessAlerts::settle(Open& open, int index) {
+    open.isAnswered = true;
+    open.answer = index <= 0 ? AlertAnswer{true, 0} : AlertAnswer{false, index};
+}
+
+void HeadlessAlerts::cancel(AlertId id) {
+    for (auto& o : open_) {
+        if (o.id == id.id && !o.isAnswered) {
+            settle(o, 0);
+        }
+    }
+}
+
+bool HeadlessAlerts::answer(int index) {
+    for (auto& o : open_) {
+        if (!o.isAnswered) {
+            settle(o, index);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t HeadlessAlerts::openCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(records_.begin(), records_.end(), [](const AlertRecord& r) { return r.isOpen; }));
+}
+
+void HeadlessAlerts::deliver() {
+    std::vector<Open> ready;
+    for (auto it = open_.begin(); it != open_.end();) {
+        if (it->isAnswered) {
+            ready.push_back(std::move(*it));
+            it = open_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& o : ready) {
+        for (auto& r : records_) {
+            if (r.id.id == o.id) {
+                r.isOpen = false;
+            }
+        }
+        if (o.callback) {
+            o.callback(o.answer);
+        }
+    }
+}
+
+}  // namespace veltis::engine

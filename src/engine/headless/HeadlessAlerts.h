@@ -1,0 +1,47 @@
+#pragma once
+// Alerts answered by the test: each shown alert is recorded; answer() clicks a button of
+// the oldest open one, or scripted answers (0 = cancel) answer new alerts as they come.
+// Answers reach the callback at the next frame's answer step.
+
+#include <deque>
+#include <vector>
+
+#include "engine/services/Alerts.h"
+
+namespace veltis::engine {
+
+struct AlertRecord {
+    AlertId id;
+    std::string title, message;
+    std::vector<std::string> buttons;
+    bool isOpen = true;
+};
+
+class HeadlessAlerts : public Alerts {
+  public:
+    AlertId show(const std::string& title, const std::string& message,
+                 const std::vector<std::string>& buttons, AlertCallback callback) override;
+    void cancel(AlertId id) override;
+
+    // Clicks button `index` (1-based; 0 cancels) of the oldest open alert; false when none.
+    bool answer(int index);
+    void scriptAnswers(std::deque<int> answers) { script_ = std::move(answers); }
+    const std::vector<AlertRecord>& shown() const { return records_; }
+    std::size_t openCount() const;
+    void deliver();
+
+  private:
+    struct Open {
+        std::uint64_t id;
+        AlertCallback callback;
+        bool isAnswered = false;
+        AlertAnswer answer;
+    };
+    void settle(Open& open, int index);
+    std::vector<AlertRecord> records_;
+    std::vector<Open> open_;
+    std::deque<int> script_;
+    std::uint64_t lastId_ = 0;
+};
+
+}  // namespace veltis::engine

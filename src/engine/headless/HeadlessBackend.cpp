@@ -1,0 +1,41 @@
+#include "engine/headless/HeadlessBackend.h"
+
+#include <algorithm>
+
+namespace veltis::engine {
+
+void HeadlessBackend::waitUntilMs(double ms) {
+    clockMs_ = std::max(clockMs_, ms);
+}
+
+void HeadlessBackend::inject(double dueMs, InputEvent event) {
+    // Kept sorted by due time; equal times keep their order.
+    const auto at = std::upper_bound(scheduled_.begin(), scheduled_.end(), dueMs,
+                                     [](double due, const Scheduled& s) { return due < s.dueMs; });
+    scheduled_.insert(at, Scheduled{dueMs, std::move(event)});
+}
+
+void HeadlessBackend::pollEvents(EventQueue& queue, double nowMs) {
+    setClock(std::max(clockMs_, nowMs));
+    audio_.setNow(nowMs);
+    std::size_t n = 0;
+    while (n < scheduled_.size() && scheduled_[n].dueMs <= nowMs) {
+        queue.push(std::move(scheduled_[n].event));
+        ++n;
+    }
+    scheduled_.erase(scheduled_.begin(), scheduled_.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void HeadlessBackend::deliverAnswers(double nowMs) {
+    http_.deliver();
+    alerts_.deliver();
+    gameService_.deliver();
+    audio_.update(nowMs);
+}
+
+void HeadlessBackend::present(const DrawList& list) {
+    picture_ = list;
+    ++presents_;
+}
+
+}  // namespace veltis::engine

@@ -1,0 +1,148 @@
+#include "engine/input/Input.h"
+
+#include <cmath>
+
+#include "engine/display/ScrollView.h"
+
+namespace veltis::engine {
+
+void Input::setRoots(GroupPtr stage, GroupPtr sceneLayer) {
+    stage_ = std::move(stage);
+    sceneLayer_ = std::move(sceneLayer);
+}
+
+// Returns whether the point falls on the object or one of its shown descendants; adds the
+// listening ones to out, topmost first.
+void Input::collect(const DisplayObjectPtr& object, Point p, bool wantTouch, bool isBlocked,
+                    std::vector<DisplayObjectPtr>& out) const {
+    struct Walk {
+        const Input& self;
+        Point p;
+        bool wantTouch;
+        std::vector<DisplayObjectPtr>& out;
+
+        bool listens(const DisplayObject& o) const {
+            return wantTouch ? o.hasTouchListeners() : o.hasTapListeners();
+        }
+
+        bool visit(const DisplayObjectPtr& o, bool blocked) {
+            if (!o->isVisible) {
+                return false;
+            }
+            if (o.get() == self.sceneLayer_.get()) {
+                blocked = self.modal_ != nullptr;
+            }
+            if (o.get() == self.modal_.get()) {
+                blocked = false;
+            }
+            const auto kind = o->kind();
+            if (kind == ObjectKind::Group || kind == ObjectKind::ScrollView) {
+                if (kind == ObjectKind::ScrollView && !o->hitsSelf(p)) {
+                    return false;
+                }
+                const auto& children = static_cast<const Group&>(*o).children();
+                bool hit = kind == ObjectKind::ScrollView;
+                for (auto it = children.rbegin(); it != children.rend(); ++it) {
+                    hit = visit(*it, blocked) || hit;
+                }
+                if (hit && !blocked && listens(*o)) {
+                    out.push_back(o);
+                }
+                return hit;
+            }
+            if (!o->hitsSelf(p)) {
+                return false;
+            }
+            if (!blocked && listens(*o)) {
+                out.push_back(o);
+            }
+            return true;
+        }
+    };
+    Walk walk{*this, p, wantTouch, out};
+    walk.visit(object, isBlocked);
+}
+
+std::vector<DisplayObjectPtr> Input::objectsAt(Point content, bool wantTouch) const {
+    std::vector<DisplayObjectPtr> out;
+    if (stage_) {
+        collect(stage_, content, wantTouch, false, out);
+    }
+    return out;
+}
+
+void Input::dispatchTouch(TouchEvent event) {
+    if (event.phase == TouchPhase::Began) {
+        Tracked t;
+        t.xStart = event.x;
+        t.yStart = event.y;
+        event.xStart = event.x;
+        event.yStart = event.y;
+        for (const auto& o : objectsAt({event.x, event.y}, true)) {
+            if (o->dispatchTouch(event)) {
+                t.owner = o;
+                break;
+            }
+        }
+        tracked_[event.id] = t;
+    } else {
+        const auto it = tracked_.find(event.id);
+        if (it != tracked_.end()) {
+            event.xStart = it->second.xStart;
+            event.yStart = it->second.yStart;
+            if (auto owner = it->second.owner.lock(); owner && !owner->isRemoved()) {
+                owner->dispatchTouch(event);
+            }
+        } else {
+            event.xStart = event.x;
+            event.yStart = event.y;
+        }
+    }
+    if (modal_ == nullptr) {
+        touch_.dispatch([&](TouchListener& fn) {
+            fn(event);
+            return false;
+        });
+    }
+    if (event.phase == TouchPhase::Ended) {
+        const bool hadBegan = tracked_.count(event.id) != 0;
+        tracked_.erase(event.id);
+        if (hadBegan && std::hypot(event.x - event.xStart, event.y - event.yStart) <= tapSlop) {
+            dispatchTap(TapEvent{event.x, event.y, event.time, 1, nullptr});
+        }
+    } else if (event.phase == TouchPhase::Cancelled) {
+        tracked_.erase(event.id);
+    }
+}
+
+bool Input::dispatchTap(const TapEvent& event) {
+    for (const auto& o : objectsAt({event.x, event.y}, false)) {
+        if (o->isRemoved() || !o->isShown()) {
+            continue;  // an earlier listener removed or hid it
+        }
+        if (o->dispatchTap(event)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Input::dispatchKey(const KeyEvent& event) {
+    return key_.dispatch([&](KeyListener& fn) { return fn(event); });
+}
+
+void Input::dispatchSystem(const SystemEvent& event) {
+    system_.dispatch([&](SystemListener& fn) {
+        fn(event);
+        return false;
+    });
+}
+
+void Input::dispatchNotification(const NotificationEvent& event) {
+    notification_.dispatch([&](NotificationListener& fn) {
+        fn(event);
+        return false;
+    });
+}
+
+}  // namespace veltis::engine

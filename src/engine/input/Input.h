@@ -1,0 +1,72 @@
+#pragma once
+// Routes queued input to listeners.
+// - Touches go first to the object that took the touch (object touch listeners, topmost
+//   first on "began"), then to every screen-wide touch listener.
+// - A touch that ends within tapSlop units of its start is also a tap: it goes to the
+//   topmost shown object under the point with tap listeners, then down the stack until a
+//   listener returns true. Hidden objects (or inside hidden groups) get nothing; alpha 0
+//   still gets taps.
+// - While a modal view is set, only objects inside it (or above the scene layer) get taps
+//   and touches, and screen-wide touch listeners hear nothing.
+// - Key listeners are asked in order of addition until one returns true.
+
+#include <functional>
+#include <map>
+
+#include "engine/display/Group.h"
+#include "engine/input/InputEvents.h"
+#include "engine/input/ListenerList.h"
+
+namespace veltis::engine {
+
+using TouchListener = std::function<void(const TouchEvent&)>;
+using KeyListener = std::function<bool(const KeyEvent&)>;
+using SystemListener = std::function<void(const SystemEvent&)>;
+using NotificationListener = std::function<void(const NotificationEvent&)>;
+
+class Input {
+  public:
+    static constexpr double tapSlop = 10;  // content units
+
+    ListenerId addTouchListener(TouchListener listener) { return touch_.add(std::move(listener)); }
+    bool removeTouchListener(ListenerId id) { return touch_.remove(id); }
+    ListenerId addKeyListener(KeyListener listener) { return key_.add(std::move(listener)); }
+    bool removeKeyListener(ListenerId id) { return key_.remove(id); }
+    ListenerId addSystemListener(SystemListener listener) { return system_.add(std::move(listener)); }
+    bool removeSystemListener(ListenerId id) { return system_.remove(id); }
+    ListenerId addNotificationListener(NotificationListener l) { return notification_.add(std::move(l)); }
+    bool removeNotificationListener(ListenerId id) { return notification_.remove(id); }
+
+    // stage: the root; sceneLayer: the group of scene views (its siblings above it are never
+    // blocked by a modal view); modal: the modal overlay's view or null.
+    void setRoots(GroupPtr stage, GroupPtr sceneLayer);
+    void setModalView(GroupPtr modal) { modal_ = std::move(modal); }
+
+    void dispatchTouch(TouchEvent event);
+    // Returns whether a listener handled the key.
+    bool dispatchKey(const KeyEvent& event);
+    void dispatchSystem(const SystemEvent& event);
+    void dispatchNotification(const NotificationEvent& event);
+    // Sends a tap at a content point; returns whether it was handled.
+    bool dispatchTap(const TapEvent& event);
+
+    // Objects under a content point that listen for taps (or touches), topmost first.
+    std::vector<DisplayObjectPtr> objectsAt(Point content, bool wantTouch) const;
+
+  private:
+    struct Tracked {
+        double xStart = 0, yStart = 0;
+        std::weak_ptr<DisplayObject> owner;
+    };
+    void collect(const DisplayObjectPtr& object, Point p, bool wantTouch, bool isBlocked,
+                 std::vector<DisplayObjectPtr>& out) const;
+
+    ListenerList<TouchListener> touch_;
+    ListenerList<KeyListener> key_;
+    ListenerList<SystemListener> system_;
+    ListenerList<NotificationListener> notification_;
+    GroupPtr stage_, sceneLayer_, modal_;
+    std::map<int, Tracked> tracked_;
+};
+
+}  // namespace veltis::engine

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/headless/Headless.h"
+
+using namespace veltis::engine;
+
+namespace {
+
+class InputTest : public testing::Test {
+  protected:
+    Headless h;
+    Engine& e = h.engine();
+    std::vector<std::string> log;
+
+    RectPtr button(Group* parent, const std::string& tag, double x, double y, bool handles) {
+        auto r = e.newRect(parent, x, y, 40, 40);
+        r->addTapListener([this, tag, handles](const TapEvent&) {
+            log.push_back(tag);
+            return handles;
+        });
+        return r;
+    }
+};
+
+class PlainScene : public Scene {};
+
+}  // namespace
+
+TEST_F(InputTest, TapGoesTopmostFirstAndDownUntilHandled) {
+    auto bottom = button(&e.stage(), "bottom", 100, 100, true);
+    auto group = e.newGroup(&e.stage());
+    auto middle = button(group.get(), "middle", 100, 100, false);
+    group->addTapListener([this](const TapEvent&) {
+        log.push_back("group");
+        return false;
+    });
+    auto top = button(&e.stage(), "top", 100, 100, false);
+    h.tapAt(100, 100);
+    h.advance(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"top", "middle", "group", "bottom"}));
+
+    log.clear();
+    h.tapAt(200, 200);  // nothing there
+    h.advance(40);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(InputTest, HiddenObjectsGetNoTapsButTransparentOnesDo) {
+    auto bottom = button(&e.stage(), "bottom", 100, 100, true);
+    auto hidden = button(&e.stage(), "hidden", 100, 100, true);
+    hidden->isVisible = false;
+    auto group = e.newGroup(&e.stage());
+    auto inHidden = button(group.get(), "inHidden", 100, 100, true);
+    group->isVisible = false;
+    h.tapAt(100, 100);
+    h.advance(0);
+    EXPECT_EQ(log, std::vector<std::string>{"bottom"});
+
+    log.clear();
+    auto clear = button(&e.stage(), "clear", 100, 100, true);
+    clear->alpha = 0;
+    h.tapAt(110, 110);
+    h.advance(40);
+    EXPECT_EQ(log, std::vector<std::string>{"clear"});
+}
+
+TEST_F(InputTest, TapHitsRotatedShapeNotItsBox) {
+    auto r = button(&e.stage(), "diamond", 100, 100, true);
+    r->rotation = 45;
+    h.tapAt(100 + 25, 100);       // inside the diamond's box corner region along the axis: inside (28.28)
+    h.tapAt(100 + 24, 100 + 24);  // in the bounding box, outside the rotated square
+    h.advance(0);
+    EXPECT_EQ(log, std::vector<std::string>{"diamond"});
+}
+
+TEST_F(InputTest, TouchesReachScreenListenersWithTimesAndAMoveIsNoTap) {
+    std::vector<TouchEvent> seen;
+    e.input().addTouchListener([&](const TouchEvent& t) { seen.push_back(t); });
+    auto r = button(&e.stage(), "r", 100, 100, true);
+    h.swipe(90, 100, 150, 100, 200);
+    h.advance(300);
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen.front().phase, TouchPhase::Began);
+    EXPECT_EQ(seen.back().phase, TouchPhase::Ended);
+    EXPECT_DOUBLE_EQ(seen.back().time - seen.front().time, 200);
+    EXPECT_DOUBLE_EQ(seen.back().x, 150);
+    EXPECT_DOUBLE_EQ(seen.back().xStart, 90);
+    for (std::size_t i = 1; i + 1 < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].phase, TouchPhase::Moved);
+    }
+    EXPECT_TRUE(log.empty());  // 60 units of travel: not a tap
+}
+
+TEST_F(InputTest, ModalOverlaySwallowsTapsAndTouchesBeneath) {
+    int touches = 0;
+    e.input().addTouchListener([&](const TouchEvent&) { ++touches; });
+    RectPtr beneath;
+    e.scenes().registerScene("play", [&] {
+        struct S : Scene {};
+        return std::make_shared<S>();
+    });
+    e.scenes().registerScene("modal", [] { return std::make_shared<PlainScene>(); });
+    e.scenes().registerScene("loose", [] { return std::make_shared<PlainScene>(); });
+    e.scenes().gotoScene("play");
+    beneath = button(&e.scenes().scene("play")->view(), "beneath", 100, 100, true);
+    auto onStage = button(&e.stage(), "stage", 250, 400, true);  // above every scene
+
+    OverlayOptions modal;
+    modal.isModal = true;
+    e.scenes().showOverlay("modal", modal);
+    auto inOverlay = button(&e.scenes().scene("modal")->view(), "overlay", 200, 200, true);
+    h.tapAt(100, 100);
+    h.tapAt(200, 200);
+    h.tapAt(250, 400);
+    h.advance(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"overlay", "stage"}));
+    EXPECT_EQ(touches, 0);
+
+    log.clear();
+    e.scenes().hideOverlay();
+    e.scenes().showOverlay("loose");  // not modal: the scene beneath still listens
+    h.tapAt(100, 100);
+    h.advance(40);
+    EXPECT_EQ(log, std::vector<std::string>{"beneath"});
+    EXPECT_EQ(touches, 2);
+}
+
+TEST_F(InputTest, OverlayOpenedByATapGuardsTheNextTapOfTheSameFrame) {
+    e.scenes().registerScene("play", [] { return std::make_shared<PlainScene>(); });
+    e.scenes().registerScene("modal", [] { return std::make_shared<PlainScene>(); });
+    e.scenes().gotoScene("play");
+    auto r = e.newRect(&e.scenes().scene("play")->view(), 100, 100, 40, 40);
+    int taps = 0;
+    r->addTapListener([&](const TapEvent&) {
+        ++taps;
+        OverlayOptions o;
+        o.isModal = true;
+        e.scenes().showOverlay("modal", o);
+        return true;
+    });
+    h.tapAt(100, 100);
+    h.tapAt(100, 100);
+    h.advance(0);
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(InputTest, KeysAskListenersInOrderUntilHandled) {
+    std::vector<std::string> asked;
+    e.input().addKeyListener([&](const KeyEvent& k) {
+        asked.push_back("first " + k.keyName);
+        return k.keyName == "back";
+    });
+    e.input().addKeyListener([&](const KeyEvent& k) {
+        asked.push_back("second " + k.keyName);
+        return false;
+    });
+    h.key("back", KeyPhase::Up);
+    h.key("volumeUp", KeyPhase::Down);
+    h.advance(0);
+    EXPECT_EQ(asked, (std::vector<std::string>{"first back", "first volumeUp", "second volumeUp"}));
+    ASSERT_EQ(h.platform().unhandledKeys().size(), 1u);
+    EXPECT_EQ(h.platform().unhandledKeys()[0].keyName, "volumeUp");
+}
+
+TEST_F(InputTest, SystemEventsStartFirstThenAsSent) {
+    std::vector<std::string> events;
+    e.input().addSystemListener([&](const SystemEvent& s) { events.push_back(systemEventName(s.type)); });
+    int notes = 0;
+    e.input().addNotificationListener([&](const NotificationEvent& n) { notes += n.custom.value("n", 0); });
+    h.sendSystemEvent(SystemEventType::ApplicationSuspend);
+    h.sendSystemEvent(SystemEventType::ApplicationResume);
+    h.deliverNotification({"hi", {{"n", 3}}});
+    h.advance(0);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"applicationStart", "applicationSuspend", "applicationResume"}));
+    EXPECT_EQ(notes, 3);
+    e.requestExit();
+    h.advance(40);
+    EXPECT_EQ(events.back(), "applicationExit");
+}
+
+TEST_F(InputTest, ListenerRemovedDuringDispatchHearsNoMore) {
+    int a = 0, b = 0;
+    ListenerId idB = 0;
+    e.input().addTouchListener([&](const TouchEvent&) {
+        ++a;
+        e.input().removeTouchListener(idB);
+    });
+    idB = e.input().addTouchListener([&](const TouchEvent&) { ++b; });
+    h.tapAt(10, 10);
+    h.advance(0);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 0);
+}
+
+TEST_F(InputTest, ScrollViewDragsItsContentAndStillPassesTaps) {
+    auto view = e.newScrollView(&e.stage(), 160, 240, 200, 200);
+    view->scrollHeight = 600;
+    auto item = button(view.get(), "item", 100, 150, true);
+    h.swipe(160, 300, 160, 200, 100);
+    h.advance(200);
+    EXPECT_DOUBLE_EQ(view->scrollY(), 100);
+    EXPECT_TRUE(log.empty());
+    // The item (local y 150) now shows at content y 140 + 150 - 100 = 190.
+    h.tapAt(160, 190);
+    h.advance(40);
+    EXPECT_EQ(log, std::vector<std::string>{"item"});
+    // Outside the window nothing inside it is hit.
+    log.clear();
+    view->scrollToY(0);
+    auto below = button(view.get(), "below", 100, 250, true);  // content y 390: clipped
+    h.tapAt(160, 390);
+    h.advance(40);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(InputTest, ObjectThatTakesATouchKeepsItToTheEnd) {
+    std::vector<std::string> seen;
+    auto below = e.newRect(&e.stage(), 100, 100, 40, 40);
+    below->addTouchListener([&](const TouchEvent& t) {
+        seen.push_back(std::string("below ") + touchPhaseName(t.phase));
+        return true;
+    });
+    auto above = e.newRect(&e.stage(), 100, 100, 40, 40);
+    above->addTouchListener([&](const TouchEvent& t) {
+        seen.push_back(std::string("above ") + touchPhaseName(t.phase));
+        return false;  // declines: the object beneath takes it
+    });
+    h.touch(TouchPhase::Began, 100, 100);
+    h.advance(0);
+    h.touch(TouchPhase::Moved, 300, 400);  // far off the object, still its touch
+    h.touch(TouchPhase::Ended, 300, 400);
+    h.advance(40);
+    EXPECT_EQ(seen, (std::vector<std::string>{"above began", "below began", "below moved", "below ended"}));
+}
