@@ -1,5 +1,7 @@
 #include "core/Board.h"
 
+#include "core/GameLevel.h"
+
 #include <algorithm>
 #include <sstream>
 #include <stdexcept>
@@ -165,6 +167,27 @@ Board::Board(int rows, int columns, const std::vector<int>& cells, std::vector<B
     }
     shape->pins = std::move(pins);
     shape_ = std::move(shape);
+}
+
+Board Board::fromLevel(const GameLevel& level) {
+    if (!level.gridRows || !level.gridColumns) {
+        throw std::invalid_argument("a level needs its gridRows and gridColumns");
+    }
+    const int rows = *level.gridRows;
+    const int columns = *level.gridColumns;
+    if (rows < 1 || rows > BOARD_MAX_SIDE || columns < 1 || columns > BOARD_MAX_SIDE) {
+        throw std::invalid_argument("grid of " + std::to_string(rows) + " x " + std::to_string(columns) +
+                                    " cells: each side must be 1 to 10");
+    }
+    std::vector<int> cells(rows * columns, EMPTY);
+    for (const TileData& tile : GameLevel::tilesInCellOrder(level.playLayout(), rows, columns)) {
+        cells[(tile.row - 1) * columns + (tile.col - 1)] = tile.colorIndex;
+    }
+    std::vector<BoardPin> pins;
+    for (const GamePin& pin : level.pins()) {
+        pins.push_back({pin.gridRow, pin.gridCol, pin.orientation, pin.colorIndex});
+    }
+    return Board(rows, columns, cells, std::move(pins));
 }
 
 const std::vector<int>& Board::lineCells(bool isRow, int index) const {

@@ -10,14 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "core/DirectionUtils.h"
+
 namespace veltis {
 
-// Directions as the level files write them.
-inline constexpr int BOARD_DOWN = 1;
-inline constexpr int BOARD_UP = 2;
-inline constexpr int BOARD_LEFT = 3;
-inline constexpr int BOARD_RIGHT = 4;
-inline constexpr int BOARD_CENTER = 5;
+struct GameLevel;
+
+inline constexpr int BOARD_DOWN = DirectionUtils::DOWN;
+inline constexpr int BOARD_UP = DirectionUtils::UP;
+inline constexpr int BOARD_LEFT = DirectionUtils::LEFT;
+inline constexpr int BOARD_RIGHT = DirectionUtils::RIGHT;
+inline constexpr int BOARD_CENTER = DirectionUtils::CENTER;
 
 inline constexpr int BOARD_MAX_SIDE = 10;
 inline constexpr int BOARD_MAX_CELLS = BOARD_MAX_SIDE * BOARD_MAX_SIDE;
@@ -58,6 +61,10 @@ class Board {
     // Throws std::invalid_argument for data that no level may hold: a side outside 1..10, a colour
     // outside 1..255, a pin outside the grid or with a bad orientation, fewer than two tiles or pins.
     Board(int rows, int columns, const std::vector<int>& cells, std::vector<BoardPin> pins);
+    // The layout that play starts from, built as the play scene builds its tiles: the first tile
+    // data on a cell wins and data outside the grid is dropped. Throws as above, also for a level
+    // without its grid size.
+    static Board fromLevel(const GameLevel& level);
 
     int rows() const { return shape_->rows; }
     int columns() const { return shape_->columns; }
