@@ -208,6 +208,7 @@ TEST(BoardAgreement, MovesAndCompletionMatchTheTileRecordsOnRandomBoards) {
     }
     // Both answers must have been met often enough for the comparison to mean something.
     EXPECT_GT(complete, 1000) << states;
+    EXPECT_GT(states - complete, 1000);
 }
 
 TEST(BoardAgreement, BoardFromLevelUsesThePlayLayout) {
