@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace veltis::levelgen {
@@ -20,7 +21,14 @@ LevelData sampleLevel() {
     return level;
 }
 
-TEST(LevelFile, PackRoundTripsInTheFileFormat) {
+std::filesystem::path writePack(const std::string& name, const std::string& text) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "levelgen-file-test";
+    std::filesystem::create_directories(dir);
+    writeFile((dir / name).string(), text);
+    return dir;
+}
+
+TEST(LevelFile, PackWrittenIsReadBackByTheGamesLoader) {
     const std::string text = packToJson({sampleLevel()});
     EXPECT_EQ(text.substr(0, 2), "[\n");
     EXPECT_NE(text.find("\"levelID\":\"medium-007\""), std::string::npos);
@@ -28,13 +36,34 @@ TEST(LevelFile, PackRoundTripsInTheFileFormat) {
         text.find("\"pinConfiguration\":[{\"colorIndex\":5,\"gridRow\":1,\"gridCol\":1,\"orientation\":3,"
                   "\"pinSize\":\"small\"}"),
         std::string::npos);
-    const std::vector<LevelData> back = packFromJson(text);
+    const std::vector<LevelData> back = loadPack("round.txt", writePack("round.txt", text));
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].gridColumns, 3);
-    EXPECT_EQ(back[0].startConfiguration.size(), 3u);
-    EXPECT_EQ(back[0].winConfiguration[1].colorIndex, 5);
+    EXPECT_EQ(back[0].startConfiguration, sampleLevel().startConfiguration);
+    EXPECT_EQ(back[0].winConfiguration, sampleLevel().winConfiguration);
     EXPECT_EQ(back[0].pinConfiguration[1].orientation, BOARD_CENTER);
     EXPECT_EQ(packToJson(back), text);
+}
+
+TEST(LevelFile, NumericLevelIdsAreKeptAsText) {
+    const auto dir = writePack("numeric.txt", R"([{"levelID": 42, "gridRows": 1, "gridColumns": 2, "extra": 1,
+        "winConfiguration": [], "pinConfiguration": [{"colorIndex": 3, "gridRow": 1, "gridCol": 1, "orientation": 2}]}])");
+    const auto levels = loadPack("numeric.txt", dir);
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0].levelID, "42");
+    EXPECT_TRUE(levels[0].startConfiguration.empty());
+    EXPECT_EQ(levels[0].pinConfiguration[0].pinSize, "small");
+}
+
+TEST(LevelFile, BrokenPackNamesTheFile) {
+    const auto dir = writePack("broken.txt", "[{");
+    try {
+        loadPack("broken.txt", dir);
+        FAIL() << "accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("broken.txt"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(loadPack("missing.txt", dir), std::runtime_error);
 }
 
 TEST(LevelFile, ReferencesAndSolutionsRoundTrip) {
@@ -57,54 +86,6 @@ TEST(LevelFile, ReferencesAndSolutionsRoundTrip) {
     EXPECT_TRUE(back[0].optimal);
     EXPECT_FALSE(back[1].optimal);
 }
-
-TEST(LevelFile, NumericLevelIdsAreKeptAsText) {
-    const auto levels = packFromJson(
-        R"([{"levelID": 42, "gridRows": 1, "gridColumns": 2, "extra": 1, "winConfiguration": [],
-             "pinConfiguration": [{"colorIndex": 3, "gridRow": 1, "gridCol": 1, "orientation": 2}]}])");
-    ASSERT_EQ(levels.size(), 1u);
-    EXPECT_EQ(levels[0].levelID, "42");
-    EXPECT_TRUE(levels[0].startConfiguration.empty());
-    EXPECT_EQ(levels[0].pinConfiguration[0].pinSize, "small");
-}
-
-struct BrokenCase {
-    const char* name;
-    const char* text;
-    const char* message;
-};
-
-void PrintTo(const BrokenCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class LevelFileBroken : public testing::TestWithParam<BrokenCase> {};
-
-TEST_P(LevelFileBroken, NamesTheFault) {
-    try {
-        packFromJson(GetParam().text);
-        FAIL() << "accepted";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LevelFileBroken,
-    testing::Values(BrokenCase{"NotJson", "[{", "not valid JSON"},
-                    BrokenCase{"NotArray", "{}", "not a JSON array"},
-                    BrokenCase{"LevelNotObject", "[1]", "level 1: not an object"},
-                    BrokenCase{"RowsMissing",
-                               R"([{"levelID": "x", "gridColumns": 2, "pinConfiguration": []}])",
-                               "level 1: \"gridRows\" is missing"},
-                    BrokenCase{"FractionalColumn",
-                               R"([{"levelID": "x", "gridRows": 2, "gridColumns": 2,
-                                    "startConfiguration": [{"row": 1, "col": 1.5, "colorIndex": 3}],
-                                    "pinConfiguration": []}])",
-                               "startConfiguration 1: \"col\""},
-                    BrokenCase{"PinsMissing", R"([{"levelID": "x", "gridRows": 2, "gridColumns": 2}])",
-                               "\"pinConfiguration\" is missing"}),
-    [](const testing::TestParamInfo<BrokenCase>& info) { return info.param.name; });
 
 TEST(LevelFile, BoardOfKeepsTheFirstTileOnACellAndDropsOutsiders) {
     LevelData level = sampleLevel();

@@ -347,7 +347,7 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
         const std::string path = dir + "/" + pack.packFile;
         std::vector<LevelData> levels;
         try {
-            levels = packFromJson(readFile(path));
+            levels = loadPack(pack.packFile, dir);
         } catch (const std::runtime_error& e) {
             fault(path, e.what());
             continue;

@@ -1,5 +1,8 @@
 #include "levelgen/LevelFile.h"
 
+#include "core/FatalError.h"
+#include "core/LevelProvider.h"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -61,27 +64,6 @@ Json parseArray(const std::string& text) {
     return json;
 }
 
-std::vector<TileData> tilesFromJson(const Json& level, const char* key, const std::string& where) {
-    std::vector<TileData> tiles;
-    const auto it = level.find(key);
-    if (it == level.end()) {
-        return tiles;
-    }
-    if (!it->is_array()) {
-        throw std::runtime_error(where + ": \"" + key + "\" is not an array");
-    }
-    for (std::size_t i = 0; i < it->size(); ++i) {
-        const Json& tile = (*it)[i];
-        const std::string at = where + ", " + key + " " + std::to_string(i + 1);
-        if (!tile.is_object()) {
-            throw std::runtime_error(at + ": not an object");
-        }
-        tiles.push_back({wholeNumber(tile, "row", at), wholeNumber(tile, "col", at),
-                         wholeNumber(tile, "colorIndex", at)});
-    }
-    return tiles;
-}
-
 }  // namespace
 
 std::vector<PackInfo> packCatalogue() {
@@ -139,43 +121,32 @@ std::string solutionsToJson(const std::vector<SolutionRecord>& records) {
     return arrayOfLines(items);
 }
 
-std::vector<LevelData> packFromJson(const std::string& text) {
-    const Json json = parseArray(text);
+LevelData levelDataOf(const GameLevel& level) {
+    LevelData data;
+    if (level.levelID) {
+        data.levelID = level.levelID->is_string() ? level.levelID->get<std::string>() : level.levelID->dump();
+    }
+    data.gridRows = level.gridRows.value_or(0);
+    data.gridColumns = level.gridColumns.value_or(0);
+    data.tileSize = static_cast<int>(level.tileSize.value_or(40));
+    data.isLocked = level.isLocked.value_or(true);
+    data.startConfiguration = level.startConfiguration.value_or(std::vector<TileData>{});
+    data.winConfiguration = level.winConfiguration.value_or(std::vector<TileData>{});
+    for (const GamePin& pin : level.pins()) {
+        data.pinConfiguration.push_back(
+            {pin.colorIndex, pin.gridRow, pin.gridCol, pin.orientation, pin.shownPinSize()});
+    }
+    return data;
+}
+
+std::vector<LevelData> loadPack(const std::string& fileName, const std::filesystem::path& baseDirectory) {
     std::vector<LevelData> levels;
-    for (std::size_t i = 0; i < json.size(); ++i) {
-        const Json& object = json[i];
-        const std::string where = "level " + std::to_string(i + 1);
-        if (!object.is_object()) {
-            throw std::runtime_error(where + ": not an object");
+    try {
+        for (const auto& level : LevelProvider::levelMatchingPack(fileName, baseDirectory)) {
+            levels.push_back(levelDataOf(*level));
         }
-        LevelData level;
-        level.levelID = identifier(object, "levelID", where);
-        level.gridRows = wholeNumber(object, "gridRows", where);
-        level.gridColumns = wholeNumber(object, "gridColumns", where);
-        if (object.contains("tileSize") && object["tileSize"].is_number()) {
-            level.tileSize = static_cast<int>(object["tileSize"].get<double>());
-        }
-        level.isLocked = object.value("isLocked", true);
-        level.startConfiguration = tilesFromJson(object, "startConfiguration", where);
-        level.winConfiguration = tilesFromJson(object, "winConfiguration", where);
-        const auto pins = object.find("pinConfiguration");
-        if (pins == object.end() || !pins->is_array()) {
-            throw std::runtime_error(where + ": \"pinConfiguration\" is missing or not an array");
-        }
-        for (std::size_t p = 0; p < pins->size(); ++p) {
-            const Json& pin = (*pins)[p];
-            const std::string at = where + ", pin " + std::to_string(p + 1);
-            if (!pin.is_object()) {
-                throw std::runtime_error(at + ": not an object");
-            }
-            PinData data{wholeNumber(pin, "colorIndex", at), wholeNumber(pin, "gridRow", at),
-                         wholeNumber(pin, "gridCol", at), wholeNumber(pin, "orientation", at), "small"};
-            if (pin.contains("pinSize") && pin["pinSize"].is_string()) {
-                data.pinSize = pin["pinSize"].get<std::string>();
-            }
-            level.pinConfiguration.push_back(data);
-        }
-        levels.push_back(level);
+    } catch (const FatalError& e) {
+        throw std::runtime_error(e.what());
     }
     return levels;
 }

@@ -2,18 +2,16 @@
 // The shipped level data as the tool writes and reads it: pack files, the scoring reference and the
 // solutions file, all JSON.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/Board.h"
+#include "core/GameLevel.h"
 
 namespace veltis::levelgen {
 
-struct TileData {
-    int row = 0;
-    int col = 0;
-    int colorIndex = 0;
-};
+using veltis::TileData;
 
 struct PinData {
     int colorIndex = 0;
@@ -62,8 +60,12 @@ std::string packToJson(const std::vector<LevelData>& levels);
 std::string referencesToJson(const std::vector<ReferenceRecord>& records);
 std::string solutionsToJson(const std::vector<SolutionRecord>& records);
 
+// A pack file read by the game's own loader (so the tools see what the player gets), as plain
+// data. Throws std::runtime_error with the loader's message, which names the file.
+std::vector<LevelData> loadPack(const std::string& fileName, const std::filesystem::path& baseDirectory);
+LevelData levelDataOf(const GameLevel& level);
+
 // Readers: throw std::runtime_error naming the fault; the caller adds the file name.
-std::vector<LevelData> packFromJson(const std::string& text);
 std::vector<ReferenceRecord> referencesFromJson(const std::string& text);
 std::vector<SolutionRecord> solutionsFromJson(const std::string& text);
 

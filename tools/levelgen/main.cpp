@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -73,7 +74,8 @@ int solveCommand(const Arguments& args) {
     }
     std::vector<LevelData> levels;
     try {
-        levels = packFromJson(readFile(args.words[0]));
+        const std::filesystem::path file(args.words[0]);
+        levels = loadPack(file.filename().string(), file.has_parent_path() ? file.parent_path() : ".");
     } catch (const std::exception& e) {
         std::cerr << args.words[0] << ": " << e.what() << "\n";
         return 1;
