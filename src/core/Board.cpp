@@ -15,13 +15,13 @@ constexpr std::uint8_t NO_LABEL = 0xff;
 
 char directionLetter(int direction) {
     switch (direction) {
-        case BOARD_LEFT:
+        case DirectionUtils::LEFT:
             return 'L';
-        case BOARD_RIGHT:
+        case DirectionUtils::RIGHT:
             return 'R';
-        case BOARD_UP:
+        case DirectionUtils::UP:
             return 'U';
-        case BOARD_DOWN:
+        case DirectionUtils::DOWN:
             return 'D';
         default:
             return '?';
@@ -31,19 +31,19 @@ char directionLetter(int direction) {
 }  // namespace
 
 Move Move::inverse() const {
-    int opposite = BOARD_LEFT;
+    int opposite = DirectionUtils::LEFT;
     switch (direction) {
-        case BOARD_LEFT:
-            opposite = BOARD_RIGHT;
+        case DirectionUtils::LEFT:
+            opposite = DirectionUtils::RIGHT;
             break;
-        case BOARD_RIGHT:
-            opposite = BOARD_LEFT;
+        case DirectionUtils::RIGHT:
+            opposite = DirectionUtils::LEFT;
             break;
-        case BOARD_UP:
-            opposite = BOARD_DOWN;
+        case DirectionUtils::UP:
+            opposite = DirectionUtils::DOWN;
             break;
         default:
-            opposite = BOARD_UP;
+            opposite = DirectionUtils::UP;
             break;
     }
     return Move{isRow, index, opposite};
@@ -82,10 +82,10 @@ std::optional<Move> moveFromText(const std::string& text) {
     }
     const char letter = text.back();
     if (isRow && (letter == 'L' || letter == 'R')) {
-        return Move::row(index, letter == 'L' ? BOARD_LEFT : BOARD_RIGHT);
+        return Move::row(index, letter == 'L' ? DirectionUtils::LEFT : DirectionUtils::RIGHT);
     }
     if (!isRow && (letter == 'U' || letter == 'D')) {
-        return Move::column(index, letter == 'U' ? BOARD_UP : BOARD_DOWN);
+        return Move::column(index, letter == 'U' ? DirectionUtils::UP : DirectionUtils::DOWN);
     }
     return std::nullopt;
 }
@@ -137,7 +137,7 @@ Board::Board(int rows, int columns, const std::vector<int>& cells, std::vector<B
             throw std::invalid_argument("pin outside the grid at row " + std::to_string(pin.row) +
                                         ", column " + std::to_string(pin.col));
         }
-        if (pin.orientation < BOARD_DOWN || pin.orientation > BOARD_CENTER) {
+        if (pin.orientation < DirectionUtils::DOWN || pin.orientation > DirectionUtils::CENTER) {
             throw std::invalid_argument("pin orientation " + std::to_string(pin.orientation) +
                                         " is not a direction");
         }
@@ -153,7 +153,7 @@ Board::Board(int rows, int columns, const std::vector<int>& cells, std::vector<B
         }
     }
     for (std::size_t p = 0; p < pins.size(); ++p) {
-        if (pins[p].orientation == BOARD_CENTER) {
+        if (pins[p].orientation == DirectionUtils::CENTER) {
             continue;
         }
         bool shared = false;
@@ -197,11 +197,11 @@ const std::vector<int>& Board::lineCells(bool isRow, int index) const {
 bool Board::canPlay(const Move& move) const {
     if (move.isRow) {
         if (move.index < 1 || move.index > rows() ||
-            (move.direction != BOARD_LEFT && move.direction != BOARD_RIGHT)) {
+            (move.direction != DirectionUtils::LEFT && move.direction != DirectionUtils::RIGHT)) {
             return false;
         }
     } else if (move.index < 1 || move.index > columns() ||
-               (move.direction != BOARD_UP && move.direction != BOARD_DOWN)) {
+               (move.direction != DirectionUtils::UP && move.direction != DirectionUtils::DOWN)) {
         return false;
     }
     return !lineCells(move.isRow, move.index).empty();
@@ -213,7 +213,7 @@ void Board::apply(const Move& move) {
     if (n < 2) {
         return;
     }
-    if (move.direction == BOARD_LEFT || move.direction == BOARD_UP) {
+    if (move.direction == DirectionUtils::LEFT || move.direction == DirectionUtils::UP) {
         const std::uint8_t front = cells_[line[0]];
         for (std::size_t i = 0; i + 1 < n; ++i) {
             cells_[line[i]] = cells_[line[i + 1]];
@@ -307,7 +307,7 @@ bool Board::isComplete() const {
         if (cells_[cell] != EMPTY && label[cell] == region) {
             return true;
         }
-        if (shape.pins[pin].orientation != BOARD_CENTER) {
+        if (shape.pins[pin].orientation != DirectionUtils::CENTER) {
             return false;
         }
         std::array<int, 4> beside;
@@ -330,7 +330,7 @@ bool Board::isComplete() const {
         const int sourceCell = shape.pinCell[source];
         std::array<int, 4> starts;
         int startCount = 0;
-        if (pin.orientation == BOARD_CENTER) {
+        if (pin.orientation == DirectionUtils::CENTER) {
             neighbourCells(sourceCell, around, aroundCount);
             for (int k = 0; k < aroundCount; ++k) {
                 if (cells_[around[k]] == pin.colorIndex) {

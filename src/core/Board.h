@@ -16,12 +16,6 @@ namespace veltis {
 
 struct GameLevel;
 
-inline constexpr int BOARD_DOWN = DirectionUtils::DOWN;
-inline constexpr int BOARD_UP = DirectionUtils::UP;
-inline constexpr int BOARD_LEFT = DirectionUtils::LEFT;
-inline constexpr int BOARD_RIGHT = DirectionUtils::RIGHT;
-inline constexpr int BOARD_CENTER = DirectionUtils::CENTER;
-
 inline constexpr int BOARD_MAX_SIDE = 10;
 inline constexpr int BOARD_MAX_CELLS = BOARD_MAX_SIDE * BOARD_MAX_SIDE;
 
@@ -29,7 +23,7 @@ inline constexpr int BOARD_MAX_CELLS = BOARD_MAX_SIDE * BOARD_MAX_SIDE;
 struct BoardPin {
     int row = 0;
     int col = 0;
-    int orientation = BOARD_UP;
+    int orientation = DirectionUtils::UP;
     int colorIndex = 0;
 };
 
@@ -37,7 +31,7 @@ struct BoardPin {
 struct Move {
     bool isRow = true;
     int index = 1;
-    int direction = BOARD_LEFT;
+    int direction = DirectionUtils::LEFT;
 
     static Move row(int index, int direction) { return Move{true, index, direction}; }
     static Move column(int index, int direction) { return Move{false, index, direction}; }

@@ -197,8 +197,9 @@ TEST(BoardAgreement, MovesAndCompletionMatchTheTileRecordsOnRandomBoards) {
             }
             const bool isRow = random() % 2 == 0;
             const int index = 1 + static_cast<int>(random() % (isRow ? rows : columns));
-            const Move move = isRow ? Move::row(index, random() % 2 ? BOARD_LEFT : BOARD_RIGHT)
-                                    : Move::column(index, random() % 2 ? BOARD_UP : BOARD_DOWN);
+            const Move move =
+                isRow ? Move::row(index, random() % 2 ? DirectionUtils::LEFT : DirectionUtils::RIGHT)
+                      : Move::column(index, random() % 2 ? DirectionUtils::UP : DirectionUtils::DOWN);
             if (board.canPlay(move)) {
                 board.apply(move);
                 rotateRecords(grid, move);
@@ -232,7 +233,7 @@ TEST(BoardAgreement, BoardFromLevelUsesThePlayLayout) {
     EXPECT_EQ(board.colorAt(1, 2), Board::EMPTY);
     EXPECT_EQ(board.tileCount(), 2);
     ASSERT_EQ(board.pins().size(), 2u);
-    EXPECT_EQ(board.pins()[1].orientation, BOARD_CENTER);
+    EXPECT_EQ(board.pins()[1].orientation, DirectionUtils::CENTER);
 }
 
 }  // namespace

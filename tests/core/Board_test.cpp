@@ -39,7 +39,7 @@ std::vector<std::string> rowsOf(const Board& board) {
     return rows;
 }
 
-const std::vector<BoardPin> TWO_PINS = {{1, 1, BOARD_UP, 9}, {1, 2, BOARD_UP, 9}};
+const std::vector<BoardPin> TWO_PINS = {{1, 1, DirectionUtils::UP, 9}, {1, 2, DirectionUtils::UP, 9}};
 
 struct MoveCase {
     const char* name;
@@ -85,15 +85,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BoardMoves, LineWithoutTilesCannotBePlayed) {
     const Board board = makeBoard({"1.", "2."}, TWO_PINS);
-    EXPECT_FALSE(board.canPlay(Move::column(2, BOARD_UP)));
-    EXPECT_TRUE(board.canPlay(Move::column(1, BOARD_UP)));
-    EXPECT_FALSE(board.canPlay(Move::row(1, BOARD_UP)));
-    EXPECT_FALSE(board.canPlay(Move::row(3, BOARD_LEFT)));
+    EXPECT_FALSE(board.canPlay(Move::column(2, DirectionUtils::UP)));
+    EXPECT_TRUE(board.canPlay(Move::column(1, DirectionUtils::UP)));
+    EXPECT_FALSE(board.canPlay(Move::row(1, DirectionUtils::UP)));
+    EXPECT_FALSE(board.canPlay(Move::row(3, DirectionUtils::LEFT)));
 }
 
 TEST(MoveText, RoundTripsAndRejectsMalformedWords) {
-    const std::vector<Move> moves = {Move::row(2, BOARD_LEFT), Move::column(3, BOARD_UP),
-                                     Move::row(10, BOARD_RIGHT), Move::column(1, BOARD_DOWN)};
+    const std::vector<Move> moves = {Move::row(2, DirectionUtils::LEFT), Move::column(3, DirectionUtils::UP),
+                                     Move::row(10, DirectionUtils::RIGHT),
+                                     Move::column(1, DirectionUtils::DOWN)};
     EXPECT_EQ(movesToText(moves), "R2L C3U R10R C1D");
     EXPECT_EQ(movesFromText("R2L C3U R10R C1D"), moves);
     EXPECT_EQ(movesFromText("  R2L   C3U "), (std::vector<Move>{moves[0], moves[1]}));
@@ -128,73 +129,92 @@ TEST_P(BoardCompletion, FollowsTheAnalysisAndTheLighting) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoardCompletion,
     testing::Values(
-        CompletionCase{"RowChain", {"333", "111"}, {{1, 1, BOARD_UP, 3}, {1, 3, BOARD_UP, 3}}, true},
-        CompletionCase{"BrokenChain", {"343", "111"}, {{1, 1, BOARD_UP, 3}, {1, 3, BOARD_UP, 3}}, false},
-        CompletionCase{"Diagonal", {"31", "13"}, {{1, 1, BOARD_UP, 3}, {2, 2, BOARD_UP, 3}}, false},
+        CompletionCase{
+            "RowChain", {"333", "111"}, {{1, 1, DirectionUtils::UP, 3}, {1, 3, DirectionUtils::UP, 3}}, true},
+        CompletionCase{"BrokenChain",
+                       {"343", "111"},
+                       {{1, 1, DirectionUtils::UP, 3}, {1, 3, DirectionUtils::UP, 3}},
+                       false},
+        CompletionCase{
+            "Diagonal", {"31", "13"}, {{1, 1, DirectionUtils::UP, 3}, {2, 2, DirectionUtils::UP, 3}}, false},
         CompletionCase{"CenterOnEmptyBesideChain",
                        {"11.", "3..", "11."},
-                       {{2, 1, BOARD_LEFT, 3}, {2, 2, BOARD_CENTER, 3}},
+                       {{2, 1, DirectionUtils::LEFT, 3}, {2, 2, DirectionUtils::CENTER, 3}},
                        true},
         // Connected, but only tiles on the cells of the group's pins light, and these cells are empty.
         CompletionCase{"CentersOnEmptyCellsLightNoTile",
                        {"1.1", "555", "1.1"},
-                       {{1, 2, BOARD_CENTER, 5}, {3, 2, BOARD_CENTER, 5}},
+                       {{1, 2, DirectionUtils::CENTER, 5}, {3, 2, DirectionUtils::CENTER, 5}},
                        false},
         CompletionCase{"PinOnTileOfOtherColour",
                        {"333", "343", "333"},
-                       {{2, 2, BOARD_UP, 3}, {1, 1, BOARD_UP, 3}},
+                       {{2, 2, DirectionUtils::UP, 3}, {1, 1, DirectionUtils::UP, 3}},
                        false},
-        CompletionCase{"TwoPinsOneCell", {"33", "11"}, {{1, 1, BOARD_UP, 3}, {1, 1, BOARD_DOWN, 3}}, false},
-        CompletionCase{
-            "StrayTileOfPinColour", {"333", "111", "113"}, {{1, 1, BOARD_UP, 3}, {1, 3, BOARD_UP, 3}}, false},
+        CompletionCase{"TwoPinsOneCell",
+                       {"33", "11"},
+                       {{1, 1, DirectionUtils::UP, 3}, {1, 1, DirectionUtils::DOWN, 3}},
+                       false},
+        CompletionCase{"StrayTileOfPinColour",
+                       {"333", "111", "113"},
+                       {{1, 1, DirectionUtils::UP, 3}, {1, 3, DirectionUtils::UP, 3}},
+                       false},
         CompletionCase{"ColoursWithoutPinsDoNotMatter",
                        {"333", "121", "212"},
-                       {{1, 1, BOARD_UP, 3}, {1, 3, BOARD_UP, 3}},
+                       {{1, 1, DirectionUtils::UP, 3}, {1, 3, DirectionUtils::UP, 3}},
                        true},
-        CompletionCase{"OneColourUnlit",
-                       {"333", "444"},
-                       {{1, 1, BOARD_UP, 3}, {1, 3, BOARD_UP, 3}, {2, 1, BOARD_DOWN, 4}},
-                       false},
         CompletionCase{
-            "TwoColours",
+            "OneColourUnlit",
             {"333", "444"},
-            {{1, 1, BOARD_UP, 3}, {1, 3, BOARD_UP, 3}, {2, 1, BOARD_DOWN, 4}, {2, 3, BOARD_DOWN, 4}},
-            true},
+            {{1, 1, DirectionUtils::UP, 3}, {1, 3, DirectionUtils::UP, 3}, {2, 1, DirectionUtils::DOWN, 4}},
+            false},
+        CompletionCase{"TwoColours",
+                       {"333", "444"},
+                       {{1, 1, DirectionUtils::UP, 3},
+                        {1, 3, DirectionUtils::UP, 3},
+                        {2, 1, DirectionUtils::DOWN, 4},
+                        {2, 3, DirectionUtils::DOWN, 4}},
+                       true},
         // A CENTER pin floods from the tile on its own cell, whatever its colour: the lone colour-4
         // tile under it is lit by it and by nothing else.
-        CompletionCase{
-            "CenterOnTileLightsThatRegion",
-            {"341", "314", "114"},
-            {{1, 1, BOARD_UP, 3}, {1, 2, BOARD_CENTER, 3}, {2, 3, BOARD_RIGHT, 4}, {3, 3, BOARD_RIGHT, 4}},
-            true},
-        CompletionCase{
-            "CenterBesideTheStrayTile",
-            {"341", "314", "114"},
-            {{1, 1, BOARD_UP, 3}, {2, 2, BOARD_CENTER, 3}, {2, 3, BOARD_RIGHT, 4}, {3, 3, BOARD_RIGHT, 4}},
-            false},
+        CompletionCase{"CenterOnTileLightsThatRegion",
+                       {"341", "314", "114"},
+                       {{1, 1, DirectionUtils::UP, 3},
+                        {1, 2, DirectionUtils::CENTER, 3},
+                        {2, 3, DirectionUtils::RIGHT, 4},
+                        {3, 3, DirectionUtils::RIGHT, 4}},
+                       true},
+        CompletionCase{"CenterBesideTheStrayTile",
+                       {"341", "314", "114"},
+                       {{1, 1, DirectionUtils::UP, 3},
+                        {2, 2, DirectionUtils::CENTER, 3},
+                        {2, 3, DirectionUtils::RIGHT, 4},
+                        {3, 3, DirectionUtils::RIGHT, 4}},
+                       false},
         // Pins are queued by cell: the colour-3 group takes the CENTER pin of colour 5 sharing its cell
         // off the queue unsearched, and its partner, a CENTER pin on a lone tile, finds nothing itself.
         CompletionCase{"SharedCellDroppedFromQueue",
                        {"151", "3.1", "311"},
-                       {{2, 2, BOARD_CENTER, 3},
-                        {3, 1, BOARD_DOWN, 3},
-                        {2, 2, BOARD_CENTER, 5},
-                        {1, 2, BOARD_CENTER, 5}},
+                       {{2, 2, DirectionUtils::CENTER, 3},
+                        {3, 1, DirectionUtils::DOWN, 3},
+                        {2, 2, DirectionUtils::CENTER, 5},
+                        {1, 2, DirectionUtils::CENTER, 5}},
                        false},
         CompletionCase{"SharedCellSearchedFirst",
                        {"151", "3.1", "311"},
-                       {{2, 2, BOARD_CENTER, 5},
-                        {1, 2, BOARD_CENTER, 5},
-                        {2, 2, BOARD_CENTER, 3},
-                        {3, 1, BOARD_DOWN, 3}},
+                       {{2, 2, DirectionUtils::CENTER, 5},
+                        {1, 2, DirectionUtils::CENTER, 5},
+                        {2, 2, DirectionUtils::CENTER, 3},
+                        {3, 1, DirectionUtils::DOWN, 3}},
                        true}),
     [](const testing::TestParamInfo<CompletionCase>& info) { return info.param.name; });
 
 TEST(Board, RejectsDataNoLevelMayHold) {
     EXPECT_THROW(makeBoard({"1.", ".."}, TWO_PINS), std::invalid_argument);
-    EXPECT_THROW(makeBoard({"11", "11"}, {{1, 1, BOARD_UP, 3}}), std::invalid_argument);
-    EXPECT_THROW(makeBoard({"11", "11"}, {{1, 1, BOARD_UP, 3}, {3, 1, BOARD_UP, 3}}), std::invalid_argument);
-    EXPECT_THROW(makeBoard({"11", "11"}, {{1, 1, 0, 3}, {2, 1, BOARD_UP, 3}}), std::invalid_argument);
+    EXPECT_THROW(makeBoard({"11", "11"}, {{1, 1, DirectionUtils::UP, 3}}), std::invalid_argument);
+    EXPECT_THROW(makeBoard({"11", "11"}, {{1, 1, DirectionUtils::UP, 3}, {3, 1, DirectionUtils::UP, 3}}),
+                 std::invalid_argument);
+    EXPECT_THROW(makeBoard({"11", "11"}, {{1, 1, 0, 3}, {2, 1, DirectionUtils::UP, 3}}),
+                 std::invalid_argument);
     EXPECT_THROW(Board(11, 1, std::vector<int>(11, 1), TWO_PINS), std::invalid_argument);
     EXPECT_THROW(Board(2, 2, std::vector<int>(3, 1), TWO_PINS), std::invalid_argument);
 }
@@ -221,8 +241,9 @@ TEST(BoardProperty, RandomMovesKeepOccupiedCellsAndColours) {
         for (int step = 0; step < 50; ++step) {
             const bool isRow = random() % 2 == 0;
             const int index = 1 + static_cast<int>(random() % (isRow ? rows : columns));
-            const Move move = isRow ? Move::row(index, random() % 2 ? BOARD_LEFT : BOARD_RIGHT)
-                                    : Move::column(index, random() % 2 ? BOARD_UP : BOARD_DOWN);
+            const Move move =
+                isRow ? Move::row(index, random() % 2 ? DirectionUtils::LEFT : DirectionUtils::RIGHT)
+                      : Move::column(index, random() % 2 ? DirectionUtils::UP : DirectionUtils::DOWN);
             if (!board.canPlay(move)) {
                 continue;
             }

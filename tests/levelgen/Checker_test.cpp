@@ -19,7 +19,7 @@ LevelData soundLevel() {
     level.gridColumns = 3;
     level.startConfiguration = {{1, 1, 5}, {1, 2, 1}, {1, 3, 5}, {2, 1, 1}, {2, 2, 1}, {2, 3, 1}};
     level.winConfiguration = {{1, 1, 5}, {1, 2, 5}, {1, 3, 1}, {2, 1, 1}, {2, 2, 1}, {2, 3, 1}};
-    level.pinConfiguration = {{5, 1, 1, BOARD_UP, "small"}, {5, 1, 2, BOARD_UP, "small"}};
+    level.pinConfiguration = {{5, 1, 1, DirectionUtils::UP, "small"}, {5, 1, 2, DirectionUtils::UP, "small"}};
     return level;
 }
 
@@ -38,14 +38,14 @@ void PrintTo(const FaultCase& c, std::ostream* out) {
 class CheckerFaults : public testing::TestWithParam<FaultCase> {};
 
 TEST(CheckerFaults, SoundLevelPasses) {
-    const SolutionRecord solution{"beginner-001", {Move::row(1, BOARD_RIGHT)}, true};
+    const SolutionRecord solution{"beginner-001", {Move::row(1, DirectionUtils::RIGHT)}, true};
     const ReferenceRecord reference{"beginner-001", 1, referenceElapsedMs(1)};
     EXPECT_EQ(levelFaults(soundLevel(), BEGINNER, 1, &solution, &reference), std::vector<std::string>{});
 }
 
 TEST_P(CheckerFaults, NamesTheFault) {
     LevelData level = soundLevel();
-    SolutionRecord solution{"beginner-001", {Move::row(1, BOARD_RIGHT)}, true};
+    SolutionRecord solution{"beginner-001", {Move::row(1, DirectionUtils::RIGHT)}, true};
     ReferenceRecord reference{"beginner-001", 1, referenceElapsedMs(1)};
     GetParam().spoil(level, solution, reference);
     const std::vector<std::string> faults = levelFaults(level, BEGINNER, 1, &solution, &reference);
@@ -88,10 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
                       l.startConfiguration = l.winConfiguration;
                   },
                   "already solved"},
-        FaultCase{
-            "WrongSolution",
-            [](LevelData&, SolutionRecord& s, ReferenceRecord&) { s.moves = {Move::row(1, BOARD_LEFT)}; },
-            "does not solve it"},
+        FaultCase{"WrongSolution",
+                  [](LevelData&, SolutionRecord& s, ReferenceRecord&) {
+                      s.moves = {Move::row(1, DirectionUtils::LEFT)};
+                  },
+                  "does not solve it"},
         FaultCase{"ReferenceOff", [](LevelData&, SolutionRecord&, ReferenceRecord& r) { r.moves = 2; },
                   "reference moves 2 differ"},
         FaultCase{"LookAlikes",
@@ -107,8 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                 l.gridRows = 3;
                 l.startConfiguration = {{1, 1, 1}, {1, 3, 1}, {2, 1, 5}, {2, 2, 1}, {2, 3, 5}, {3, 2, 1}};
                 l.winConfiguration = {{1, 1, 1}, {1, 3, 1}, {2, 1, 5}, {2, 2, 5}, {2, 3, 1}, {3, 2, 1}};
-                l.pinConfiguration = {{5, 1, 2, BOARD_CENTER, "small"}, {5, 3, 1, BOARD_CENTER, "small"}};
-                s.moves = {Move::row(2, BOARD_RIGHT)};
+                l.pinConfiguration = {{5, 1, 2, DirectionUtils::CENTER, "small"},
+                                      {5, 3, 1, DirectionUtils::CENTER, "small"}};
+                s.moves = {Move::row(2, DirectionUtils::RIGHT)};
             },
             "does not solve"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
@@ -128,7 +130,7 @@ TEST(CheckerTutorial, GuidedLevelsFollowTheirPictures) {
     // Level 1 with its red tile in the middle no longer matches its picture nor its guided swipe.
     GeneratedLevel first = generateLevel(0, 1, options, solver);
     std::swap(first.level.startConfiguration[1].colorIndex, first.level.startConfiguration[2].colorIndex);
-    first.solution.moves = {Move::column(2, BOARD_UP)};
+    first.solution.moves = {Move::column(2, DirectionUtils::UP)};
     const ReferenceRecord reference{first.level.levelID, 1, 20000};
     const auto faults = levelFaults(first.level, catalogue[0], 1, &first.solution, &reference);
     ASSERT_EQ(faults.size(), 2u) << testing::PrintToString(faults);
@@ -146,7 +148,7 @@ TEST(CheckerRun, FailsOnAPackWithABrokenLevel) {
     for (std::size_t p = 0; p < catalogue.size(); ++p) {
         level.levelID = "level-" + std::to_string(p);
         writeFile((dir / catalogue[p].packFile).string(), packToJson({level}));
-        solutions.push_back({level.levelID, {Move::row(1, BOARD_RIGHT)}, true});
+        solutions.push_back({level.levelID, {Move::row(1, DirectionUtils::RIGHT)}, true});
         references.push_back({level.levelID, 1, referenceElapsedMs(1)});
     }
     writeFile((dir / "solutions.json").string(), solutionsToJson(solutions));
@@ -162,7 +164,7 @@ TEST(CheckerRun, FailsOnAPackWithABrokenLevel) {
     EXPECT_NE(err.str().find("only 4 levels"), std::string::npos);
     EXPECT_NE(out.str().find("Beginner Pack"), std::string::npos);
 
-    solutions[1].moves = {Move::row(1, BOARD_LEFT), Move::row(1, BOARD_LEFT)};
+    solutions[1].moves = {Move::row(1, DirectionUtils::LEFT), Move::row(1, DirectionUtils::LEFT)};
     references[1].moves = 2;
     writeFile((dir / "solutions.json").string(), solutionsToJson(solutions));
     writeFile((dir / "scoringref").string(), referencesToJson(references));

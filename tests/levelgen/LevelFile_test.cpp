@@ -17,7 +17,8 @@ LevelData sampleLevel() {
     level.isLocked = true;
     level.startConfiguration = {{1, 1, 5}, {1, 3, 1}, {2, 2, 5}};
     level.winConfiguration = {{1, 1, 5}, {1, 3, 5}, {2, 2, 1}};
-    level.pinConfiguration = {{5, 1, 1, BOARD_LEFT, "small"}, {5, 1, 2, BOARD_CENTER, "small"}};
+    level.pinConfiguration = {{5, 1, 1, DirectionUtils::LEFT, "small"},
+                              {5, 1, 2, DirectionUtils::CENTER, "small"}};
     return level;
 }
 
@@ -41,7 +42,7 @@ TEST(LevelFile, PackWrittenIsReadBackByTheGamesLoader) {
     EXPECT_EQ(back[0].gridColumns, 3);
     EXPECT_EQ(back[0].startConfiguration, sampleLevel().startConfiguration);
     EXPECT_EQ(back[0].winConfiguration, sampleLevel().winConfiguration);
-    EXPECT_EQ(back[0].pinConfiguration[1].orientation, BOARD_CENTER);
+    EXPECT_EQ(back[0].pinConfiguration[1].orientation, DirectionUtils::CENTER);
     EXPECT_EQ(packToJson(back), text);
 }
 
@@ -77,7 +78,8 @@ TEST(LevelFile, ReferencesAndSolutionsRoundTrip) {
     EXPECT_LT(referenceElapsedMs(3), referenceElapsedMs(4));
 
     const std::vector<SolutionRecord> solutions = {
-        {"a", {Move::row(2, BOARD_LEFT), Move::column(10, BOARD_DOWN)}, true}, {"b", {}, false}};
+        {"a", {Move::row(2, DirectionUtils::LEFT), Move::column(10, DirectionUtils::DOWN)}, true},
+        {"b", {}, false}};
     const std::string text = solutionsToJson(solutions);
     EXPECT_NE(text.find("\"moves\":\"R2L C10D\""), std::string::npos);
     const auto back = solutionsFromJson(text);

@@ -38,12 +38,12 @@ std::string key(const Board& board) {
 int shortestByBreadthFirst(const Board& start, int maxDepth) {
     std::vector<Move> all;
     for (int r = 1; r <= start.rows(); ++r) {
-        all.push_back(Move::row(r, BOARD_LEFT));
-        all.push_back(Move::row(r, BOARD_RIGHT));
+        all.push_back(Move::row(r, DirectionUtils::LEFT));
+        all.push_back(Move::row(r, DirectionUtils::RIGHT));
     }
     for (int c = 1; c <= start.columns(); ++c) {
-        all.push_back(Move::column(c, BOARD_UP));
-        all.push_back(Move::column(c, BOARD_DOWN));
+        all.push_back(Move::column(c, DirectionUtils::UP));
+        all.push_back(Move::column(c, DirectionUtils::DOWN));
     }
     std::map<std::string, int> seen{{key(start), 0}};
     std::deque<Board> queue{start};
@@ -108,31 +108,44 @@ TEST_P(SolverKnownLevels, FindsTheShortestSolution) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SolverKnownLevels,
     testing::Values(
-        KnownLevel{"AlreadySolved", {"33", "11"}, {{1, 1, BOARD_UP, 3}, {1, 2, BOARD_UP, 3}}, 0},
+        KnownLevel{
+            "AlreadySolved", {"33", "11"}, {{1, 1, DirectionUtils::UP, 3}, {1, 2, DirectionUtils::UP, 3}}, 0},
         // Only the left swipe of row 1, skipping the hole, brings both colour-3 tiles under the pins.
-        KnownLevel{"RowWithHole", {"3.13", "1111"}, {{1, 3, BOARD_UP, 3}, {1, 4, BOARD_UP, 3}}, 1},
+        KnownLevel{"RowWithHole",
+                   {"3.13", "1111"},
+                   {{1, 3, DirectionUtils::UP, 3}, {1, 4, DirectionUtils::UP, 3}},
+                   1},
         // The column with a hole swaps its two tiles and puts a colour-3 tile beside the CENTER pin.
         KnownLevel{"CenterPinBesideHole",
                    {"131", "1.1", "113"},
-                   {{2, 2, BOARD_CENTER, 3}, {3, 3, BOARD_DOWN, 3}},
+                   {{2, 2, DirectionUtils::CENTER, 3}, {3, 3, DirectionUtils::DOWN, 3}},
                    1},
-        KnownLevel{"TwoMoves", {"311", "111", "113"}, {{1, 1, BOARD_UP, 3}, {1, 2, BOARD_UP, 3}}, 2},
+        KnownLevel{"TwoMoves",
+                   {"311", "111", "113"},
+                   {{1, 1, DirectionUtils::UP, 3}, {1, 2, DirectionUtils::UP, 3}},
+                   2},
         // Scrambled from a solved layout by R3R C3U R1L.
         KnownLevel{"CenterPinTwoColours",
                    {"1141", "1.31", "1143"},
-                   {{2, 2, BOARD_CENTER, 3}, {3, 3, BOARD_DOWN, 3}, {1, 3, BOARD_UP, 4}, {1, 4, BOARD_UP, 4}},
+                   {{2, 2, DirectionUtils::CENTER, 3},
+                    {3, 3, DirectionUtils::DOWN, 3},
+                    {1, 3, DirectionUtils::UP, 4},
+                    {1, 4, DirectionUtils::UP, 4}},
                    3},
         // Scrambled by C1D R2L C3U; the lines with holes skip them.
-        KnownLevel{
-            "HolesAcrossRowAndColumn",
-            {"1.4", "13.", "314", "1.1"},
-            {{1, 1, BOARD_LEFT, 3}, {2, 1, BOARD_LEFT, 3}, {3, 3, BOARD_RIGHT, 4}, {4, 3, BOARD_RIGHT, 4}},
-            3}),
+        KnownLevel{"HolesAcrossRowAndColumn",
+                   {"1.4", "13.", "314", "1.1"},
+                   {{1, 1, DirectionUtils::LEFT, 3},
+                    {2, 1, DirectionUtils::LEFT, 3},
+                    {3, 3, DirectionUtils::RIGHT, 4},
+                    {4, 3, DirectionUtils::RIGHT, 4}},
+                   3}),
     [](const testing::TestParamInfo<KnownLevel>& info) { return info.param.name; });
 
 TEST(Solver, ReportsNoSolutionWithinTheDepth) {
     // One colour-3 tile can never join two pins on different cells.
-    const Board start = makeBoard({"311", "111"}, {{1, 1, BOARD_UP, 3}, {2, 3, BOARD_DOWN, 3}});
+    const Board start =
+        makeBoard({"311", "111"}, {{1, 1, DirectionUtils::UP, 3}, {2, 3, DirectionUtils::DOWN, 3}});
     Solver solver;
     const SolveResult result = solver.solve(start, {5, 10'000'000});
     EXPECT_EQ(result.status, SolveResult::Status::NO_SOLUTION);
@@ -141,8 +154,8 @@ TEST(Solver, ReportsNoSolutionWithinTheDepth) {
 }
 
 TEST(Solver, StopsAtItsNodeBudget) {
-    const Board start =
-        makeBoard({"3111", "1111", "1221", "1111"}, {{1, 1, BOARD_UP, 3}, {4, 4, BOARD_DOWN, 3}});
+    const Board start = makeBoard({"3111", "1111", "1221", "1111"},
+                                  {{1, 1, DirectionUtils::UP, 3}, {4, 4, DirectionUtils::DOWN, 3}});
     Solver solver;
     const SolveResult result = solver.solve(start, {12, 1000});
     EXPECT_EQ(result.status, SolveResult::Status::OUT_OF_BUDGET);
@@ -174,8 +187,8 @@ TEST(SolverProperty, AgreesWithBreadthFirstOnRandomBoards) {
                 const int cell = static_cast<int>(random() % cells.size());
                 const bool center = random() % 4 == 0;
                 if (center || cells[cell] == colour) {
-                    pins.push_back(
-                        {cell / columns + 1, cell % columns + 1, center ? BOARD_CENTER : BOARD_UP, colour});
+                    pins.push_back({cell / columns + 1, cell % columns + 1,
+                                    center ? DirectionUtils::CENTER : DirectionUtils::UP, colour});
                 }
             }
         }

@@ -31,13 +31,13 @@ struct Picture {
 Picture tutorialPicture(int level) {
     switch (level) {
         case 1:
-            return {BOARD_DOWN, {GREEN, GREEN, TUTORIAL_COLOUR}, BOARD_RIGHT, {2, 3}};
+            return {DirectionUtils::DOWN, {GREEN, GREEN, TUTORIAL_COLOUR}, DirectionUtils::RIGHT, {2, 3}};
         case 2:
-            return {BOARD_UP, {TUTORIAL_COLOUR, GREEN, GREEN}, BOARD_RIGHT, {1, 2}};
+            return {DirectionUtils::UP, {TUTORIAL_COLOUR, GREEN, GREEN}, DirectionUtils::RIGHT, {1, 2}};
         case 3:
-            return {BOARD_LEFT, {TUTORIAL_COLOUR, GREEN, GREEN}, BOARD_UP, {1, 2}};
+            return {DirectionUtils::LEFT, {TUTORIAL_COLOUR, GREEN, GREEN}, DirectionUtils::UP, {1, 2}};
         default:
-            return {BOARD_RIGHT, {GREEN, GREEN, TUTORIAL_COLOUR}, BOARD_DOWN, {2, 3}};
+            return {DirectionUtils::RIGHT, {GREEN, GREEN, TUTORIAL_COLOUR}, DirectionUtils::DOWN, {2, 3}};
     }
 }
 
@@ -103,7 +103,8 @@ std::vector<std::string> tutorialFaults(const LevelData& level, const Board& sta
             faults.push_back("tutorial level has no tile of colour 13");
             return faults;
         }
-        const bool isRow = picture.direction == BOARD_LEFT || picture.direction == BOARD_RIGHT;
+        const bool isRow =
+            picture.direction == DirectionUtils::LEFT || picture.direction == DirectionUtils::RIGHT;
         const Move guided{isRow, isRow ? row : col, picture.direction};
         if (!solves(start, {guided})) {
             faults.push_back("the guided swipe " + moveToText(guided) +
@@ -130,7 +131,7 @@ std::vector<std::string> tutorialFaults(const LevelData& level, const Board& sta
             faults.push_back("tutorial level does not have the pins of its tutorial picture");
         }
     } else if (index == 5) {
-        if (start.colorAt(1, 2) != GREEN || !solves(start, {Move::column(2, BOARD_DOWN)})) {
+        if (start.colorAt(1, 2) != GREEN || !solves(start, {Move::column(2, DirectionUtils::DOWN)})) {
             faults.push_back("the green tile at row 1, column 2 swiped down does not solve it");
         }
     }
@@ -216,7 +217,7 @@ std::vector<std::string> levelFaults(const LevelData& level, const PackInfo& pac
             pin.gridCol > level.gridColumns) {
             faults.push_back(where + " lies outside the grid");
         }
-        if (pin.orientation < BOARD_DOWN || pin.orientation > BOARD_CENTER) {
+        if (pin.orientation < DirectionUtils::DOWN || pin.orientation > DirectionUtils::CENTER) {
             faults.push_back(where + " has orientation " + std::to_string(pin.orientation));
         }
         if (pin.colorIndex < 1 || pin.colorIndex > PALETTE_SIZE) {

@@ -97,28 +97,28 @@ Layout tutorialLayout(int level) {
     switch (level) {
         case 1:
             layout.cells = parseRows({".g.", ".g.", ".r."});
-            layout.pins = {{2, 2, BOARD_RIGHT, 7}, {3, 2, BOARD_RIGHT, 7}};
-            layout.solution = {Move::column(2, BOARD_DOWN)};
+            layout.pins = {{2, 2, DirectionUtils::RIGHT, 7}, {3, 2, DirectionUtils::RIGHT, 7}};
+            layout.solution = {Move::column(2, DirectionUtils::DOWN)};
             break;
         case 2:
             layout.cells = parseRows({".r.", ".g.", ".g."});
-            layout.pins = {{1, 2, BOARD_RIGHT, 7}, {2, 2, BOARD_RIGHT, 7}};
-            layout.solution = {Move::column(2, BOARD_UP)};
+            layout.pins = {{1, 2, DirectionUtils::RIGHT, 7}, {2, 2, DirectionUtils::RIGHT, 7}};
+            layout.solution = {Move::column(2, DirectionUtils::UP)};
             break;
         case 3:
             layout.cells = parseRows({"...", "rgg", "..."});
-            layout.pins = {{2, 1, BOARD_UP, 7}, {2, 2, BOARD_UP, 7}};
-            layout.solution = {Move::row(2, BOARD_LEFT)};
+            layout.pins = {{2, 1, DirectionUtils::UP, 7}, {2, 2, DirectionUtils::UP, 7}};
+            layout.solution = {Move::row(2, DirectionUtils::LEFT)};
             break;
         case 4:
             layout.cells = parseRows({"...", "ggr", "..."});
-            layout.pins = {{2, 2, BOARD_DOWN, 7}, {2, 3, BOARD_DOWN, 7}};
-            layout.solution = {Move::row(2, BOARD_RIGHT)};
+            layout.pins = {{2, 2, DirectionUtils::DOWN, 7}, {2, 3, DirectionUtils::DOWN, 7}};
+            layout.solution = {Move::row(2, DirectionUtils::RIGHT)};
             break;
         default:
             layout.cells = parseRows({"wgw", "gwg", "www"});
-            layout.pins = {{2, 1, BOARD_LEFT, 7}, {2, 3, BOARD_RIGHT, 7}};
-            layout.solution = {Move::column(2, BOARD_DOWN)};
+            layout.pins = {{2, 1, DirectionUtils::LEFT, 7}, {2, 3, DirectionUtils::RIGHT, 7}};
+            layout.solution = {Move::column(2, DirectionUtils::DOWN)};
             break;
     }
     return layout;
@@ -147,12 +147,12 @@ std::vector<int> neighboursOf(int cell, int rows, int columns) {
 // its direction.
 int sideTowards(int from, int to, int columns) {
     if (to == from - columns) {
-        return BOARD_UP;
+        return DirectionUtils::UP;
     }
     if (to == from + columns) {
-        return BOARD_DOWN;
+        return DirectionUtils::DOWN;
     }
-    return to == from - 1 ? BOARD_LEFT : BOARD_RIGHT;
+    return to == from - 1 ? DirectionUtils::LEFT : DirectionUtils::RIGHT;
 }
 
 std::optional<Layout> designLayout(const LevelPlan& plan, Random& random) {
@@ -248,7 +248,7 @@ std::optional<Layout> designLayout(const LevelPlan& plan, Random& random) {
                     const int hole = holes[random.below(static_cast<int>(holes.size()))];
                     pinned[hole] = true;
                     layout.pins.push_back(
-                        {hole / plan.columns + 1, hole % plan.columns + 1, BOARD_CENTER, colour});
+                        {hole / plan.columns + 1, hole % plan.columns + 1, DirectionUtils::CENTER, colour});
                     --centersLeft;
                     centerTaken = true;
                     continue;
@@ -263,16 +263,16 @@ std::optional<Layout> designLayout(const LevelPlan& plan, Random& random) {
             const int r = end / plan.columns;
             const int c = end % plan.columns;
             if (r == 0) {
-                edges.push_back(BOARD_UP);
+                edges.push_back(DirectionUtils::UP);
             }
             if (r + 1 == plan.rows) {
-                edges.push_back(BOARD_DOWN);
+                edges.push_back(DirectionUtils::DOWN);
             }
             if (c == 0) {
-                edges.push_back(BOARD_LEFT);
+                edges.push_back(DirectionUtils::LEFT);
             }
             if (c + 1 == plan.columns) {
-                edges.push_back(BOARD_RIGHT);
+                edges.push_back(DirectionUtils::RIGHT);
             }
             for (int side : neighboursOf(end, plan.rows, plan.columns)) {
                 if (std::find(path.begin(), path.end(), side) == path.end()) {
@@ -312,12 +312,12 @@ std::vector<Move> scramble(Board& board, int count, Random& random) {
     for (int i = 0; i < count; ++i) {
         std::vector<Move> choices;
         for (int r = 1; r <= board.rows(); ++r) {
-            for (int direction : {BOARD_LEFT, BOARD_RIGHT}) {
+            for (int direction : {DirectionUtils::LEFT, DirectionUtils::RIGHT}) {
                 choices.push_back(Move::row(r, direction));
             }
         }
         for (int c = 1; c <= board.columns(); ++c) {
-            for (int direction : {BOARD_UP, BOARD_DOWN}) {
+            for (int direction : {DirectionUtils::UP, DirectionUtils::DOWN}) {
                 choices.push_back(Move::column(c, direction));
             }
         }

@@ -17,7 +17,7 @@ struct PinData {
     int colorIndex = 0;
     int gridRow = 0;
     int gridCol = 0;
-    int orientation = BOARD_UP;
+    int orientation = DirectionUtils::UP;
     std::string pinSize = "small";
 };
 

@@ -27,7 +27,7 @@ bool augment(int row, const std::array<unsigned, BOARD_MAX_SIDE>& columnsOfRow,
 }
 
 bool isCanonicalDirection(int direction) {
-    return direction == BOARD_LEFT || direction == BOARD_UP;
+    return direction == DirectionUtils::LEFT || direction == DirectionUtils::UP;
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ Solver::PinNeeds Solver::needsOf(const Board& board) {
         if (shared) {
             continue;
         }
-        if (pin.orientation != BOARD_CENTER) {
+        if (pin.orientation != DirectionUtils::CENTER) {
             needs.side.push_back(
                 {board.cellIndex(pin.row, pin.col), pin.row - 1, pin.col - 1, pin.colorIndex});
             continue;
@@ -156,7 +156,7 @@ SolveResult Solver::solve(const Board& start, const SolveLimits& limits) {
     candidates_.clear();
     for (int r = 1; r <= board.rows(); ++r) {
         const int tiles = static_cast<int>(board.lineCells(true, r).size());
-        for (int direction : {BOARD_LEFT, BOARD_RIGHT}) {
+        for (int direction : {DirectionUtils::LEFT, DirectionUtils::RIGHT}) {
             // Two tiles swap either way: one direction is enough.
             if (tiles >= 2 && (tiles > 2 || isCanonicalDirection(direction))) {
                 candidates_.push_back({Move::row(r, direction), tiles, 0});
@@ -165,7 +165,7 @@ SolveResult Solver::solve(const Board& start, const SolveLimits& limits) {
     }
     for (int c = 1; c <= board.columns(); ++c) {
         const int tiles = static_cast<int>(board.lineCells(false, c).size());
-        for (int direction : {BOARD_UP, BOARD_DOWN}) {
+        for (int direction : {DirectionUtils::UP, DirectionUtils::DOWN}) {
             if (tiles >= 2 && (tiles > 2 || isCanonicalDirection(direction))) {
                 candidates_.push_back({Move::column(c, direction), tiles, 0});
             }
