@@ -89,7 +89,7 @@ int Solver::movesLowerBound(const Board& board) {
     return lowerBound(board, needsOf(board));
 }
 
-int Solver::lowerBound(const Board& board, const PinNeeds& needs) {
+int Solver::lowerBound(const Board& board, const PinNeeds& needs, SideCover* cover) {
     // Each unlit pin needs a move on one of the lines through the cells that could give it its colour;
     // pins whose line sets are disjoint need distinct moves. Side pins give a row and a column, so
     // the largest disjoint family of them is a bipartite matching.
@@ -104,6 +104,15 @@ int Solver::lowerBound(const Board& board, const PinNeeds& needs) {
     int bound = 0;
     unsigned usedRows = 0;
     unsigned usedColumns = 0;
+    if (cover != nullptr) {
+        *cover = SideCover{};
+        for (int row = 0; row < BOARD_MAX_SIDE; ++row) {
+            if (columnsOfRow[row] != 0) {
+                cover->rows |= 1u << row;
+                cover->columns |= columnsOfRow[row];
+            }
+        }
+    }
     if (any) {
         std::array<int, BOARD_MAX_SIDE> rowOf;
         rowOf.fill(-1);
@@ -118,6 +127,9 @@ int Solver::lowerBound(const Board& board, const PinNeeds& needs) {
                 usedColumns |= 1u << col;
                 usedRows |= 1u << rowOf[col];
             }
+        }
+        if (cover != nullptr) {
+            cover->matching = bound;
         }
     }
     for (const CenterNeed& need : needs.center) {
@@ -218,7 +230,8 @@ bool Solver::search(int depth, int bound, int lastId, int run, std::uint64_t has
         return board.isComplete();
     }
     const int remaining = bound - depth;
-    if (lowerBound(board, needs_) > remaining) {
+    SideCover cover;
+    if (lowerBound(board, needs_, &cover) > remaining) {
         return false;
     }
     // The moves allowed next depend on the last one, so it is part of the position's key.
@@ -227,9 +240,28 @@ bool Solver::search(int depth, int bound, int lastId, int run, std::uint64_t has
     if (entry.stamp == stamp_ && entry.key == key && entry.remaining >= remaining) {
         return false;
     }
+    // The side pins off their colour must all be changed. With one move left they lie on its line;
+    // when the moves left are just enough to cover them, every move is on a line of a smallest
+    // cover, and each such line holds one of them.
+    unsigned lastRows = ~0u;
+    unsigned lastColumns = ~0u;
+    if (remaining == 1) {
+        for (const SideNeed& need : needs_.side) {
+            if (board.colorAtIndex(need.cell) != need.colour) {
+                lastRows &= 1u << need.row;
+                lastColumns &= 1u << need.column;
+            }
+        }
+    } else if (cover.matching == remaining) {
+        lastRows = cover.rows;
+        lastColumns = cover.columns;
+    }
     const Candidate* last = lastId > 0 ? &candidates_[lastId - 1] : nullptr;
     for (const Candidate& candidate : candidates_) {
         const Move& move = candidate.move;
+        if (!((move.isRow ? lastRows : lastColumns) & (1u << (move.index - 1)))) {
+            continue;
+        }
         int nextRun = 1;
         if (last != nullptr && last->move.isRow == move.isRow) {
             // Moves on different rows (or columns) commute: take them in increasing order. On one

@@ -69,7 +69,13 @@ class Solver {
     };
 
     static PinNeeds needsOf(const Board& board);
-    static int lowerBound(const Board& board, const PinNeeds& needs);
+    // Rows and columns holding a side pin off its colour, and the size of their largest matching.
+    struct SideCover {
+        int matching = 0;
+        unsigned rows = 0;
+        unsigned columns = 0;
+    };
+    static int lowerBound(const Board& board, const PinNeeds& needs, SideCover* cover = nullptr);
     bool search(int depth, int bound, int lastId, int run, std::uint64_t hash);
     std::uint64_t hashOf(const Board& board) const;
 
