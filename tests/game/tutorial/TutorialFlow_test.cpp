@@ -140,6 +140,30 @@ TEST_F(TutorialFlowTest, AFingerHeldFromThePreviousPageDoesNotSkipTheNext) {
     EXPECT_EQ(current(), "TutorialLayer6");
 }
 
+TEST_F(TutorialFlowTest, WithTheShippedPacksPageSixStartsTheFirstShippedLevel) {
+    game().navigator.packList.clear();
+    game().navigator.shouldAllowEditMode = false;
+    game().navigator.initPackList();
+    enterFromSplash();
+    for (int i = 0; i < 3; ++i) {
+        h().advance(500);
+        touchScreen();
+    }
+    h().advance(500);
+    ASSERT_EQ(entriesOf("proto"), 1);
+    const auto& first = game().navigator.getPackList().front()->levels.front();
+    ASSERT_TRUE(first->levelID);
+    EXPECT_EQ(entries().back().params["id"], *first->levelID);
+    EXPECT_EQ(entries().back().params["level"], 1);
+    EXPECT_EQ(entries().back().packName, GameNavigator::INITIAL_PACK);
+    solveGuidedLevel("TutorialLayer3");
+    h().advance(500);
+    touchScreen();
+    h().advance(500);
+    ASSERT_EQ(entriesOf("proto"), 2);
+    EXPECT_EQ(entries().back().params["id"], *game().navigator.getPackList().front()->levels[1]->levelID);
+}
+
 TEST_F(TutorialFlowTest, TheFirstRunHandsOnFalse) {
     enterFromSplash();
     EXPECT_FALSE(page("TutorialLayer1")->shouldGotoSetting());
