@@ -21,7 +21,40 @@ void PrintTo(const Shot& s, std::ostream* os) {
     *os << s.page << " " << s.language;
 }
 
-class TutorialScreensTest : public TutorialTest, public ::testing::WithParamInterface<Shot> {};
+class TutorialScreensTest : public TutorialTest, public ::testing::WithParamInterface<Shot> {
+  protected:
+    // The headless engine measures texts roughly; for the picture, each text of the page is
+    // measured again with the real fonts, as the game on SDL does.
+    void measureWithRealFonts(engine::Group& group) {
+        for (std::size_t i = 0; i < group.numChildren(); ++i) {
+            const engine::DisplayObjectPtr child = group.child(i);
+            if (auto inner = std::dynamic_pointer_cast<engine::Group>(child)) {
+                measureWithRealFonts(*inner);
+                continue;
+            }
+            const auto text = std::dynamic_pointer_cast<engine::Text>(child);
+            if (!text) {
+                continue;
+            }
+            engine::TextOptions options;
+            options.text = text->text();
+            options.font = text->font();
+            options.fontSize = text->fontSize();
+            options.x = text->x;
+            options.y = text->y;
+            auto real = std::make_shared<engine::Text>(fonts_, options);
+            real->anchorX = text->anchorX;
+            real->anchorY = text->anchorY;
+            real->fill = text->fill;
+            real->alpha = text->alpha;
+            text->removeSelf();
+            group.insert(i, real);
+        }
+    }
+
+    const std::filesystem::path resources_ = std::string(VELTIS_ASSETS_DIR) + "/..";
+    const engine::sdl::Fonts fonts_{resources_};
+};
 
 TEST_P(TutorialScreensTest, ThePageDrawsItsTitleAndPictureOnWhite) {
     const Shot& shot = GetParam();
@@ -30,10 +63,10 @@ TEST_P(TutorialScreensTest, ThePageDrawsItsTitleAndPictureOnWhite) {
     engine().setBackgroundColor(engine::Color{0, 0, 0});  // the page brings its own white
     engine().scenes().gotoScene(shot.page);
     h().advance(1000);
+    measureWithRealFonts(page(shot.page)->view());
+    h().advanceFrames(1);
 
-    const std::filesystem::path resources = std::string(VELTIS_ASSETS_DIR) + "/..";
-    const engine::sdl::Fonts fonts(resources);
-    engine::sdl::Canvas canvas(640, 960, fonts);
+    engine::sdl::Canvas canvas(640, 960, fonts_);
     ASSERT_TRUE(canvas.isReady());
     canvas.draw(h().backend().lastPicture(), engine().content(), true);
     const std::filesystem::path dir = VELTIS_SCREENSHOT_DIR;
@@ -65,6 +98,8 @@ TEST_P(TutorialScreensTest, ThePageDrawsItsTitleAndPictureOnWhite) {
             EXPECT_FALSE(p.r > 240 && p.g > 240 && p.b > 240) << file << " is not drawn";
         }
     }
+    // The texts measured by fonts_ go before it does.
+    engine().scenes().gotoScene("GameHome");
 }
 
 std::vector<Shot> shots() {
