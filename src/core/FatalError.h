@@ -8,10 +8,12 @@
 namespace veltis {
 
 class FatalError : public std::runtime_error {
-public:
+  public:
     explicit FatalError(const std::string& message) : std::runtime_error(message) {}
 };
 
-[[noreturn]] inline void stopGame(const std::string& message) { throw FatalError(message); }
+[[noreturn]] inline void stopGame(const std::string& message) {
+    throw FatalError(message);
+}
 
 }  // namespace veltis
