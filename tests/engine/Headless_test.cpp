@@ -38,6 +38,16 @@ TEST(Headless, DeviceFactsSetTheContentArea) {
     EXPECT_EQ(h.engine().device().language, "en");
 }
 
+TEST(Headless, WallClockRunsWithTheVirtualClock) {
+    Headless h;
+    h.platform().setUtcNow(1800000000);
+    EXPECT_EQ(h.engine().platform().utcNowSeconds(), 1800000000);
+    h.advance(2500);
+    EXPECT_EQ(h.engine().platform().utcNowSeconds(), 1800000002);
+    h.platform().setProcessorTimeMs(7);
+    EXPECT_DOUBLE_EQ(h.engine().platform().processorTimeMs(), 7);
+}
+
 TEST(Headless, ImagesPickTheirVariantAndAreFoundByFile) {
     Headless probe;
     const auto res = probe.documentsDir().parent_path() / "resources";
@@ -59,6 +69,9 @@ TEST(Headless, ImagesPickTheirVariantAndAreFoundByFile) {
     auto t = e.newText(&e.stage(), {"MOVES", 10, 10, "HelveticaNeue-Light", 15});
     EXPECT_EQ(h.findShownText("MOVES"), t);
     EXPECT_EQ(h.findShownText("moves"), nullptr);
+    star->name = "star";
+    ASSERT_EQ(h.findNamed("star").size(), 1u);
+    EXPECT_EQ(h.findNamed("star")[0], star);
 }
 
 TEST(Headless, AlertsAnswerLaterAsScripted) {

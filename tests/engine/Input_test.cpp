@@ -216,3 +216,23 @@ TEST_F(InputTest, ScrollViewDragsItsContentAndStillPassesTaps) {
     h.advance(40);
     EXPECT_TRUE(log.empty());
 }
+
+TEST_F(InputTest, ObjectThatTakesATouchKeepsItToTheEnd) {
+    std::vector<std::string> seen;
+    auto below = e.newRect(&e.stage(), 100, 100, 40, 40);
+    below->addTouchListener([&](const TouchEvent& t) {
+        seen.push_back(std::string("below ") + touchPhaseName(t.phase));
+        return true;
+    });
+    auto above = e.newRect(&e.stage(), 100, 100, 40, 40);
+    above->addTouchListener([&](const TouchEvent& t) {
+        seen.push_back(std::string("above ") + touchPhaseName(t.phase));
+        return false;  // declines: the object beneath takes it
+    });
+    h.touch(TouchPhase::Began, 100, 100);
+    h.advance(0);
+    h.touch(TouchPhase::Moved, 300, 400);  // far off the object, still its touch
+    h.touch(TouchPhase::Ended, 300, 400);
+    h.advance(40);
+    EXPECT_EQ(seen, (std::vector<std::string>{"above began", "below began", "below moved", "below ended"}));
+}

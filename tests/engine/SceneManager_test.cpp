@@ -208,3 +208,47 @@ TEST_F(SceneManagerTest, NewSceneViewDrawsAboveTheOldOne) {
     const auto& layer = *sm.scene("A")->view().parent();
     EXPECT_EQ(layer.children().back().get(), &sm.scene("A")->view());
 }
+
+TEST_F(SceneManagerTest, HidingDuringTheFadeInFinishesTheOpeningFirst) {
+    sm.gotoScene("A");
+    OverlayOptions o;
+    o.effect = SceneEffect::Fade;
+    o.time = 300;
+    sm.showOverlay("O", o);
+    h.advance(100);
+    take();
+    sm.hideOverlay();
+    EXPECT_EQ(take(), (Log{"O:show-did", "O:hide-will", "O:hide-did", "A:ended O"}));
+    EXPECT_FALSE(sm.scene("O")->view().isVisible);
+    h.advance(400);
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(SceneManagerTest, ASecondOverlayClosesTheFirst) {
+    sm.gotoScene("A");
+    sm.showOverlay("O");
+    take();
+    sm.showOverlay("C");
+    EXPECT_EQ(take(), (Log{"O:hide-will", "O:hide-did", "A:ended O", "C:create", "C:show-will", "A:began C",
+                           "C:show-did"}));
+    EXPECT_EQ(sm.overlayName(), "C");
+}
+
+TEST_F(SceneManagerTest, ParamsAndActionsReachTheOverlay) {
+    sm.gotoScene("A");
+    int resumed = 0;
+    OverlayOptions o;
+    o.params.data["moves"] = 4;
+    o.params.actions["resumeFunction"] = [&] { ++resumed; };
+    struct Stats : Scene {
+        SceneParams got;
+        void create(const SceneEvent& e) override { got = e.params; }
+    };
+    auto stats = std::make_shared<Stats>();
+    sm.registerScene("GameStats", [&] { return stats; });
+    sm.showOverlay("GameStats", o);
+    EXPECT_EQ(stats->got.data["moves"], 4);
+    stats->got.action("resumeFunction")();
+    stats->got.action("missing")();  // does nothing
+    EXPECT_EQ(resumed, 1);
+}

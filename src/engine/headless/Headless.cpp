@@ -157,6 +157,22 @@ std::vector<std::shared_ptr<Text>> Headless::findTexts(const std::string& text) 
     return out;
 }
 
+std::vector<DisplayObjectPtr> Headless::findNamed(const std::string& name) const {
+    std::vector<DisplayObjectPtr> out;
+    std::function<void(const DisplayObjectPtr&)> walk = [&](const DisplayObjectPtr& o) {
+        if (o->name == name) {
+            out.push_back(o);
+        }
+        if (o->kind() == ObjectKind::Group || o->kind() == ObjectKind::ScrollView) {
+            for (const auto& c : static_cast<const Group&>(*o).children()) {
+                walk(c);
+            }
+        }
+    };
+    walk(engine_->stagePtr());
+    return out;
+}
+
 std::shared_ptr<Image> Headless::findShownImage(const std::string& file) const {
     return topmostShown(findImages(file));
 }

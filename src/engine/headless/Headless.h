@@ -60,6 +60,8 @@ class Headless {
     // --- finding, shown or not, in drawing order
     std::vector<std::shared_ptr<Image>> findImages(const std::string& file) const;
     std::vector<std::shared_ptr<Text>> findTexts(const std::string& text) const;
+    // Objects whose name field is this label, in drawing order.
+    std::vector<DisplayObjectPtr> findNamed(const std::string& name) const;
     // The topmost shown one, or null.
     std::shared_ptr<Image> findShownImage(const std::string& file) const;
     std::shared_ptr<Text> findShownText(const std::string& text) const;

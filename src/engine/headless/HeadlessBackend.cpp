@@ -16,7 +16,7 @@ void HeadlessBackend::inject(double dueMs, InputEvent event) {
 }
 
 void HeadlessBackend::pollEvents(EventQueue& queue, double nowMs) {
-    clockMs_ = std::max(clockMs_, nowMs);
+    setClock(std::max(clockMs_, nowMs));
     audio_.setNow(nowMs);
     std::size_t n = 0;
     while (n < scheduled_.size() && scheduled_[n].dueMs <= nowMs) {

@@ -35,7 +35,10 @@ class HeadlessBackend : public Backend {
     HeadlessGameService& gameService() override { return gameService_; }
     HeadlessPlatform& platform() override { return platform_; }
 
-    void setClock(double ms) { clockMs_ = ms; }
+    void setClock(double ms) {
+        clockMs_ = ms;
+        platform_.setClockMs(ms);
+    }
     // Queued for the first frame at or after dueMs (events due together keep their order).
     void inject(double dueMs, InputEvent event);
     std::size_t pendingInput() const { return scheduled_.size(); }

@@ -1,7 +1,8 @@
 #pragma once
-// The rest of what the platform tells or does: device facts, links, the status bar, and
-// what happens to a key nobody handled.
+// The rest of what the platform tells or does: device facts, the wall clock, links, the
+// status bar, what happens to a key nobody handled, and the last word of a stopping game.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,10 @@ class Platform {
   public:
     virtual ~Platform() = default;
     virtual DeviceInfo device() const = 0;
+    // Wall-clock time, seconds since 1970-01-01 00:00 UTC (dates of reminders and syncs).
+    virtual std::int64_t utcNowSeconds() const = 0;
+    // Processor time the process has used, in ms (the game seeds its random numbers with it).
+    virtual double processorTimeMs() const = 0;
     // False when no handler could take the link.
     virtual bool openURL(const std::string& url) = 0;
     virtual void setStatusBarHidden(bool isHidden) = 0;

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "core/FatalError.h"
+#include "engine/headless/Headless.h"
+
+using namespace veltis::engine;
+
+TEST(EngineRun, RunsPacedFramesUntilExitIsRequested) {
+    Headless h;
+    Engine& e = h.engine();
+    std::vector<std::string> events;
+    e.input().addSystemListener([&](const SystemEvent& s) { events.push_back(systemEventName(s.type)); });
+    e.performWithDelay(1000, [&] { e.requestExit(3); });
+    EXPECT_EQ(e.run(), 3);
+    EXPECT_EQ(events, (std::vector<std::string>{"applicationStart", "applicationExit"}));
+    // 1000 ms at 30 frames a second, then the frame that delivers the exit.
+    EXPECT_EQ(e.frameCount(), 32u);
+}
+
+TEST(EngineRun, StopsTheGameWithTheMessage) {
+    Headless h;
+    Engine& e = h.engine();
+    e.performWithDelay(100, [] { veltis::stopGame("A pin has no colour"); });
+    EXPECT_EQ(e.run(), 1);
+    EXPECT_EQ(h.platform().fatalErrors(), std::vector<std::string>{"A pin has no colour"});
+}
+
+TEST(EngineRun, HeadlessFramesLetTheErrorThrough) {
+    Headless h;
+    h.engine().performWithDelay(100, [] { veltis::stopGame("Level 3 has fewer than two tiles"); });
+    try {
+        h.advance(200);
+        FAIL() << "no error";
+    } catch (const veltis::FatalError& error) {
+        EXPECT_STREQ(error.what(), "Level 3 has fewer than two tiles");
+    }
+}
