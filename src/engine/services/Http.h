@@ -16,7 +16,7 @@ struct HttpRequest {
     std::string url;
     std::map<std::string, std::string> headers;
     std::string body;
-    double timeoutMs = 30000;
+    double timeoutMs = 15000;
     std::size_t maxBytes = 16 * 1024 * 1024;
 
     static HttpRequest get(std::string url) {
@@ -27,7 +27,9 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    bool isError = false;  // no complete answer: network failure, time-out, too large
+    // No complete answer (network failure, time-out, too large: status 0), or a status of 400
+    // or more (status kept). 200-399 is success.
+    bool isError = false;
     int status = 0;
     std::map<std::string, std::string> headers;
     std::string body;  // empty for downloads
