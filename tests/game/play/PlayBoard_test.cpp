@@ -7,6 +7,7 @@
 #include "game/scenes/play/PlayLayout.h"
 #include "game/scenes/play/PlayLighting.h"
 #include "game/scenes/play/PlayMoves.h"
+#include "game/toolkit/SoundDispatcher.h"
 
 namespace veltis::game::testing {
 namespace {
@@ -14,8 +15,8 @@ namespace {
 using namespace DirectionUtils;
 using Rows = std::vector<std::string>;
 
-constexpr const char* kPinSound = "sound_pins";
-constexpr const char* kRotationSound = "sound_rubiccube";
+constexpr const char* kPinSound = SoundDispatcher::SOUND_PINS;
+constexpr const char* kRotationSound = SoundDispatcher::SOUND_GAME_RUBIC_CUB;
 
 // Two pins of colour 3 on row 1, joined when the middle tile is a 3 too.
 const std::vector<PinSpec> kRowPins = {{1, 1, UP, 3}, {1, 3, UP, 3}};

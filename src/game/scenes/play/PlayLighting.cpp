@@ -4,15 +4,13 @@
 
 #include "core/DirectionUtils.h"
 #include "core/GameBrain.h"
+#include "game/toolkit/SoundDispatcher.h"
 
 namespace veltis::game::PlayLighting {
 
 namespace {
 
 using namespace DirectionUtils;
-
-// The sound constant of the dispatcher's table.
-constexpr const char* kSoundPins = "sound_pins";
 
 bool isHorizontal(int barOrientation) {
     return barOrientation == LEFT || barOrientation == RIGHT;
@@ -235,7 +233,7 @@ void updatePins(PlayState& state) {
         PinView& view = state.pins[pin];
         if (GameBrain::isPinLit(groups, levelPins, view.unlit.gamePin)) {
             if (!view.lit.image->isVisible && state.hooks.playSound) {
-                state.hooks.playSound(kSoundPins);
+                state.hooks.playSound(SoundDispatcher::SOUND_PINS);
             }
             view.lit.image->isVisible = true;
         } else {

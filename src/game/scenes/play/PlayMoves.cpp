@@ -6,14 +6,13 @@
 #include "core/DirectionUtils.h"
 #include "game/scenes/play/PlayLayout.h"
 #include "game/scenes/play/PlayLighting.h"
+#include "game/toolkit/SoundDispatcher.h"
 
 namespace veltis::game::PlayMoves {
 
 namespace {
 
 using namespace DirectionUtils;
-
-constexpr const char* kSoundRotation = "sound_rubiccube";
 
 bool isVertical(int direction) {
     return direction == UP || direction == DOWN;
@@ -275,7 +274,7 @@ void stepMoveAnimation(PlayState& state) {
     if (state.pendingTiles.size() == 1) {
         state.engine.audio().setVolume(kRotationVolume, kRotationChannel);
         if (state.hooks.playSound) {
-            state.hooks.playSound(kSoundRotation);
+            state.hooks.playSound(SoundDispatcher::SOUND_GAME_RUBIC_CUB);
         }
     }
     state.pendingTiles.pop_back();
