@@ -1,0 +1,252 @@
+#include "game/progress/GameScoring.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/FatalError.h"
+#include "game/services/leaderboard.h"
+
+namespace veltis::game {
+
+namespace {
+
+std::optional<int> wholeNumber(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        const auto n = value.get<std::uint64_t>();
+        if (n <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+            return static_cast<int>(n);
+        }
+        return std::nullopt;
+    }
+    if (value.is_number_integer()) {
+        const auto n = value.get<std::int64_t>();
+        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) {
+            return static_cast<int>(n);
+        }
+        return std::nullopt;
+    }
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (std::isfinite(d) && d == std::floor(d) && std::abs(d) <= std::numeric_limits<int>::max()) {
+            return static_cast<int>(d);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+nlohmann::json ScoringRecord::toJson() const {
+    nlohmann::json object{{"levelid", levelid}, {"moves", moves}, {"elapsedtime", elapsedtime}};
+    if (levelIndex) {
+        object["levelIndex"] = *levelIndex;
+    }
+    return object;
+}
+
+std::optional<ScoringRecord> ScoringRecord::fromJson(const nlohmann::json& element) {
+    if (!element.is_object()) {
+        return std::nullopt;
+    }
+    const auto id = element.find("levelid");
+    const auto moves = element.find("moves");
+    const auto time = element.find("elapsedtime");
+    if (id == element.end() || !(id->is_string() || id->is_number()) || moves == element.end() ||
+        time == element.end() || !time->is_number() || !std::isfinite(time->get<double>())) {
+        return std::nullopt;
+    }
+    ScoringRecord record;
+    record.levelid = *id;
+    const auto wholeMoves = wholeNumber(*moves);
+    if (!wholeMoves) {
+        return std::nullopt;
+    }
+    record.moves = *wholeMoves;
+    record.elapsedtime = time->get<double>();
+    if (const auto index = element.find("levelIndex"); index != element.end() && !index->is_null()) {
+        record.levelIndex = wholeNumber(*index);
+        if (!record.levelIndex) {
+            return std::nullopt;
+        }
+    }
+    return record;
+}
+
+GameScoring::GameScoring(engine::Engine& engine, const SavedFiles& files, const GameNavigator& navigator,
+                         std::string leaderboardId)
+    : engine_(engine), files_(files), navigator_(navigator), leaderboardId_(std::move(leaderboardId)) {}
+
+void GameScoring::init() {
+    loadRecords();
+    loadReference();
+}
+
+void GameScoring::loadRecords() {
+    levels_.clear();
+    auto loaded = files_.load(SCORING_FILE);
+    if (loaded.status == SavedFiles::Status::Read && !loaded.table.is_array()) {
+        loaded = {SavedFiles::Status::Unreadable, nullptr, "it is not a list of records"};
+    }
+    if (loaded.status == SavedFiles::Status::Unreadable) {
+        // Moved aside, the file is then missing and starts again empty below.
+        files_.setAside(SCORING_FILE, loaded.fault);
+        loaded.status = SavedFiles::Status::Missing;
+    }
+    if (loaded.status == SavedFiles::Status::Missing) {
+        files_.save(nlohmann::json::array(), SCORING_FILE);
+        return;
+    }
+    int unreadable = 0;
+    for (const auto& element : loaded.table) {
+        if (auto record = ScoringRecord::fromJson(element)) {
+            levels_.push_back(std::move(*record));
+        } else {
+            ++unreadable;
+        }
+    }
+    if (unreadable > 0) {
+        // The original keeps the broken records for whoever can mend them; the game goes on
+        // with every record it could read, saved at once so the next start is clean.
+        const std::string fault =
+            std::to_string(unreadable) + (unreadable == 1 ? " record is" : " records are") + " unreadable";
+        if (files_.setAside(SCORING_FILE, fault)) {
+            saveRecords();
+        }
+    }
+}
+
+void GameScoring::saveRecords() const {
+    nlohmann::json table = nlohmann::json::array();
+    for (const auto& record : levels_) {
+        table.push_back(record.toJson());
+    }
+    files_.save(table, SCORING_FILE);
+}
+
+void GameScoring::loadReference() {
+    referenceLevels_.clear();
+    const auto table = engine_.store().loadTable(REFERENCE_FILE, engine::BaseDir::Resource);
+    if (!table || !table->is_array() || table->size() <= 1) {
+        stopGame("Scoring Reference should be available");
+    }
+    for (std::size_t i = 0; i < table->size(); ++i) {
+        auto record = ScoringRecord::fromJson((*table)[i]);
+        if (!record) {
+            stopGame(std::string(REFERENCE_FILE) + ": record " + std::to_string(i + 1) +
+                     " needs \"levelid\", \"moves\" and \"elapsedtime\"");
+        }
+        record->levelIndex.reset();
+        referenceLevels_.push_back(std::move(*record));
+    }
+}
+
+const ScoringRecord* GameScoring::recordFor(const GameLevel* level) const {
+    if (level == nullptr || !level->levelID) {
+        return nullptr;
+    }
+    for (const auto& record : levels_) {
+        if (record.levelid == *level->levelID) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+const ScoringRecord* GameScoring::referenceFor(const GameLevel* level) const {
+    if (level == nullptr || !level->levelID) {
+        return nullptr;
+    }
+    for (const auto& record : referenceLevels_) {
+        if (record.levelid == *level->levelID) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+int GameScoring::isLevelCompleted(const GameLevel* level) const {
+    const auto* record = recordFor(level);
+    if (record == nullptr) {
+        return 0;
+    }
+    const auto* reference = referenceFor(level);
+    if (reference == nullptr) {
+        return 2;
+    }
+    const bool withinReference =
+        record->moves <= reference->moves && record->elapsedtime <= reference->elapsedtime;
+    return withinReference || record->elapsedtime < FAST_WIN_MS ? 2 : 1;
+}
+
+int GameScoring::getReferenceMovesForLevel(const GameLevel& level) const {
+    const ScoringRecord* found = recordFor(&level);
+    if (found == nullptr) {
+        found = referenceFor(&level);
+    }
+    return found == nullptr || found->moves < 1 ? DEFAULT_MOVES : found->moves;
+}
+
+ScoringRecord GameScoring::levelDataMatchingID(const nlohmann::json& levelID) const {
+    for (const auto* list : {&levels_, &referenceLevels_}) {
+        for (const auto& record : *list) {
+            if (record.levelid == levelID) {
+                return record;
+            }
+        }
+    }
+    ScoringRecord none;
+    none.levelid = levelID;
+    return none;
+}
+
+bool GameScoring::hasMadeBetterMovesThanReference(const GameLevel* level, int moves) const {
+    const auto* reference = referenceFor(level);
+    return reference == nullptr || moves <= reference->moves || moves == 1;
+}
+
+bool GameScoring::hasMadeBetterTimeThanReference(const GameLevel* level, double elapsedMs) const {
+    const auto* reference = referenceFor(level);
+    return reference == nullptr || elapsedMs < reference->elapsedtime || elapsedMs == 1000;
+}
+
+void GameScoring::updateLevel(const nlohmann::json& levelID, int moves, double elapsedMs) {
+    ScoringRecord* existing = nullptr;
+    for (auto& record : levels_) {
+        if (record.levelid == levelID) {
+            existing = &record;
+            break;
+        }
+    }
+    if (existing != nullptr) {
+        // Fewer moves wins; the time only improves along with the moves.
+        if (moves <= existing->moves || existing->moves == 0) {
+            existing->moves = moves;
+            if (elapsedMs < existing->elapsedtime || existing->elapsedtime == 0) {
+                existing->elapsedtime = elapsedMs;
+            }
+        }
+    } else {
+        levels_.push_back(ScoringRecord{levelID, moves, elapsedMs, navigator_.currentLevelIndex});
+    }
+    saveRecords();
+    leaderboard::publishToLeaderBoardWithScore(engine_.gameService(), leaderboardId_, getPoints());
+}
+
+std::int64_t GameScoring::getPoints() const {
+    double sum = 0;
+    for (const auto& record : levels_) {
+        if (record.levelIndex) {
+            sum += 100.0 * *record.levelIndex;
+        }
+        if (5000 - record.elapsedtime > 0) {
+            sum += 5000 - record.elapsedtime;
+        }
+        if (record.moves > 0) {
+            sum += 1000 / record.moves;
+        }
+    }
+    // Rounded once, at the end: time points keep their fractions until then.
+    return static_cast<std::int64_t>(std::floor(sum));
+}
+
+}  // namespace veltis::game

@@ -1,0 +1,77 @@
+#pragma once
+// The player's result for every level solved, kept in "scoring" in the documents directory,
+// measured against the reference results shipped in "assets/packs/scoringref". From the two
+// come a level's rating, its move budget, the win screen's checks and the leaderboard points.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/GameLevel.h"
+#include "engine/Engine.h"
+#include "game/progress/GameNavigator.h"
+#include "game/progress/SavedFiles.h"
+
+namespace veltis::game {
+
+struct ScoringRecord {
+    nlohmann::json levelid;  // the level's levelID, string or number as the pack file has it
+    int moves = 0;
+    double elapsedtime = 0;         // ms
+    std::optional<int> levelIndex;  // position in the pack when first solved; reference records have none
+
+    nlohmann::json toJson() const;
+    // Nothing when the element is not a record (wrong or missing member).
+    static std::optional<ScoringRecord> fromJson(const nlohmann::json& element);
+};
+
+class GameScoring {
+  public:
+    static constexpr const char* SCORING_FILE = "scoring";
+    static constexpr const char* REFERENCE_FILE = "assets/packs/scoringref";
+    // Any result under this many ms is rated as within the reference.
+    static constexpr double FAST_WIN_MS = 3000;
+    static constexpr int DEFAULT_MOVES = 10;
+
+    GameScoring(engine::Engine& engine, const SavedFiles& files, const GameNavigator& navigator,
+                std::string leaderboardId);
+
+    // Loads the records (creating an empty file when there is none) and the reference; a
+    // reference with fewer than two records stops the game.
+    void init();
+
+    // 0 unsolved (or no level), 1 solved, 2 solved within the reference or under 3000 ms.
+    int isLevelCompleted(const GameLevel* level) const;
+    // The player's best moves once solved, else the reference's; 10 when neither is at least 1.
+    int getReferenceMovesForLevel(const GameLevel& level) const;
+    // The player's record, else the reference, else 0 moves in 0 ms.
+    ScoringRecord levelDataMatchingID(const nlohmann::json& levelID) const;
+    bool hasMadeBetterMovesThanReference(const GameLevel* level, int moves) const;
+    bool hasMadeBetterTimeThanReference(const GameLevel* level, double elapsedMs) const;
+    // Records a win, rewrites "scoring" and submits the new point total.
+    void updateLevel(const nlohmann::json& levelID, int moves, double elapsedMs);
+    std::int64_t getPoints() const;
+
+    // In the order the records were first made.
+    const std::vector<ScoringRecord>& levels() const { return levels_; }
+    const std::vector<ScoringRecord>& referenceLevels() const { return referenceLevels_; }
+
+  private:
+    void loadRecords();
+    void saveRecords() const;
+    void loadReference();
+    const ScoringRecord* recordFor(const GameLevel* level) const;
+    const ScoringRecord* referenceFor(const GameLevel* level) const;
+
+    engine::Engine& engine_;
+    const SavedFiles& files_;
+    const GameNavigator& navigator_;
+    std::string leaderboardId_;
+    std::vector<ScoringRecord> levels_;
+    std::vector<ScoringRecord> referenceLevels_;
+};
+
+}  // namespace veltis::game

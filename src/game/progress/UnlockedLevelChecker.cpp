@@ -1,0 +1,119 @@
+#include "game/progress/UnlockedLevelChecker.h"
+
+#include <algorithm>
+
+#include "core/FatalError.h"
+#include "core/LevelProvider.h"
+
+namespace veltis::game {
+
+namespace {
+
+bool isValue(const nlohmann::json& object, const char* member) {
+    const auto it = object.find(member);
+    return it != object.end() && it->is_number_integer();
+}
+
+}  // namespace
+
+UnlockedLevelChecker::UnlockedLevelChecker(std::filesystem::path resourceDir, const SavedFiles& files,
+                                           const GameNavigator& navigator, const GameScoring& scoring)
+    : resourceDir_(std::move(resourceDir)), files_(files), navigator_(navigator), scoring_(scoring) {}
+
+const char* UnlockedLevelChecker::memberOfCurrentPack() const {
+    if (!navigator_.currentPack) {
+        stopGame("No current pack to look up in \"" + std::string(UNLOCK_FILE) + "\"");
+    }
+    for (const auto& key : PACK_KEYS) {
+        if (navigator_.currentPack->packName == key.packName) {
+            return key.member;
+        }
+    }
+    stopGame("The pack \"" + navigator_.currentPack->packName + "\" has no entry in \"" +
+             std::string(UNLOCK_FILE) + "\"");
+}
+
+std::map<std::string, int> UnlockedLevelChecker::rebuiltValues() const {
+    std::map<std::string, int> values;
+    const auto& records = scoring_.levels();
+    for (std::size_t i = 0; i < PACK_KEYS.size(); ++i) {
+        const auto levels = LevelProvider::levelMatchingPack(
+            std::string(GameNavigator::PACK_FOLDER) + GameNavigator::CATALOGUE[i].packFile, resourceDir_);
+        if (records.empty()) {
+            values[PACK_KEYS[i].member] = 1;
+            continue;
+        }
+        int top = 0;
+        for (const auto& record : records) {
+            if (!record.levelIndex) {
+                continue;
+            }
+            const bool isInPack = std::any_of(levels.begin(), levels.end(), [&](const auto& level) {
+                return level->hasLevelID(record.levelid);
+            });
+            if (isInPack) {
+                top = std::max(top, *record.levelIndex);
+            }
+        }
+        const int count = static_cast<int>(levels.size());
+        values[PACK_KEYS[i].member] = top < count ? top + 1 : top;
+    }
+    return values;
+}
+
+nlohmann::json UnlockedLevelChecker::readValues() const {
+    auto loaded = files_.load(UNLOCK_FILE);
+    if (loaded.status == SavedFiles::Status::Read && !loaded.table.is_object()) {
+        loaded = {SavedFiles::Status::Unreadable, nullptr, "it is not an object"};
+    }
+    nlohmann::json values =
+        loaded.status == SavedFiles::Status::Read ? loaded.table : nlohmann::json::object();
+    std::string badMembers;
+    for (const auto& key : PACK_KEYS) {
+        if (!isValue(values, key.member)) {
+            badMembers += badMembers.empty() ? key.member : std::string(", ") + key.member;
+        }
+    }
+    if (badMembers.empty()) {
+        return values;
+    }
+    if (loaded.status == SavedFiles::Status::Unreadable) {
+        files_.setAside(UNLOCK_FILE, loaded.fault);
+    } else if (loaded.status == SavedFiles::Status::Read) {
+        files_.setAside(UNLOCK_FILE, "it lacks a whole number for " + badMembers);
+    }
+    // Values that could be read stand; only the others come from the scoring records.
+    const auto rebuilt = rebuiltValues();
+    for (const auto& key : PACK_KEYS) {
+        if (!isValue(values, key.member)) {
+            values[key.member] = rebuilt.at(key.member);
+        }
+    }
+    files_.save(values, UNLOCK_FILE);
+    return values;
+}
+
+bool UnlockedLevelChecker::thisLevelAlreadyUnlocked(int index) const {
+    const char* member = memberOfCurrentPack();
+    return index <= readValues()[member].get<std::int64_t>();
+}
+
+void UnlockedLevelChecker::unlockNextLevel() const {
+    const char* member = memberOfCurrentPack();
+    if (!navigator_.currentLevelIndex) {
+        stopGame("No current level to unlock after");
+    }
+    auto values = readValues();
+    const auto count = static_cast<std::int64_t>(navigator_.currentPack->levels.size());
+    const auto candidate = std::min<std::int64_t>(*navigator_.currentLevelIndex + 1, count);
+    if (values[member].get<std::int64_t>() < candidate) {
+        values[member] = candidate;
+        files_.save(values, UNLOCK_FILE);
+    }
+}
+
+void UnlockedLevelChecker::unlockLevelIfNecessary() const {
+    readValues();
+}
+
+}  // namespace veltis::game

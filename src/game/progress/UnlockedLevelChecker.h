@@ -1,0 +1,57 @@
+#pragma once
+// The highest open level of each pack, kept in "topunlocklevel". Packs open independently:
+// level 1 of each is open from the start and solving a level opens the next one of its pack.
+// Every query reads the file; a missing or unusable file is rebuilt from the scoring records,
+// so a query always has an answer.
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "game/progress/GameNavigator.h"
+#include "game/progress/GameScoring.h"
+#include "game/progress/SavedFiles.h"
+
+namespace veltis::game {
+
+class UnlockedLevelChecker {
+  public:
+    static constexpr const char* UNLOCK_FILE = "topunlocklevel";
+
+    struct PackKey {
+        const char* packName;
+        const char* member;
+    };
+    static constexpr std::array<PackKey, 4> PACK_KEYS{{{GameNavigator::INITIAL_PACK, "initialpack"},
+                                                       {GameNavigator::BEGINNER_PACK, "beginnerpack"},
+                                                       {GameNavigator::MEDIUM_PACK, "mediumpack"},
+                                                       {GameNavigator::HARD_PACK, "hardpack"}}};
+
+    // resourceDir: the folder that holds "assets", for the pack files a rebuild reads.
+    UnlockedLevelChecker(std::filesystem::path resourceDir, const SavedFiles& files,
+                         const GameNavigator& navigator, const GameScoring& scoring);
+
+    // Whether level `index` of the current pack is open.
+    bool thisLevelAlreadyUnlocked(int index) const;
+    // Opens the level after the current one, up to the pack's last level.
+    void unlockNextLevel() const;
+    // At start-up, once the scoring records are loaded: builds the file when there is none.
+    void unlockLevelIfNecessary() const;
+
+  private:
+    // The file's values, rebuilding what is missing or unusable and saving the result.
+    nlohmann::json readValues() const;
+    // The four values from the pack files and the scoring records, as at a first start.
+    std::map<std::string, int> rebuiltValues() const;
+    const char* memberOfCurrentPack() const;
+
+    std::filesystem::path resourceDir_;
+    const SavedFiles& files_;
+    const GameNavigator& navigator_;
+    const GameScoring& scoring_;
+};
+
+}  // namespace veltis::game

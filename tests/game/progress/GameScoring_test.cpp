@@ -1,0 +1,274 @@
+#include "game/progress/GameScoring.h"
+
+#include <gtest/gtest.h>
+
+#include "ProgressFixture.h"
+#include "core/FatalError.h"
+#include "game/services/leaderboard.h"
+
+namespace veltis::game::testing {
+namespace {
+
+class GameScoringTest : public ProgressTest {
+  protected:
+    GameScoring& scoring() { return game().scoring; }
+    nlohmann::json savedScoring() { return nlohmann::json::parse(readDocument("scoring")); }
+};
+
+TEST_F(GameScoringTest, FirstStartCreatesAnEmptyScoringFile) {
+    EXPECT_FALSE(headless().documentExists("scoring"));
+    scoring().init();
+    EXPECT_EQ(savedScoring(), nlohmann::json::array());
+    EXPECT_TRUE(scoring().levels().empty());
+    EXPECT_EQ(scoring().referenceLevels().size(), 13u);
+}
+
+TEST_F(GameScoringTest, WinsAgainstAReferenceOfTenMovesInAMinute) {
+    scoring().init();
+    const auto level = levelWithID(1);
+    struct Step {
+        int moves;
+        double ms;
+        int recordedMoves;
+        double recordedMs;
+        int rating;
+    };
+    const Step steps[] = {
+        {12, 40000, 12, 40000, 1},  // first win
+        {10, 50000, 10, 40000, 2},  // fewer moves, slower: the faster time stays
+        {13, 5000, 10, 40000, 2},   // more moves: nothing changes, however fast
+    };
+    for (const auto& step : steps) {
+        game().navigator.currentLevelIndex = 4;
+        scoring().updateLevel(1, step.moves, step.ms);
+        ASSERT_EQ(scoring().levels().size(), 1u);
+        const auto& r = scoring().levels().front();
+        EXPECT_EQ(r.moves, step.recordedMoves) << "after " << step.moves << " moves";
+        EXPECT_EQ(r.elapsedtime, step.recordedMs) << "after " << step.moves << " moves";
+        EXPECT_EQ(scoring().isLevelCompleted(level.get()), step.rating) << "after " << step.moves << " moves";
+        EXPECT_EQ(scoring().getReferenceMovesForLevel(*level), step.recordedMoves);
+        EXPECT_EQ(savedScoring(), nlohmann::json::array({record(1, step.recordedMoves, step.recordedMs, 4)}));
+    }
+}
+
+TEST_F(GameScoringTest, ZeroMovesOrTimeInARecordAreReplaced) {
+    writeDocument("scoring", nlohmann::json{record("x1", 0, 0, 2)}.dump());
+    scoring().init();
+    scoring().updateLevel("x1", 30, 90000);
+    EXPECT_EQ(scoring().levels().front().moves, 30);
+    EXPECT_EQ(scoring().levels().front().elapsedtime, 90000);
+}
+
+TEST_F(GameScoringTest, NewRecordsTakeTheNavigatorsIndexAndKeepTheIdentifiersType) {
+    scoring().init();
+    game().navigator.currentLevelIndex = 7;
+    scoring().updateLevel("7", 3, 1234.5);
+    game().navigator.currentLevelIndex = 2;
+    scoring().updateLevel(7, 4, 2000);
+    EXPECT_EQ(savedScoring(), nlohmann::json::array({record("7", 3, 1234.5, 7), record(7, 4, 2000, 2)}));
+    const auto text = readDocument("scoring");
+    EXPECT_NE(text.find("\"levelid\":\"7\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"levelid\":7"), std::string::npos) << text;
+}
+
+TEST_F(GameScoringTest, RatingOfAFastWinIgnoresMoves) {
+    scoring().init();
+    const auto level = levelWithID(1);
+    scoring().updateLevel(1, 40, 2999);
+    EXPECT_EQ(scoring().isLevelCompleted(level.get()), 2);
+}
+
+TEST_F(GameScoringTest, RatingWithoutRecordOrReference) {
+    scoring().init();
+    const auto withoutReference = levelWithID("x1");
+    EXPECT_EQ(scoring().isLevelCompleted(nullptr), 0);
+    EXPECT_EQ(scoring().isLevelCompleted(withoutReference.get()), 0);
+    EXPECT_EQ(scoring().isLevelCompleted(levelWithID(1).get()), 0);
+    scoring().updateLevel("x1", 50, 500000);
+    EXPECT_EQ(scoring().isLevelCompleted(withoutReference.get()), 2);
+}
+
+TEST_F(GameScoringTest, MoveBudget) {
+    writeDocument("scoring", nlohmann::json{record("r2", 8, 9000, 1), record("r3", 0, 9000, 2)}.dump());
+    scoring().init();
+    struct Row {
+        nlohmann::json id;
+        int budget;
+    };
+    const Row rows[] = {
+        {"x9", 10},  // neither record nor reference
+        {"r1", 10},  // reference only
+        {2, 5},      // reference only
+        {"r2", 8},   // the record wins over the reference
+        {"r3", 10},  // a record below 1 move falls back to 10, not to the reference
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(scoring().getReferenceMovesForLevel(*levelWithID(row.id)), row.budget) << row.id;
+    }
+}
+
+TEST_F(GameScoringTest, LevelDataPrefersTheRecordThenTheReference) {
+    writeDocument("scoring", nlohmann::json{record("r2", 8, 9000, 1)}.dump());
+    scoring().init();
+    EXPECT_EQ(scoring().levelDataMatchingID("r2").moves, 8);
+    EXPECT_EQ(scoring().levelDataMatchingID("r2").elapsedtime, 9000);
+    EXPECT_EQ(scoring().levelDataMatchingID(2).moves, 5);
+    EXPECT_EQ(scoring().levelDataMatchingID(2).elapsedtime, 2000);
+    EXPECT_EQ(scoring().levelDataMatchingID("nowhere").moves, 0);
+    EXPECT_EQ(scoring().levelDataMatchingID("nowhere").elapsedtime, 0);
+}
+
+TEST_F(GameScoringTest, BetterThanReferenceChecks) {
+    scoring().init();
+    const auto level = levelWithID(1);  // 10 moves, 60000 ms
+    const auto free = levelWithID("x1");
+    struct Row {
+        int moves;
+        bool expected;
+    };
+    for (const auto& row : {Row{10, true}, Row{11, false}, Row{1, true}, Row{9, true}}) {
+        EXPECT_EQ(scoring().hasMadeBetterMovesThanReference(level.get(), row.moves), row.expected)
+            << row.moves;
+    }
+    struct TimeRow {
+        double ms;
+        bool expected;
+    };
+    for (const auto& row :
+         {TimeRow{59999, true}, TimeRow{60000, false}, TimeRow{1000, true}, TimeRow{70000, false}}) {
+        EXPECT_EQ(scoring().hasMadeBetterTimeThanReference(level.get(), row.ms), row.expected) << row.ms;
+    }
+    // Exactly one second passes even against a faster reference; a millisecond either side does not.
+    const auto fast = levelWithID("fast");  // 3 moves, 500 ms
+    for (const auto& row :
+         {TimeRow{1000, true}, TimeRow{999, false}, TimeRow{1001, false}, TimeRow{499, true}}) {
+        EXPECT_EQ(scoring().hasMadeBetterTimeThanReference(fast.get(), row.ms), row.expected) << row.ms;
+    }
+    EXPECT_TRUE(scoring().hasMadeBetterMovesThanReference(free.get(), 500));
+    EXPECT_TRUE(scoring().hasMadeBetterTimeThanReference(free.get(), 1e9));
+}
+
+TEST_F(GameScoringTest, PointsAreRoundedOnceAtTheEnd) {
+    struct Row {
+        double firstMs;
+        std::int64_t points;
+    };
+    // 300 + 1000 + 142 and 100 + 0 + 1000; with 4000.7 ms the time points are 999.3.
+    for (const auto& row : {Row{4000, 2542}, Row{4000.7, 2541}}) {
+        writeDocument("scoring",
+                      nlohmann::json{record("a", 7, row.firstMs, 3), record("b", 1, 6000.5, 1)}.dump());
+        scoring().init();
+        EXPECT_EQ(scoring().getPoints(), row.points) << row.firstMs;
+    }
+}
+
+TEST_F(GameScoringTest, PointsOfARecordWithoutIndexOrMoves) {
+    writeDocument("scoring", R"([{"levelid": "a", "moves": 0, "elapsedtime": 4500.5}])");
+    scoring().init();
+    EXPECT_EQ(scoring().getPoints(), 499);
+}
+
+TEST_F(GameScoringTest, EveryWinSubmitsThePointTotal) {
+    scoring().init();
+    headless().gameService().login(false, nullptr);
+    headless().advanceFrames(1);
+    game().navigator.currentLevelIndex = 3;
+    scoring().updateLevel("a", 7, 4000);
+    game().navigator.currentLevelIndex = 1;
+    scoring().updateLevel("b", 1, 6000.5);
+    const auto& scores = headless().gameService().scores();
+    ASSERT_EQ(scores.size(), 2u);
+    EXPECT_EQ(scores[0].leaderboard, kLeaderboard);
+    EXPECT_EQ(scores[0].value, 1442);
+    EXPECT_EQ(scores[1].value, 2542);
+}
+
+// Records what reaches the service, signed in or not.
+class RecordingGameService : public engine::HeadlessGameService {
+  public:
+    void submitScore(const std::string& leaderboard, std::int64_t value,
+                     std::function<void(bool)> done) override {
+        submitted.push_back({leaderboard, value});
+        engine::HeadlessGameService::submitScore(leaderboard, value, std::move(done));
+    }
+    std::vector<engine::ScoreRecord> submitted;
+};
+
+TEST(Leaderboard, SubmitsWithoutBeingSignedIn) {
+    RecordingGameService service;
+    ASSERT_FALSE(service.isLoggedIn());
+    leaderboard::publishToLeaderBoardWithScore(service, "VELTIS-LDB-0000001", 2542);
+    ASSERT_EQ(service.submitted.size(), 1u);
+    EXPECT_EQ(service.submitted[0].leaderboard, "VELTIS-LDB-0000001");
+    EXPECT_EQ(service.submitted[0].value, 2542);
+    service.deliver();  // the failed answer is ignored
+}
+
+class BrokenReferenceTest : public ProgressTest {
+  protected:
+    BrokenReferenceTest() : ProgressTest("brokenref") {}
+};
+
+TEST_F(BrokenReferenceTest, AReferenceOfOneRecordStopsTheGame) {
+    try {
+        game().scoring.init();
+        FAIL() << "expected the game to stop";
+    } catch (const FatalError& e) {
+        EXPECT_STREQ(e.what(), "Scoring Reference should be available");
+    }
+}
+
+class MissingReferenceTest : public ProgressTest {
+  protected:
+    MissingReferenceTest() : ProgressTest("noreference") {}
+};
+
+TEST_F(MissingReferenceTest, AMissingReferenceStopsTheGame) {
+    try {
+        game().scoring.init();
+        FAIL() << "expected the game to stop";
+    } catch (const FatalError& e) {
+        EXPECT_STREQ(e.what(), "Scoring Reference should be available");
+    }
+}
+
+}  // namespace
+}  // namespace veltis::game::testing
+
+namespace veltis::game::testing {
+namespace {
+
+TEST(ScoringRecordTest, WhichElementsAreRecords) {
+    struct Row {
+        const char* json;
+        bool isRecord;
+    };
+    const Row rows[] = {
+        {R"({"levelid": 1, "moves": 4, "elapsedtime": 5000, "levelIndex": 2})", true},
+        {R"({"levelid": "a", "moves": 4.0, "elapsedtime": 5000.25})", true},
+        {R"({"levelid": "a", "moves": 4, "elapsedtime": 5000, "levelIndex": null})", true},
+        {R"({"levelid": "a", "moves": 4.5, "elapsedtime": 5000})", false},
+        {R"({"levelid": "a", "moves": 18446744073709551615, "elapsedtime": 5000})", false},
+        {R"({"levelid": "a", "moves": 4, "elapsedtime": "5000"})", false},
+        {R"({"levelid": true, "moves": 4, "elapsedtime": 5000})", false},
+        {R"({"moves": 4, "elapsedtime": 5000})", false},
+        {R"({"levelid": "a", "elapsedtime": 5000})", false},
+        {R"({"levelid": "a", "moves": 4, "elapsedtime": 5000, "levelIndex": "2"})", false},
+        {R"(["a", 4, 5000])", false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ScoringRecord::fromJson(nlohmann::json::parse(row.json)).has_value(), row.isRecord)
+            << row.json;
+    }
+    const auto kept = ScoringRecord::fromJson(
+        nlohmann::json::parse(R"({"levelid": "a", "moves": 4.0, "elapsedtime": 5000.25})"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->moves, 4);
+    EXPECT_EQ(kept->elapsedtime, 5000.25);
+    EXPECT_FALSE(kept->levelIndex);
+    EXPECT_EQ(kept->toJson(),
+              nlohmann::json::parse(R"({"levelid": "a", "moves": 4, "elapsedtime": 5000.25})"));
+}
+
+}  // namespace
+}  // namespace veltis::game::testing

@@ -1,0 +1,114 @@
+#include "game/progress/UnlockedLevelChecker.h"
+
+#include <gtest/gtest.h>
+
+#include "ProgressFixture.h"
+
+namespace veltis::game::testing {
+namespace {
+
+const nlohmann::json kAllOnes{{"initialpack", 1}, {"beginnerpack", 1}, {"mediumpack", 1}, {"hardpack", 1}};
+
+class UnlockedLevelCheckerTest : public ProgressTest {
+  protected:
+    UnlockedLevelChecker& checker() { return game().unlockedLevels; }
+    nlohmann::json savedValues() { return nlohmann::json::parse(readDocument("topunlocklevel")); }
+    // Start-up's order: scoring records first, then the unlock record.
+    void startWithRecords(const nlohmann::json& records) {
+        writeDocument("scoring", records.dump());
+        game().scoring.init();
+        checker().unlockLevelIfNecessary();
+    }
+};
+
+TEST_F(UnlockedLevelCheckerTest, FirstStartOpensLevelOneOfEveryPack) {
+    game().scoring.init();
+    checker().unlockLevelIfNecessary();
+    EXPECT_EQ(savedValues(), kAllOnes);
+    for (const char* name : {"Initial Pack", "Beginner Pack", "Medium Pack", "Hard Pack"}) {
+        playLevel(packOfCount(name, "L", 5), 1);
+        EXPECT_TRUE(checker().thisLevelAlreadyUnlocked(1)) << name;
+        EXPECT_FALSE(checker().thisLevelAlreadyUnlocked(2)) << name;
+    }
+}
+
+TEST_F(UnlockedLevelCheckerTest, AnExistingFileIsLeftAlone) {
+    const std::string text = R"({"initialpack":4,"beginnerpack":2,"mediumpack":1,"hardpack":1})";
+    writeDocument("topunlocklevel", text);
+    startWithRecords(nlohmann::json{record(1, 3, 4000, 1)});
+    EXPECT_EQ(readDocument("topunlocklevel"), text);
+}
+
+struct UnlockCase {
+    const char* name;
+    const char* pack;
+    int packSize;
+    int solvedIndex;
+    int before;
+    int after;
+};
+
+class UnlockNextLevelTest : public UnlockedLevelCheckerTest,
+                            public ::testing::WithParamInterface<UnlockCase> {};
+
+TEST_P(UnlockNextLevelTest, RaisesOnlyTheCurrentPackUpToItsSize) {
+    const auto& c = GetParam();
+    nlohmann::json values = kAllOnes;
+    const std::string member = c.pack == std::string("Initial Pack") ? "initialpack" : "beginnerpack";
+    values[member] = c.before;
+    writeDocument("topunlocklevel", values.dump());
+    game().scoring.init();
+    playLevel(packOfCount(c.pack, "L", c.packSize), c.solvedIndex);
+    checker().unlockNextLevel();
+    values[member] = c.after;
+    EXPECT_EQ(savedValues(), values);
+    EXPECT_TRUE(checker().thisLevelAlreadyUnlocked(c.after));
+    EXPECT_FALSE(checker().thisLevelAlreadyUnlocked(c.after + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnlockNextLevelTest,
+    ::testing::Values(UnlockCase{"BeginnerLevelOneOpensTwo", "Beginner Pack", 20, 1, 1, 2},
+                      UnlockCase{"ReplayBelowTheTopKeepsIt", "Initial Pack", 20, 3, 10, 10},
+                      UnlockCase{"LastLevelStaysAtPackSize", "Initial Pack", 30, 30, 30, 30},
+                      UnlockCase{"TopLevelOpensTheNext", "Initial Pack", 30, 29, 29, 30}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UnlockedLevelCheckerTest, RebuildOpensTheLevelAfterTheHighestSolved) {
+    // Initial levels 1..5 solved; a record of no pack is ignored.
+    nlohmann::json records = nlohmann::json::array();
+    for (int i = 1; i <= 5; ++i) {
+        records.push_back(record(i, 3, 4000, i));
+    }
+    records.push_back(record("nowhere", 3, 4000, 40));
+    startWithRecords(records);
+    EXPECT_EQ(savedValues(),
+              (nlohmann::json{{"initialpack", 6}, {"beginnerpack", 1}, {"mediumpack", 0}, {"hardpack", 1}}));
+}
+
+TEST_F(UnlockedLevelCheckerTest, RebuildOfAWholePackStopsAtItsSize) {
+    // Every beginner level solved; identifiers match by JSON type, so the number 1 is not "1".
+    startWithRecords(nlohmann::json{record("b1", 3, 4000, 1), record("b3", 3, 4000, 3),
+                                    record("b2", 3, 4000, 2), record("1", 3, 4000, 7)});
+    EXPECT_EQ(savedValues(),
+              (nlohmann::json{{"initialpack", 1}, {"beginnerpack", 3}, {"mediumpack", 0}, {"hardpack", 1}}));
+}
+
+TEST_F(UnlockedLevelCheckerTest, ValuesAreCheckedAgainstTheCurrentPackOnly) {
+    writeDocument("topunlocklevel", R"({"initialpack":4,"beginnerpack":2,"mediumpack":1,"hardpack":7})");
+    game().scoring.init();
+    struct Row {
+        const char* pack;
+        int index;
+        bool isOpen;
+    };
+    for (const auto& row :
+         {Row{"Initial Pack", 4, true}, Row{"Initial Pack", 5, false}, Row{"Beginner Pack", 2, true},
+          Row{"Beginner Pack", 3, false}, Row{"Hard Pack", 7, true}, Row{"Hard Pack", 8, false}}) {
+        playLevel(packOfCount(row.pack, "L", 10), 1);
+        EXPECT_EQ(checker().thisLevelAlreadyUnlocked(row.index), row.isOpen) << row.pack << " " << row.index;
+    }
+}
+
+}  // namespace
+}  // namespace veltis::game::testing
