@@ -1,0 +1,89 @@
+#pragma once
+// The play scene: one level of the navigator's current pack on the board, played by swipes.
+// Its parts: set-up and layout (here and PlayLayout), moves (PlayMoves), lighting
+// (PlayLighting), display and controls (PlayControls), level end (PlayLevelEnd).
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "game/Game.h"
+#include "game/board/TileSquare.h"
+#include "game/scenes/play/PlayState.h"
+#include "game/scenes/tutorial/GameTutorial.h"
+#include "game/toolkit/TouchManager.h"
+
+namespace veltis::game {
+
+// What the scene needs from modules that may not be part of Game.
+struct PlaySceneOptions {
+    // The achievement rules run after a win, before the win screen.
+    std::function<void()> dispatchAchievementIfNecessary;
+};
+
+class proto : public engine::Scene, public std::enable_shared_from_this<proto> {
+  public:
+    static constexpr const char* NAME = "proto";
+    static constexpr const char* CHIME_FILE = "assets/sounds/chime.wav";
+
+    proto(Game& game, PlaySceneOptions options);
+    ~proto() override;
+
+    void create(const engine::SceneEvent& event) override;
+    void show(engine::ScenePhase phase, const engine::SceneEvent& event) override;
+    void destroy() override;
+    void overlayEnded(const std::string& overlayName) override;
+
+    // Restarts the current level in place.
+    void didPressRefresh();
+    // Tears the board down and goes to LevelSelection2, or GameHome when asked. The caller has
+    // stopped listening already.
+    void leavePlayScene(bool toHome);
+    void registerBackAction();
+    void didEnterFrame();
+    // The swipe detector's delegate.
+    void didSwipeBoard(TouchManager& detector, KSwipeType type);
+
+    // Touches and frames while the board may change.
+    void startListening();
+    void stopListening();
+    void startListeningToTouches();
+    void stopListeningToTouches();
+
+    // Level 1 to 7 of the initial pack.
+    bool isGuidedLevel() const;
+    // The board's tile list as the tutorial reads it.
+    std::vector<TileSquare> tileSquares() const;
+
+    // Takes the navigator's current level and play mode.
+    void takeCurrentLevel();
+
+    Game& game() { return game_; }
+    PlayState& state() { return *state_; }
+    const PlayState& state() const { return *state_; }
+    GameTutorial& tutorial() { return tutorial_; }
+    TouchManager& touchManager() { return touch_; }
+    const PlaySceneOptions& options() const { return options_; }
+    engine::SoundHandle chime() const { return chime_; }
+
+  private:
+    void enter();
+    void clearLevelEndTimers();
+
+    Game& game_;
+    // The engine outlives every scene; the game may not, so teardown only touches this.
+    engine::Engine& engine_;
+    PlaySceneOptions options_;
+    GameTutorial tutorial_;
+    TouchManager touch_;
+    std::shared_ptr<PlayState> state_;
+    std::optional<engine::ListenerId> frameListener_;
+    engine::SoundHandle chime_;
+};
+
+// Registers the scene under "proto".
+void registerPlayScene(Game& game, PlaySceneOptions options = {});
+
+}  // namespace veltis::game
