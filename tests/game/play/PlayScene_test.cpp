@@ -335,6 +335,21 @@ TEST_F(PlayScene, BackKeyAsksThenLeavesAndClosesAnOverlayFirst) {
     EXPECT_EQ(e().scenes().currentSceneName(), "LevelSelection2");
 }
 
+TEST_F(PlayScene, EnteredAgainWithoutBeingRemovedBuildsOneScreen) {
+    enterLevel(kBeginner, 1);
+    swipeCell(2, 2, LEFT);
+    e().scenes().gotoScene("PackSelection");
+    h->advance(500);
+    enterLevel(kBeginner, 2);
+    EXPECT_EQ(h->findTexts("MOVES").size(), 1u);
+    EXPECT_EQ(h->findImages(PlayControls::RESTART_BUTTON).size(), 1u);
+    EXPECT_EQ(state().tileViews.size(), 4u);
+    swipeCell(2, 2, LEFT);
+    rest();
+    EXPECT_EQ(state().movesMade, 1);
+    EXPECT_EQ(state().levelIndexText->text(), "2");
+}
+
 // ---- the tutorial
 
 struct TutorialHandOver {

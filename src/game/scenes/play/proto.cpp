@@ -57,6 +57,29 @@ void proto::show(engine::ScenePhase phase, const engine::SceneEvent&) {
     }
 }
 
+void proto::hide(engine::ScenePhase phase, const engine::SceneEvent&) {
+    // Whatever took the screen away, play stops with it.
+    if (phase == engine::ScenePhase::Did && state_) {
+        stopListening();
+        state_->isBoardActive = false;
+    }
+}
+
+void proto::clearScreen() {
+    PlayState& s = *state_;
+    stopListening();
+    tutorial_.cancelAnimation();
+    clearLevelEndTimers();
+    PlayLayout::removeBoard(s);
+    view().removeAll();
+    s.movesGroup.reset();
+    s.levelNumberGroup.reset();
+    s.tutorialGroup.reset();
+    s.pendingTiles.clear();
+    s.needsPinUpdate = false;
+    s.isUpdatingPins = false;
+}
+
 void proto::destroy() {
     stopListening();
     tutorial_.cancelAnimation();
@@ -97,6 +120,10 @@ std::vector<TileSquare> proto::tileSquares() const {
 }
 
 void proto::enter() {
+    if (hasEntered_) {
+        clearScreen();
+    }
+    hasEntered_ = true;
     PlayState& s = *state_;
     Game& g = game_;
     g.backNavigation.ignoreBackPress(false);

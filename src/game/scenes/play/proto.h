@@ -33,6 +33,7 @@ class proto : public engine::Scene, public std::enable_shared_from_this<proto> {
 
     void create(const engine::SceneEvent& event) override;
     void show(engine::ScenePhase phase, const engine::SceneEvent& event) override;
+    void hide(engine::ScenePhase phase, const engine::SceneEvent& event) override;
     void destroy() override;
     void overlayEnded(const std::string& overlayName) override;
 
@@ -71,6 +72,8 @@ class proto : public engine::Scene, public std::enable_shared_from_this<proto> {
   private:
     void enter();
     void clearLevelEndTimers();
+    // Everything an earlier entry built, for a scene entered again without being removed.
+    void clearScreen();
 
     Game& game_;
     // The engine outlives every scene; the game may not, so teardown only touches this.
@@ -81,6 +84,7 @@ class proto : public engine::Scene, public std::enable_shared_from_this<proto> {
     std::shared_ptr<PlayState> state_;
     std::optional<engine::ListenerId> frameListener_;
     engine::SoundHandle chime_;
+    bool hasEntered_ = false;
 };
 
 // Registers the scene under "proto".
