@@ -198,9 +198,13 @@ TEST_F(Guidance, LeavingCancelsTheGuidance) {
     h->advance(100);
     tapButton(state().menuButton);
     EXPECT_EQ(e().scenes().currentSceneName(), "LevelSelection2");
-    const auto timers = e().timers().count();
-    h->advance(12000);
-    EXPECT_LE(e().timers().count(), timers);
+    // The level's label fades in at 500 ms and the hand sweeps until 10.5 s: none of it happens.
+    for (int i = 0; i < 120; ++i) {
+        h->advance(100);
+        ASSERT_FALSE(hand().isVisible) << "at " << h->now();
+        ASSERT_EQ(label().alpha, 0) << "at " << h->now();
+    }
+    EXPECT_EQ(label().text(), "");
 }
 
 }  // namespace

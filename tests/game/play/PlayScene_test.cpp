@@ -350,6 +350,24 @@ TEST_F(PlayScene, EnteredAgainWithoutBeingRemovedBuildsOneScreen) {
     EXPECT_EQ(state().levelIndexText->text(), "2");
 }
 
+TEST_F(PlayScene, AfterAnOverlayClosesItselfBackAsksAndLeaves) {
+    enterLevel(kBeginner, 1);
+    for (int i = 0; i < 3; ++i) {
+        swipeCell(2, 2, LEFT);
+        rest();
+    }
+    h->advance(600);
+    ASSERT_EQ(e().scenes().overlayName(), "GameOverLayer");
+    lastEntered("GameOverLayer")->params.action("callBack")();
+    h->advanceFrames(2);
+    h->pressKey("back");
+    h->advanceFrames(2);
+    ASSERT_EQ(h->alerts().shown().size(), 1u);
+    h->alerts().answer(1);
+    h->advanceFrames(2);
+    EXPECT_EQ(e().scenes().currentSceneName(), "LevelSelection2");
+}
+
 // ---- the tutorial
 
 struct TutorialHandOver {
