@@ -91,7 +91,6 @@ TEST_F(PlayScene, WinRecordsUnlocksAndShowsTheWinScreenASecondAfterRest) {
     EXPECT_EQ(lastEntered("GameStats"), nullptr);
     h->advance(900);
     EXPECT_EQ(lastEntered("GameStats"), nullptr);
-    EXPECT_EQ(achievementRuns, 1) << "the rules run half a second after rest";
     h->advance(200);
     const Entered* stats = lastEntered("GameStats");
     ASSERT_NE(stats, nullptr);
@@ -109,6 +108,32 @@ TEST_F(PlayScene, WinRecordsUnlocksAndShowsTheWinScreenASecondAfterRest) {
     ASSERT_NE(it, after.end());
     EXPECT_EQ(it->channel, 1);
     EXPECT_NEAR(it->timeMs - stats->atMs, 500, 40);
+}
+
+TEST_F(PlayScene, AchievementRulesRunHalfASecondAfterRestBeforeTheWinScreen) {
+    // Nine levels done already: the win makes ten, which the second achievement asks for.
+    for (int i = 1; i <= 8; ++i) {
+        game->scoring.updateLevel("initial-00" + std::to_string(i), 5, 30000);
+    }
+    game->scoring.updateLevel("hard-001", 5, 30000);
+    game->gameCenter.isLogged = true;
+    h->http().setResponder([](const engine::HttpRequest&) {
+        engine::HttpResponse ok;
+        ok.status = 200;
+        return std::optional<engine::HttpResponse>(ok);
+    });
+    enterLevel(kBeginner, 1);
+    h->advance(100);
+    ASSERT_TRUE(game->internet.isWorking());
+    solve(*this);
+    rest();
+    h->advance(450);
+    EXPECT_FALSE(game->achievements.unlockAchievementIndex.has_value());
+    h->advance(100);
+    EXPECT_EQ(game->achievements.unlockAchievementIndex, 2) << "ten levels done";
+    EXPECT_EQ(lastEntered("GameStats"), nullptr);
+    h->advance(500);
+    EXPECT_NE(lastEntered("GameStats"), nullptr);
 }
 
 TEST_F(PlayScene, ElapsedTimeIncludesTheHint) {

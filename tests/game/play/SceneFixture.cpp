@@ -61,6 +61,9 @@ PlaySceneTest::PlaySceneTest(std::filesystem::path packsDir) {
     GameSettings settings;
     settings.leaderboardId = "CgkI0123456789abcd";
     settings.connectivityProbeUrl = "https://127.0.0.1:9/";
+    for (int i = 1; i <= AchievementDispatcher::ACHIEVEMENT_COUNT; ++i) {
+        settings.achievementIds.push_back("achievement-" + std::to_string(i));
+    }
     game = std::make_unique<Game>(h->engine(), settings, [](const std::string&) {});
     game->config.init();
     game->texts.init();
@@ -76,9 +79,7 @@ PlaySceneTest::PlaySceneTest(std::filesystem::path packsDir) {
         e().scenes().registerScene(
             sceneName, [this, sceneName] { return std::make_shared<StubScene>(sceneName, entered, *game); });
     }
-    PlaySceneOptions play;
-    play.dispatchAchievementIfNecessary = [this] { ++achievementRuns; };
-    registerPlayScene(*game, play);
+    registerPlayScene(*game);
     h->advance(10);
 }
 

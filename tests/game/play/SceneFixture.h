@@ -52,7 +52,6 @@ class PlaySceneTest : public ::testing::Test {
     std::unique_ptr<engine::Headless> h;
     std::unique_ptr<Game> game;
     std::vector<Entered> entered;
-    int achievementRuns = 0;
 };
 
 }  // namespace veltis::game::testing

@@ -83,9 +83,7 @@ void afterWinPause(proto& scene, double elapsedMs) {
         }
         return;
     }
-    if (scene.options().dispatchAchievementIfNecessary) {
-        scene.options().dispatchAchievementIfNecessary();
-    }
+    g.achievements.dispatchAchievementIfNecessary();
     later(scene, kEndPauseMs, onScene(scene, [elapsedMs](proto& live) { showWinScreen(live, elapsedMs); }));
 }
 

@@ -32,11 +32,8 @@ int directionOf(KSwipeType type) {
 
 }  // namespace
 
-proto::proto(Game& game, PlaySceneOptions options)
-    : game_(game),
-      engine_(game.engine),
-      options_(std::move(options)),
-      tutorial_(game.engine, game.texts, game.navigator) {}
+proto::proto(Game& game)
+    : game_(game), engine_(game.engine), tutorial_(game.engine, game.texts, game.navigator) {}
 
 proto::~proto() {
     stopListening();
@@ -320,9 +317,8 @@ void proto::stopListeningToTouches() {
     touch_.unsubscribe();
 }
 
-void registerPlayScene(Game& game, PlaySceneOptions options) {
-    game.engine.scenes().registerScene(proto::NAME,
-                                       [&game, options] { return std::make_shared<proto>(game, options); });
+void registerPlayScene(Game& game) {
+    game.engine.scenes().registerScene(proto::NAME, [&game] { return std::make_shared<proto>(game); });
 }
 
 }  // namespace veltis::game

@@ -17,18 +17,12 @@
 
 namespace veltis::game {
 
-// What the scene needs from modules that may not be part of Game.
-struct PlaySceneOptions {
-    // The achievement rules run after a win, before the win screen.
-    std::function<void()> dispatchAchievementIfNecessary;
-};
-
 class proto : public engine::Scene, public std::enable_shared_from_this<proto> {
   public:
     static constexpr const char* NAME = "proto";
     static constexpr const char* CHIME_FILE = "assets/sounds/chime.wav";
 
-    proto(Game& game, PlaySceneOptions options);
+    explicit proto(Game& game);
     ~proto() override;
 
     void create(const engine::SceneEvent& event) override;
@@ -66,7 +60,6 @@ class proto : public engine::Scene, public std::enable_shared_from_this<proto> {
     const PlayState& state() const { return *state_; }
     GameTutorial& tutorial() { return tutorial_; }
     TouchManager& touchManager() { return touch_; }
-    const PlaySceneOptions& options() const { return options_; }
     engine::SoundHandle chime() const { return chime_; }
 
   private:
@@ -78,7 +71,6 @@ class proto : public engine::Scene, public std::enable_shared_from_this<proto> {
     Game& game_;
     // The engine outlives every scene; the game may not, so teardown only touches this.
     engine::Engine& engine_;
-    PlaySceneOptions options_;
     GameTutorial tutorial_;
     TouchManager touch_;
     std::shared_ptr<PlayState> state_;
@@ -88,6 +80,6 @@ class proto : public engine::Scene, public std::enable_shared_from_this<proto> {
 };
 
 // Registers the scene under "proto".
-void registerPlayScene(Game& game, PlaySceneOptions options = {});
+void registerPlayScene(Game& game);
 
 }  // namespace veltis::game
