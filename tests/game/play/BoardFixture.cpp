@@ -32,7 +32,7 @@ char letterOf(int colorIndex) {
     return colorIndex >= 10 ? static_cast<char>('a' + colorIndex - 10) : static_cast<char>('0' + colorIndex);
 }
 
-GameLevel levelOf(const std::vector<std::string>& rows, const std::vector<PinSpec>& pins,
+GameLevel levelOf(const std::vector<std::string>& rows, const std::vector<PinAt>& pins,
                   const std::vector<std::string>& winRows) {
     nlohmann::json level;
     level["levelID"] = "test-level";
@@ -41,7 +41,7 @@ GameLevel levelOf(const std::vector<std::string>& rows, const std::vector<PinSpe
     level["startConfiguration"] = layoutOf(rows);
     level["winConfiguration"] = layoutOf(winRows.empty() ? rows : winRows);
     nlohmann::json pinList = nlohmann::json::array();
-    for (const PinSpec& pin : pins) {
+    for (const PinAt& pin : pins) {
         pinList.push_back({{"colorIndex", pin.colorIndex},
                            {"gridRow", pin.row},
                            {"gridCol", pin.col},

@@ -15,7 +15,7 @@
 
 namespace veltis::game::testing {
 
-struct PinSpec {
+struct PinAt {
     int row = 0;
     int col = 0;
     int orientation = 0;
@@ -23,7 +23,7 @@ struct PinSpec {
 };
 
 // Rows of cells: '.' is an empty cell, '1'..'9' colours 1 to 9, 'a' 10, 'b' 11, ... 'd' 13.
-GameLevel levelOf(const std::vector<std::string>& rows, const std::vector<PinSpec>& pins,
+GameLevel levelOf(const std::vector<std::string>& rows, const std::vector<PinAt>& pins,
                   const std::vector<std::string>& winRows = {});
 int colorOf(char cell);
 char letterOf(int colorIndex);

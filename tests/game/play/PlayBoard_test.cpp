@@ -19,7 +19,7 @@ constexpr const char* kPinSound = SoundDispatcher::SOUND_PINS;
 constexpr const char* kRotationSound = SoundDispatcher::SOUND_GAME_RUBIC_CUB;
 
 // Two pins of colour 3 on row 1, joined when the middle tile is a 3 too.
-const std::vector<PinSpec> kRowPins = {{1, 1, UP, 3}, {1, 3, UP, 3}};
+const std::vector<PinAt> kRowPins = {{1, 1, UP, 3}, {1, 3, UP, 3}};
 
 // ---- layout
 

@@ -36,7 +36,7 @@ TEST_P(RotationProperty, SceneAndCompactBoardAgreeAfterEveryMove) {
             colours[static_cast<std::size_t>(r * columns + c)] = k;
         }
     }
-    const std::vector<PinSpec> pins = {{1, 1, UP, 1}, {rows, columns, CENTER, 1}};
+    const std::vector<PinAt> pins = {{1, 1, UP, 1}, {rows, columns, CENTER, 1}};
     load(levelOf(cells, pins), 1000);
     Board compact(rows, columns, colours, {{1, 1, UP, 1}, {rows, columns, CENTER, 1}});
 
