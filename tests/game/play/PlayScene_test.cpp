@@ -81,6 +81,8 @@ TEST_F(PlayScene, WinRecordsUnlocksAndShowsTheWinScreenASecondAfterRest) {
     rest();
     const double restAt = h->now();
     EXPECT_TRUE(state().isLevelEnding);
+    EXPECT_EQ(countPlayed(SoundDispatcher::SOUND_PINS), 2) << "both pins turned lit";
+    EXPECT_EQ(countPlayed(SoundDispatcher::SOUND_GAME_RUBIC_CUB), 4) << "two moves, each with its re-entry";
     // Recorded and unlocked at once, before the win screen.
     const auto scoring = h->loadDocument("scoring");
     ASSERT_TRUE(scoring.has_value());
@@ -336,6 +338,7 @@ TEST_F(PlayScene, RestartMidMoveAbandonsIt) {
         EXPECT_EQ(state().tileViews[i].square->y, cellCentre(t.tileRow, t.tileColumn).y);
     }
     EXPECT_EQ(h->analytics().events().back(), "Refresh game");
+    EXPECT_EQ(countPlayed(SoundDispatcher::SOUND_PROTO_PAUSE), 1);
 }
 
 TEST_F(PlayScene, MenuLeavesToLevelSelection) {
