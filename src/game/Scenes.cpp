@@ -1,10 +1,12 @@
 #include "game/Scenes.h"
 
+#include "game/scenes/play/proto.h"
+
 namespace veltis::game {
 
 void registerScenes(engine::Engine& engine, Game& game) {
     (void)engine;
-    (void)game;
+    registerPlayScene(game);
 }
 
 }  // namespace veltis::game
