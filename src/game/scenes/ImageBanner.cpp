@@ -1,0 +1,68 @@
+#include "game/scenes/ImageBanner.h"
+
+#include "game/scenes/SceneBuilders.h"
+#include "game/toolkit/FontUtils.h"
+
+namespace veltis::game {
+
+std::optional<BannerEntry> BannerEntry::fromJson(const nlohmann::json& element) {
+    if (!element.is_array() || element.size() < 3) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!element[i].is_string()) {
+            return std::nullopt;
+        }
+    }
+    return BannerEntry{element[0].get<std::string>(), element[1].get<std::string>(),
+                       element[2].get<std::string>()};
+}
+
+namespace ImageBanner {
+
+namespace {
+
+engine::GroupPtr build(engine::Engine& engine, EventListenerUtils& listeners, const BannerEntry& entry,
+                       engine::BaseDir pictureBase, bool hasShadow) {
+    auto banner = engine.newGroup();
+    auto frame = engine.newImage(banner.get(), FRAME_FILE, FRAME_WIDTH, FRAME_HEIGHT);
+    auto picture = engine.newImage(banner.get(), entry.picture, PICTURE_WIDTH, PICTURE_HEIGHT, pictureBase);
+    picture->x = -0.5;
+    picture->y = 0.5;
+
+    const double captionY = FRAME_HEIGHT * 2.0 / 3.0;
+    if (hasShadow) {
+        auto shadow = engine.newText(
+            banner.get(), textOptions(entry.caption, 0, captionY + 2, FontUtils::gameFont, CAPTION_SIZE));
+        shadow->fill = {0, 0, 0};
+        shadow->alpha = 0.1;
+    }
+    auto caption = engine.newText(banner.get(),
+                                  textOptions(entry.caption, 0, captionY, FontUtils::gameFont, CAPTION_SIZE));
+    caption->fill = {0, 0, 0};
+
+    // The picture lies wholly inside the frame and has no listener of its own, so a tap on it
+    // falls through to the frame: one tap, one opened link.
+    engine::Image* rawFrame = frame.get();
+    listeners.applySecuredListener(frame, "tap", false, [&engine, &listeners, rawFrame, link = entry.link] {
+        listeners.unlockManually(*rawFrame);
+        engine.platform().openURL(link);
+    });
+    return banner;
+}
+
+}  // namespace
+
+engine::GroupPtr getImageBannerFromData(engine::Engine& engine, EventListenerUtils& listeners,
+                                        const BannerEntry& entry) {
+    return build(engine, listeners, entry, engine::BaseDir::Caches, true);
+}
+
+engine::GroupPtr getImageGroupFromData(engine::Engine& engine, EventListenerUtils& listeners,
+                                       const BannerEntry& entry) {
+    return build(engine, listeners, entry, engine::BaseDir::Resource, false);
+}
+
+}  // namespace ImageBanner
+
+}  // namespace veltis::game

@@ -1,0 +1,26 @@
+#include "game/scenes/ScreenRegistration.h"
+
+#include <memory>
+
+#include "game/scenes/GameOverLayer.h"
+#include "game/scenes/HintLayer.h"
+#include "game/scenes/LevelSelection2.h"
+#include "game/scenes/PackSelection.h"
+
+namespace veltis::game {
+
+void registerSelectionScenes(Game& game) {
+    auto& scenes = game.engine.scenes();
+    scenes.registerScene(PackSelection::NAME, [&game] { return std::make_shared<PackSelection>(game); });
+    scenes.registerScene(LevelSelection2::NAME, [&game] { return std::make_shared<LevelSelection2>(game); });
+}
+
+void registerLevelEndScenes(Game& game, WinScreenSettings settings) {
+    auto& scenes = game.engine.scenes();
+    scenes.registerScene(GameStats::NAME,
+                         [&game, settings] { return std::make_shared<GameStats>(game, settings); });
+    scenes.registerScene(GameOverLayer::NAME, [&game] { return std::make_shared<GameOverLayer>(game); });
+    scenes.registerScene(HintLayer::NAME, [&game] { return std::make_shared<HintLayer>(game); });
+}
+
+}  // namespace veltis::game
