@@ -117,6 +117,9 @@ bool GameStats::isLastLevelOfPack() const {
 void GameStats::build(const engine::SceneEvent& event) {
     // A reopened scene starts from nothing: it keeps no state across openings.
     view().removeAll();
+    // Everything the toggle fades sits in one group under the controls: fading the group leaves
+    // the entrance animations of its elements alone, so a toggle tapped mid-entrance holds.
+    content_ = game_.engine.newGroup(&view());
     toggled_.clear();
     toggleOn_ = false;
     params_ = event.params;
@@ -127,7 +130,7 @@ void GameStats::build(const engine::SceneEvent& event) {
 
     const double w = engine.contentWidth();
     const double h = engine.contentHeight();
-    auto background = engine.newRect(&view(), w / 2, h / 2, w, h);
+    auto background = engine.newRect(content_.get(), w / 2, h / 2, w, h);
     background->fill = {1, 1, 1};
 
     const auto& data = params_.data;
@@ -160,14 +163,14 @@ void GameStats::buildTitles() {
     auto title = game_.texts.newText("gamestate.welldone", w / 2, 0, FontUtils::gameFont, 30);
     title->fill = toColor(game_.colors.RGBByName("orangeLighter"));
     title->alpha = 0;
-    view().insert(title);
+    content_->insert(title);
     transitions_.to(title, Tween(700, 100, outBack).y(0.1 * h).alpha(1));
 
     const char* subtitleKey = isLastLevelOfPack() ? "gamestate.levelcompleted2" : "gamestate.levelcompleted1";
     auto subtitle = game_.texts.newText(subtitleKey, w / 2, 0, FontUtils::gameFont, kLineSize);
     subtitle->fill = {0, 0, 0};
     subtitle->alpha = 0;
-    view().insert(subtitle);
+    content_->insert(subtitle);
     transitions_.to(subtitle, Tween(700, 100, outBack).y(0.17 * h).alpha(1));
 
     toggled_.push_back(title);
@@ -185,7 +188,7 @@ void GameStats::buildStars() {
     };
     constexpr StarMove kStars[] = {{-30, 200, -1}, {0, 300, 0}, {30, 400, 1}};
     for (const auto& star : kStars) {
-        auto image = engine.newImage(&view(), STAR_FILE, kIconSize, kIconSize);
+        auto image = engine.newImage(content_.get(), STAR_FILE, kIconSize, kIconSize);
         image->rotation = star.rotation;
         image->x = w / 2;
         image->y = 0.45 * h;
@@ -209,7 +212,7 @@ void GameStats::buildLines(int moves, double elapsedMs) {
     const auto& texts = game_.texts.dictionary;
 
     auto makeLine = [&](const std::string& text, bool isGood) {
-        auto group = engine.newGroup(&view());
+        auto group = engine.newGroup(content_.get());
         auto label = engine.newText(group.get(), textOptions(text, 0, 0, FontUtils::gameFont, kLineSize));
         label->fill = {0, 0, 0};
         auto check = engine.newImage(group.get(), isGood ? CHECK_DONE_FILE : CHECK_MISSED_FILE, kCheckSize,
@@ -268,7 +271,7 @@ void GameStats::buildControls() {
 void GameStats::buildCup() {
     auto& engine = game_.engine;
     const double h = engine.contentHeight();
-    auto cup = engine.newImage(&view(), CUP_FILE, 133, 124);
+    auto cup = engine.newImage(content_.get(), CUP_FILE, 133, 124);
     cup->x = engine.contentWidth() / 2;
     cup->y = 0.6 * h;
     cup->alpha = 0;
@@ -298,7 +301,7 @@ void GameStats::buildAchievementBanner() {
         }
     }
 
-    auto icon = engine.newImage(&view(), ACHIEVEMENT_ICON_FILE, 49, 49);
+    auto icon = engine.newImage(content_.get(), ACHIEVEMENT_ICON_FILE, 49, 49);
     icon->x = 0.1 * w;
     icon->y = 0.75 * h;
     icon->isVisible = false;
@@ -320,7 +323,7 @@ void GameStats::buildAchievementBanner() {
     for (const auto& line : {heading, name}) {
         line->fill = {0, 0, 0};
         line->alpha = 0;
-        view().insert(line);
+        content_->insert(line);
         transitions_.to(line, Tween(700, 500, outQuad).x(0.18 * w));
         transitions_.to(line, Tween(1000, 600).alpha(1));
     }
@@ -340,7 +343,7 @@ void GameStats::buildQuilletBanner() {
     auto banner = ImageBanner::getImageGroupFromData(engine, listeners_, entry);
     banner->x = -w / 2;
     banner->y = 0.75 * engine.contentHeight();
-    view().insert(banner);
+    content_->insert(banner);
     transitions_.to(banner, Tween(2000, 0, outElastic).x(w / 2));
     toggled_.push_back(banner);
 }
@@ -358,10 +361,10 @@ void GameStats::buildToggle() {
 
 void GameStats::onToggle() {
     game_.sounds.dispatchSoundWithKey(SoundDispatcher::SOUND_STATE_REFRESH);
-    const double target = toggleOn_ ? 1 : 0;
-    for (const auto& element : toggled_) {
-        transitions_.to(element, Tween(kToggleMs).alpha(target));
+    if (toggleFade_) {
+        game_.engine.cancel(toggleFade_);
     }
+    toggleFade_ = transitions_.to(content_, Tween(kToggleMs).alpha(toggleOn_ ? 1 : 0));
     toggleOn_ = !toggleOn_;
 }
 

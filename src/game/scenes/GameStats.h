@@ -69,8 +69,9 @@ class GameStats : public engine::Scene {
     static std::string toUpper(const std::string& text);
 
     bool isToggleOn() const { return toggleOn_; }
-    // What the content toggle fades: everything but the four controls.
+    // What the content toggle fades: everything but the four controls, all inside content().
     const std::vector<engine::DisplayObjectPtr>& toggledElements() const { return toggled_; }
+    const engine::GroupPtr& content() const { return content_; }
 
   private:
     void build(const engine::SceneEvent& event);
@@ -98,7 +99,9 @@ class GameStats : public engine::Scene {
     TimerManager timers_;
     OverlayBackNavigation back_;
     engine::SceneParams params_;
+    engine::GroupPtr content_;
     std::vector<engine::DisplayObjectPtr> toggled_;
+    engine::TransitionHandle toggleFade_;
     bool toggleOn_ = false;
 };
 

@@ -259,6 +259,31 @@ TEST_F(GameStatsTest, ReplayAndMenuControls) {
     EXPECT_EQ(scenes().scene(GameStats::NAME), nullptr);
 }
 
+// The dispatcher as far as the win screen sees it.
+class GameStatsAchievementTestBase : public GameStatsTest {
+  protected:
+    void SetUp() override {
+        GameStatsTest::SetUp();
+        achievements_.shouldDispatchLocalAchievement = [this] { return index_.has_value() && descriptions_; };
+        achievements_.getAllAchievements = [this] { return descriptions_; };
+        achievements_.unlockAchievementIndex = [this] { return index_; };
+        achievements_.resetAchievementIndex = [this] { index_.reset(); };
+    }
+    std::optional<int> index_;
+    std::optional<nlohmann::json> descriptions_;
+};
+
+using GameStatsAchievementTest = GameStatsAchievementTestBase;
+
+// The opacity a player sees: the object's own times every group's above it.
+double shownAlpha(const engine::DisplayObject& object) {
+    double alpha = object.alpha;
+    for (const engine::Group* g = object.parent(); g != nullptr; g = g->parent()) {
+        alpha *= g->alpha;
+    }
+    return alpha;
+}
+
 TEST_F(GameStatsTest, TogglingTwiceRestoresEveryOpacity) {
     win(2, 30000);
     headless().advance(3000);
@@ -267,23 +292,39 @@ TEST_F(GameStatsTest, TogglingTwiceRestoresEveryOpacity) {
     // Title, subtitle, three stars, two lines, cup, banner, background.
     ASSERT_EQ(stats->toggledElements().size(), 10u);
     for (const auto& element : stats->toggledElements()) {
-        ASSERT_DOUBLE_EQ(element->alpha, 1);
+        ASSERT_DOUBLE_EQ(shownAlpha(*element), 1);
     }
     ASSERT_TRUE(headless().tap(*shown(GameStats::TOGGLE_FILE)));
     headless().advance(600);
     EXPECT_TRUE(stats->isToggleOn());
     for (const auto& element : stats->toggledElements()) {
-        EXPECT_DOUBLE_EQ(element->alpha, 0);
+        EXPECT_DOUBLE_EQ(shownAlpha(*element), 0);
     }
     for (const char* file :
          {GameStats::MENU_FILE, GameStats::REPLAY_FILE, GameStats::NEXT_FILE, GameStats::TOGGLE_FILE}) {
-        EXPECT_DOUBLE_EQ(shown(file)->alpha, 1) << file;
+        ASSERT_NE(shown(file), nullptr) << file;
+        EXPECT_DOUBLE_EQ(shownAlpha(*shown(file)), 1) << file;
     }
+    EXPECT_EQ(countPlayed("drevak-windwo2.wav"), 1u);  // the toggle's sound
     ASSERT_TRUE(headless().tap(*shown(GameStats::TOGGLE_FILE)));
     headless().advance(600);
     EXPECT_FALSE(stats->isToggleOn());
     for (const auto& element : stats->toggledElements()) {
-        EXPECT_DOUBLE_EQ(element->alpha, 1);
+        EXPECT_DOUBLE_EQ(shownAlpha(*element), 1);
+    }
+}
+
+TEST_F(GameStatsAchievementTestBase, ToggleTappedDuringTheEntranceStaysOff) {
+    descriptions_ = nlohmann::json::array({{{"title", "One"}}});
+    index_ = 1;
+    win(2, 30000);
+    headless().advance(200);
+    ASSERT_TRUE(headless().tap(*shown(GameStats::TOGGLE_FILE)));
+    headless().advance(4000);
+    auto stats = this->stats();
+    EXPECT_TRUE(stats->isToggleOn());
+    for (const auto& element : stats->toggledElements()) {
+        EXPECT_DOUBLE_EQ(shownAlpha(*element), 0);
     }
 }
 
@@ -301,20 +342,6 @@ TEST_F(GameStatsTest, QuilletBannerSlidesInAndOpensItsStorePage) {
     EXPECT_THAT(headless().platform().openedURLs(), ::testing::ElementsAre(kQuilletLink));
     EXPECT_EQ(headless().findShownImage(GameStats::ACHIEVEMENT_ICON_FILE), nullptr);
 }
-
-// The dispatcher as far as the win screen sees it.
-class GameStatsAchievementTest : public GameStatsTest {
-  protected:
-    void SetUp() override {
-        GameStatsTest::SetUp();
-        achievements_.shouldDispatchLocalAchievement = [this] { return index_.has_value() && descriptions_; };
-        achievements_.getAllAchievements = [this] { return descriptions_; };
-        achievements_.unlockAchievementIndex = [this] { return index_; };
-        achievements_.resetAchievementIndex = [this] { index_.reset(); };
-    }
-    std::optional<int> index_;
-    std::optional<nlohmann::json> descriptions_;
-};
 
 TEST_F(GameStatsAchievementTest, AnnouncesTheUnlockOnceThenShowsQuillet) {
     descriptions_ = nlohmann::json::array(
