@@ -34,7 +34,12 @@ void PackSelection::create(const engine::SceneEvent&) {
 }
 
 void PackSelection::show(engine::ScenePhase phase, const engine::SceneEvent&) {
-    if (phase != engine::ScenePhase::Did) {
+    if (phase == engine::ScenePhase::Will) {
+        // A row's guard stays closed after its tap; a screen shown again without being rebuilt
+        // takes taps again.
+        for (const auto& row : rows_) {
+            listeners_.unlockManually(*row.background);
+        }
         return;
     }
     auto& scenes = game_.engine.scenes();

@@ -94,6 +94,17 @@ TEST_F(PackSelectionTest, ATapOnTheRowBackgroundOpensThePack) {
     EXPECT_EQ(scenes().scene(PackSelection::NAME), nullptr);
 }
 
+TEST_F(PackSelectionTest, ARowTakesOneTapPerVisit) {
+    const auto screen = this->screen();
+    const auto& row = screen->rows()[1];
+    ASSERT_TRUE(headless().tap(*row.background));
+    ASSERT_TRUE(headless().tap(*row.background));
+    headless().advance(40);
+    EXPECT_EQ(std::count(events().begin(), events().end(), "Beginner Pack"), 1);
+    headless().advance(600);
+    EXPECT_EQ(scenes().currentSceneName(), "LevelSelection2");
+}
+
 TEST_F(PackSelectionTest, BackArrowAndBackKeyGoHomeAtOnce) {
     ASSERT_TRUE(headless().tap(*screen()->footer().arrow));
     headless().advance(40);
