@@ -7,6 +7,7 @@
 
 #include "core/ColorUtils.h"
 #include "engine/Engine.h"
+#include "game/GameSettings.h"
 #include "game/progress/CompletionUtils.h"
 #include "game/progress/GameConfigUtils.h"
 #include "game/progress/GameNavigator.h"
@@ -22,12 +23,6 @@
 #include "game/toolkit/TextHelper.h"
 
 namespace veltis::game {
-
-// The build settings the shared modules need; start-up reads them from the settings resource.
-struct GameSettings {
-    std::string leaderboardId;
-    std::string connectivityProbeUrl;
-};
 
 class Game {
   public:

@@ -1,0 +1,171 @@
+#include "game/services/AchievementDispatcher.h"
+
+#include <algorithm>
+
+#include "core/FatalError.h"
+
+namespace veltis::game {
+
+using nlohmann::json;
+
+namespace {
+
+bool call(const std::function<bool()>& f) {
+    return f && f();
+}
+
+}  // namespace
+
+AchievementDispatcher::AchievementDispatcher(engine::GameService& service, const engine::Files& files,
+                                             const GameCenterManager& gameCenter,
+                                             std::vector<std::string> achievementIds,
+                                             AchievementProgress progress, std::function<bool()> isWorking)
+    : service_(service),
+      files_(files),
+      store_(files),
+      gameCenter_(gameCenter),
+      ids_(std::move(achievementIds)),
+      progress_(std::move(progress)),
+      isWorking_(std::move(isWorking)) {
+    if (ids_.size() != static_cast<std::size_t>(ACHIEVEMENT_COUNT)) {
+        stopGame("The settings list " + std::to_string(ids_.size()) +
+                 " achievement identifiers in gameService.achievementIds; the achievement table needs " +
+                 std::to_string(ACHIEVEMENT_COUNT));
+    }
+}
+
+AchievementDispatcher::~AchievementDispatcher() = default;
+
+bool AchievementDispatcher::doesRuleHold(int position, int levelsDone) const {
+    if (position == 1) {
+        return call(progress_.haveFinishedTutorial);
+    }
+    if (position >= 2 && position <= 36) {
+        return levelsDone >= 10 * (position - 1);
+    }
+    switch (position) {
+        case 37:
+            return call(progress_.haveFinishedInitialPack);
+        case 38:
+            return call(progress_.haveFinishedBeginnerPack);
+        case 39:
+            return call(progress_.haveFinishedMediumPack);
+        case 40:
+            return call(progress_.haveFinishedHardPack);
+        default:
+            return false;
+    }
+}
+
+std::vector<std::string> AchievementDispatcher::completedList() const {
+    std::vector<std::string> out;
+    const auto table = store_.loadTable(COMPLETED_FILE);
+    if (table && table->is_array()) {
+        for (const auto& id : *table) {
+            if (id.is_string()) {
+                out.push_back(id.get<std::string>());
+            }
+        }
+    }
+    return out;
+}
+
+void AchievementDispatcher::dispatchAchievementIfNecessary() {
+    if (!gameCenter_.isLogged || !call(isWorking_)) {
+        return;
+    }
+    const auto completed = completedList();
+    const int levelsDone = progress_.getNumberOfLevelDone ? progress_.getNumberOfLevelDone() : 0;
+    for (int position = 1; position <= ACHIEVEMENT_COUNT; ++position) {
+        const std::string& id = ids_[static_cast<std::size_t>(position - 1)];
+        if (doesRuleHold(position, levelsDone) &&
+            std::find(completed.begin(), completed.end(), id) == completed.end()) {
+            dispatchAchievementWithKey(id);
+            unlockAchievementIndex = position;
+        }
+    }
+}
+
+bool AchievementDispatcher::shouldDispatchLocalAchievement() const {
+    return unlockAchievementIndex.has_value() && getAllAchievements().has_value() && gameCenter_.isLogged &&
+           call(isWorking_);
+}
+
+std::optional<json> AchievementDispatcher::getAllAchievements() const {
+    auto table = store_.loadTable(ALL_ACHIEVEMENTS_FILE);
+    if (!table || !table->is_array()) {
+        return std::nullopt;
+    }
+    return table;
+}
+
+std::optional<std::string> AchievementDispatcher::titleAt(int position) const {
+    if (!allAchievements || !allAchievements->is_array() || position < 1 ||
+        static_cast<std::size_t>(position) > allAchievements->size()) {
+        return std::nullopt;
+    }
+    const json& entry = (*allAchievements)[static_cast<std::size_t>(position - 1)];
+    if (!entry.is_object() || !entry.contains("title") || !entry["title"].is_string()) {
+        return std::nullopt;
+    }
+    return entry["title"].get<std::string>();
+}
+
+void AchievementDispatcher::loadAllAchievements() {
+    std::weak_ptr<bool> alive = alive_;
+    service_.loadAchievementDescriptions(
+        [this, alive](std::optional<std::vector<engine::AchievementDescription>> answer) {
+            if (alive.expired()) {
+                return;
+            }
+            if (!answer) {
+                allAchievements.reset();
+                files_.removeFile(ALL_ACHIEVEMENTS_FILE, engine::BaseDir::Documents);
+                return;
+            }
+            json list = json::array();
+            for (const auto& d : *answer) {
+                list.push_back(
+                    {{"identifier", d.identifier}, {"title", d.title}, {"description", d.description}});
+            }
+            allAchievements = list;
+            store_.saveTable(list, ALL_ACHIEVEMENTS_FILE);
+        });
+}
+
+void AchievementDispatcher::loadAllCompletedAchievements() {
+    std::weak_ptr<bool> alive = alive_;
+    service_.loadAchievements([this, alive](std::optional<std::vector<engine::PlayerAchievement>> answer) {
+        if (alive.expired() || !answer) {
+            return;
+        }
+        // The local list is never merged with the service's.
+        if (files_.doesFileExist(COMPLETED_FILE, engine::BaseDir::Documents)) {
+            return;
+        }
+        json completed = json::array();
+        for (const auto& a : *answer) {
+            if (a.isCompleted) {
+                completed.push_back(a.identifier);
+            }
+        }
+        store_.saveTable(completed, COMPLETED_FILE);
+    });
+}
+
+void AchievementDispatcher::dispatchAchievementWithKey(const std::string& identifier) {
+    std::weak_ptr<bool> alive = alive_;
+    service_.unlockAchievement(identifier, [this, alive](std::optional<std::string> answered) {
+        if (alive.expired() || !answered || answered->empty()) {
+            return;
+        }
+        auto completed = store_.loadTable(COMPLETED_FILE);
+        if (!completed || !completed->is_array()) {
+            completed = json::array();
+        }
+        completed->push_back(*answered);
+        store_.saveTable(*completed, COMPLETED_FILE);
+    });
+}
+
+}  // namespace veltis::game

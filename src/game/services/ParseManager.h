@@ -1,0 +1,97 @@
+#pragma once
+// The cloud copies of the back-end's two classes: the maker's other games ("MoreGames", whose
+// banner pictures go to the caches directory and feed the more-games screen) and the
+// application configuration. Fetched at most about once a week, in the background; every
+// failure, and every answer that is not what the back-end sends, leaves the copies as they were.
+//
+// The application id and REST key travel in the request headers only and are never logged.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/io/Files.h"
+#include "engine/io/JsonStore.h"
+#include "engine/services/Http.h"
+
+namespace veltis::game {
+
+struct ParseSettings {
+    std::string baseUrl;  // the REST interface, "classes/<name>" goes after it
+    std::string applicationId;
+    std::string restKey;
+};
+
+// One banner of the more-games screen.
+struct BannerEntry {
+    std::string fileName;  // in the caches directory
+    std::string caption;
+    std::string storeUrl;
+    bool operator==(const BannerEntry&) const = default;
+};
+
+class ParseManager {
+  public:
+    static constexpr const char* MORE_GAMES_CLASS = "MoreGames";
+    static constexpr const char* APP_CONFIGURATION_CLASS = "AppConfiguration";
+    static constexpr const char* MORE_GAMES_FILE = "moregameconfigfile";
+    static constexpr const char* APPS_CONFIG_FILE = "appsconfigfile";
+    static constexpr const char* SYNC_DATE_FILE = "syncedate";
+    static constexpr const char* BANNER_FILE_EN = "bannerimagefilenameen";
+    static constexpr const char* BANNER_FILE_FR = "bannerimagefilenamefr";
+    static constexpr std::int64_t ONE_WEEK_SECONDS = 604800;
+    // Far above what two small tables weigh; anything bigger is not a real answer.
+    static constexpr std::size_t MAX_ANSWER_BYTES = 1024 * 1024;
+    static constexpr std::size_t MAX_PICTURE_BYTES = 8 * 1024 * 1024;
+    static constexpr std::size_t MAX_FILE_NAME = 128;
+
+    // isEnglish picks the banner language; nowSeconds is the device time (seconds since the
+    // epoch). Answers arrive through http, on whatever thread runs its callbacks (the engine's).
+    ParseManager(engine::Http& http, const engine::Files& files, ParseSettings settings,
+                 std::function<bool()> isEnglish, std::function<std::int64_t()> nowSeconds = systemSeconds);
+    // Cancels what is still in flight: no answer reaches a gone manager.
+    ~ParseManager();
+    ParseManager(const ParseManager&) = delete;
+    ParseManager& operator=(const ParseManager&) = delete;
+
+    // At start and at every resume: fetches when a copy is missing, a banner picture is gone
+    // or the last fetch is a week old.
+    void syncDatafromParseServer();
+    // Drops the local copies (not the pictures) and fetches both classes again.
+    void deleteAndSyncAgain();
+    // The banner list of the current language, or nothing when it is missing or unreadable.
+    std::optional<std::vector<BannerEntry>> getAllBannerDataFromFile() const;
+
+    // The address of one class's rows.
+    std::string classUrl(const std::string& className) const;
+    // The caches name of a picture: its address's last path segment, or, when that segment
+    // could name anything but a plain file of its own, "banner-" and a hash of the address.
+    static std::string bannerFileName(const std::string& address);
+    static std::int64_t systemSeconds();
+
+  private:
+    void fetchClass(const std::string& className);
+    void onClassAnswer(const std::string& className, const engine::HttpResponse& response);
+    void downloadPicture(const nlohmann::json& row);
+    void appendRows(const std::string& file, const std::vector<nlohmann::json>& rows) const;
+    void writeSyncDate() const;
+    std::optional<std::int64_t> readSyncDate() const;
+    const char* bannerFile() const;
+    void track(engine::HttpRequestId id) { inFlight_.insert(id.id); }
+    void untrack(engine::HttpRequestId id) { inFlight_.erase(id.id); }
+
+    engine::Http& http_;
+    const engine::Files& files_;
+    engine::JsonStore store_;
+    ParseSettings settings_;
+    std::function<bool()> isEnglish_;
+    std::function<std::int64_t()> nowSeconds_;
+    std::set<std::uint64_t> inFlight_;
+};
+
+}  // namespace veltis::game

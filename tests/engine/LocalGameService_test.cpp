@@ -1,0 +1,329 @@
+#include "engine/services/LocalGameService.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/headless/Headless.h"
+
+using namespace veltis::engine;
+using nlohmann::json;
+
+namespace {
+
+constexpr std::int64_t T0 = 1'800'000'000;
+constexpr std::int64_t DAY = 86400;
+constexpr const char* RESOURCE = "assets/data/achievements.json";
+
+const json ACHIEVEMENTS = json::array({
+    {{"position", 1},
+     {"title", {{"en", "First Steps"}, {"fr", "Premiers pas"}}},
+     {"description", {{"en", "Finish the tutorial."}, {"fr", "Terminez le tutoriel."}}}},
+    {{"position", 2}, {"title", {{"en", "Spark"}}}, {"description", "Solve 10 levels."}},
+    {{"position", 3}, {"title", "Glimmer"}, {"description", {{"en", "Solve 20 levels."}}}},
+});
+
+void writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+// Collects the objects of a tree whose name is given, in drawing order.
+void collectNamed(const DisplayObjectPtr& o, const std::string& name, std::vector<DisplayObjectPtr>& out) {
+    if (o->name == name && o->isShown()) {
+        out.push_back(o);
+    }
+    if (o->kind() == ObjectKind::Group || o->kind() == ObjectKind::ScrollView) {
+        for (const auto& c : static_cast<const Group&>(*o).children()) {
+            collectNamed(c, name, out);
+        }
+    }
+}
+
+class LocalGameServiceTest : public ::testing::Test {
+  protected:
+    TempDir dirs;
+    Directories directories{dirs.path() / "resources", dirs.path() / "documents", dirs.path() / "caches"};
+    std::int64_t now = T0;
+    Headless h;
+    std::unique_ptr<LocalGameService> service;
+
+    void SetUp() override {
+        std::filesystem::create_directories(directories.documents);
+        writeFile(directories.resource / RESOURCE, ACHIEVEMENTS.dump());
+        service = make();
+    }
+
+    void TearDown() override {
+        if (service) {
+            service->detach();
+        }
+    }
+
+    std::unique_ptr<LocalGameService> make(std::string language = "en", bool isSignInFailing = false) {
+        LocalGameServiceOptions options;
+        options.directories = directories;
+        options.achievementsResource = RESOURCE;
+        options.achievementIds = {"ACH-1", "ACH-2", "ACH-3"};
+        options.language = std::move(language);
+        options.isSignInFailing = isSignInFailing;
+        options.nowUtcSeconds = [this] { return now; };
+        return std::make_unique<LocalGameService>(std::move(options));
+    }
+
+    void signIn(LocalGameService& s) {
+        std::optional<bool> isError;
+        s.login(false, [&](bool e) { isError = e; });
+        s.deliver();
+        ASSERT_EQ(isError, false);
+    }
+
+    std::size_t countNamed(const std::string& name) {
+        std::vector<DisplayObjectPtr> out;
+        collectNamed(h.engine().stagePtr(), name, out);
+        return out.size();
+    }
+};
+
+TEST_F(LocalGameServiceTest, AnswersComeLaterAndAnUnlockIsAnsweredWithItsIdentifier) {
+    std::optional<bool> loginError;
+    service->login(true, [&](bool e) { loginError = e; });
+    EXPECT_FALSE(loginError);
+    EXPECT_FALSE(service->isLoggedIn());
+    service->deliver();
+    EXPECT_EQ(loginError, false);
+    EXPECT_TRUE(service->isLoggedIn());
+
+    std::optional<std::optional<std::string>> answer;
+    service->unlockAchievement("ACH-2", [&](std::optional<std::string> id) { answer = id; });
+    EXPECT_FALSE(answer);
+    service->deliver();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer, "ACH-2");
+    EXPECT_TRUE(service->isUnlocked("ACH-2"));
+
+    service->unlockAchievement("NOT-IN-THE-TABLE", [&](std::optional<std::string> id) { answer = id; });
+    service->deliver();
+    EXPECT_EQ(*answer, std::nullopt);
+}
+
+TEST_F(LocalGameServiceTest, NothingIsAnsweredBeforeASignInAndAFailingSignInStaysOut) {
+    for (bool isSignInFailing : {false, true}) {
+        auto s = make("en", isSignInFailing);
+        if (isSignInFailing) {
+            std::optional<bool> isError;
+            s->login(true, [&](bool e) { isError = e; });
+            s->deliver();
+            EXPECT_EQ(isError, true);
+        }
+        std::optional<std::optional<std::string>> unlock;
+        std::optional<bool> scoreError;
+        bool loadedNothing = false;
+        s->unlockAchievement("ACH-1", [&](std::optional<std::string> id) { unlock = id; });
+        s->submitScore("LDB", 10, [&](bool e) { scoreError = e; });
+        s->loadAchievementDescriptions([&](auto list) { loadedNothing = !list.has_value(); });
+        s->deliver();
+        EXPECT_EQ(*unlock, std::nullopt);
+        EXPECT_EQ(scoreError, true);
+        EXPECT_TRUE(loadedNothing);
+        EXPECT_TRUE(s->scoresIn(LeaderboardScope::AllTime).empty());
+        EXPECT_FALSE(s->isUnlocked("ACH-1"));
+    }
+}
+
+TEST_F(LocalGameServiceTest, DescriptionsComeInTheResourcesOrderInTheLanguage) {
+    struct Case {
+        const char* language;
+        std::vector<std::string> titles;
+        std::string firstDescription;
+    };
+    const Case cases[] = {{"en", {"First Steps", "Spark", "Glimmer"}, "Finish the tutorial."},
+                          {"fr", {"Premiers pas", "Spark", "Glimmer"}, "Terminez le tutoriel."}};
+    for (const auto& c : cases) {
+        auto s = make(c.language);
+        signIn(*s);
+        std::optional<std::vector<AchievementDescription>> list;
+        s->loadAchievementDescriptions([&](auto answer) { list = std::move(answer); });
+        s->deliver();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ((*list)[i].identifier, "ACH-" + std::to_string(i + 1));
+            EXPECT_EQ((*list)[i].title, c.titles[i]) << c.language;
+        }
+        EXPECT_EQ((*list)[0].description, c.firstDescription);
+        EXPECT_EQ((*list)[1].description, "Solve 10 levels.");
+    }
+}
+
+TEST_F(LocalGameServiceTest, ThePlayersAchievementsAndScoresSurviveARestart) {
+    signIn(*service);
+    service->unlockAchievement("ACH-3", {});
+    service->submitScore("LDB", 120, {});
+    service->deliver();
+
+    auto again = make();
+    signIn(*again);
+    std::optional<std::vector<PlayerAchievement>> mine;
+    again->loadAchievements([&](auto answer) { mine = std::move(answer); });
+    again->deliver();
+    ASSERT_TRUE(mine);
+    ASSERT_EQ(mine->size(), 3u);
+    EXPECT_FALSE((*mine)[0].isCompleted);
+    EXPECT_FALSE((*mine)[1].isCompleted);
+    EXPECT_TRUE((*mine)[2].isCompleted);
+    EXPECT_EQ((*mine)[2].title, "Glimmer");
+    EXPECT_EQ(again->scoresIn(LeaderboardScope::AllTime), (std::vector<LocalScore>{{"LDB", 120, T0}}));
+    EXPECT_TRUE(std::filesystem::exists(directories.documents / "localgameservice"));
+}
+
+TEST_F(LocalGameServiceTest, ABrokenResourceNamesItsFileAndLoadsNothing) {
+    struct Case {
+        const char* text;  // nullptr: no file
+        const char* error;
+    };
+    const Case cases[] = {
+        {nullptr, "assets/data/achievements.json: cannot be read"},
+        {"{\"title\": 1}", "assets/data/achievements.json: not a JSON array"},
+        {"[{\"title\": \"A\"}, 7]", "assets/data/achievements.json: entry 2 is not an object"},
+        {"[{\"description\": \"no title\"}]", "assets/data/achievements.json: entry 1 has no title"},
+        {"[{\"title\":\"a\"},{\"title\":\"b\"},{\"title\":\"c\"},{\"title\":\"d\"}]",
+         "assets/data/achievements.json: entry 4 has no identifier"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(directories.resource / RESOURCE);
+        if (c.text != nullptr) {
+            writeFile(directories.resource / RESOURCE, c.text);
+        }
+        auto s = make();
+        EXPECT_EQ(s->loadError(), c.error);
+        signIn(*s);
+        bool isNothing = false;
+        s->loadAchievementDescriptions([&](auto list) { isNothing = !list.has_value(); });
+        s->deliver();
+        EXPECT_TRUE(isNothing) << c.error;
+    }
+}
+
+TEST_F(LocalGameServiceTest, ScoresAreKeptWithTheirTimeForTheWeeksBoard) {
+    signIn(*service);
+    const std::pair<std::int64_t, std::int64_t> submitted[] = {
+        {T0 - 8 * DAY, 900}, {T0 - 7 * DAY, 800}, {T0 - 6 * DAY, 300}, {T0 - 3600, 500}, {T0, 100}};
+    for (const auto& [when, value] : submitted) {
+        now = when;
+        service->submitScore("LDB", value, {});
+    }
+    now = T0;
+    auto values = [&](LeaderboardScope scope) {
+        std::vector<std::int64_t> out;
+        for (const auto& s : service->scoresIn(scope)) {
+            out.push_back(s.value);
+        }
+        return out;
+    };
+    EXPECT_EQ(values(LeaderboardScope::Week), (std::vector<std::int64_t>{500, 300, 100}));
+    EXPECT_EQ(values(LeaderboardScope::Today), (std::vector<std::int64_t>{500, 100}));
+    EXPECT_EQ(values(LeaderboardScope::AllTime), (std::vector<std::int64_t>{900, 800, 500, 300, 100}));
+}
+
+TEST_F(LocalGameServiceTest, OldScoresGoButEachBoardKeepsItsBest) {
+    signIn(*service);
+    service->submitScore("LDB", 1'000'000, {});
+    for (std::size_t i = 0; i < LocalGameService::MAX_SCORES + 20; ++i) {
+        service->submitScore("LDB", static_cast<std::int64_t>(i), {});
+    }
+    const auto all = service->scoresIn(LeaderboardScope::AllTime);
+    EXPECT_EQ(all.size(), LocalGameService::MAX_SCORES);
+    EXPECT_EQ(all.front().value, 1'000'000);
+    EXPECT_EQ(all.back().value, 21);  // the 21 oldest others went
+}
+
+TEST_F(LocalGameServiceTest, TheWeeksLeaderboardIsDrawnAndClosesOnATap) {
+    service->attach(h.engine());
+    signIn(*service);
+    now = T0 - 10 * DAY;
+    service->submitScore("LDB", 4242, {});
+    now = T0;
+    service->submitScore("LDB", 777, {});
+    service->showLeaderboards(LeaderboardScope::Week);
+    h.advanceFrames(1);
+
+    EXPECT_TRUE(service->isViewOpen());
+    EXPECT_TRUE(h.findShownText("LEADERBOARD - THIS WEEK"));
+    const auto row = h.findTexts("1.  777   2027-01-15");
+    ASSERT_EQ(row.size(), 1u);
+    EXPECT_TRUE(row[0]->isShown());
+    EXPECT_TRUE(h.findTexts("1.  4242   2027-01-05").empty());
+
+    h.tapAt(160, 240);
+    h.advanceFrames(1);
+    EXPECT_FALSE(service->isViewOpen());
+    EXPECT_FALSE(h.findShownText("LEADERBOARD - THIS WEEK"));
+}
+
+TEST_F(LocalGameServiceTest, TheAchievementsViewMarksWhatIsUnlockedAndClosesOnTheBackKey) {
+    service->attach(h.engine());
+    bool gameHeardBack = false;
+    h.engine().input().addKeyListener([&](const KeyEvent& k) {
+        gameHeardBack = gameHeardBack || k.keyName == "back";
+        return true;
+    });
+    signIn(*service);
+    service->unlockAchievement("ACH-1", {});
+    service->showAchievements();
+    h.advanceFrames(1);
+
+    EXPECT_TRUE(h.findShownText("ACHIEVEMENTS  1/3"));
+    EXPECT_TRUE(h.findShownText("First Steps"));
+    EXPECT_TRUE(h.findShownText("Glimmer"));
+    EXPECT_EQ(countNamed("unlocked"), 1u);
+    EXPECT_EQ(countNamed("locked"), 2u);
+
+    h.key("back", KeyPhase::Down);
+    h.advanceFrames(1);
+    EXPECT_TRUE(service->isViewOpen());  // closes on the release
+    h.key("back", KeyPhase::Up);
+    h.advanceFrames(1);
+    EXPECT_FALSE(service->isViewOpen());
+    EXPECT_FALSE(h.findShownText("First Steps"));
+    EXPECT_FALSE(gameHeardBack);
+
+    h.pressKey("back");  // with no view open the key is the game's
+    h.advanceFrames(1);
+    EXPECT_TRUE(gameHeardBack);
+}
+
+TEST_F(LocalGameServiceTest, ATapInsideTheListAlsoClosesIt) {
+    service->attach(h.engine());
+    signIn(*service);
+    service->showAchievements();
+    h.advanceFrames(1);
+    ASSERT_TRUE(h.tap(*h.findShownText("Spark")));
+    h.advanceFrames(1);
+    EXPECT_FALSE(service->isViewOpen());
+}
+
+TEST_F(LocalGameServiceTest, ANewUnlockShowsTheServicesBannerForAWhile) {
+    service->attach(h.engine());
+    signIn(*service);
+    service->unlockAchievement("ACH-2", {});
+    service->deliver();
+    h.advanceFrames(1);
+    EXPECT_TRUE(h.findShownText("Achievement unlocked"));
+    EXPECT_TRUE(h.findShownText("Spark"));
+    h.advance(LocalGameService::UNLOCK_BANNER_MS + 100);
+    EXPECT_FALSE(h.findShownText("Achievement unlocked"));
+
+    service->unlockAchievement("ACH-2", {});  // already unlocked: no banner again
+    service->deliver();
+    h.advanceFrames(1);
+    EXPECT_FALSE(h.findShownText("Achievement unlocked"));
+}
+
+TEST_F(LocalGameServiceTest, WithoutAnEngineTheViewsOpenNothing) {
+    service->showAchievements();
+    service->showLeaderboards(LeaderboardScope::Week);
+    EXPECT_FALSE(service->isViewOpen());
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "game/GameSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/FatalError.h"
+#include "engine/headless/Headless.h"
+#include "engine/headless/TempDir.h"
+
+namespace veltis::game {
+namespace {
+
+using nlohmann::json;
+
+engine::HeadlessOptions withResources(const std::filesystem::path& dir) {
+    engine::HeadlessOptions options;
+    options.resourceDir = dir;
+    return options;
+}
+
+class GameSettingsTest : public ::testing::Test {
+  protected:
+    std::vector<std::string> lines;
+    DiagnosticLog log = [this](const std::string& line) { lines.push_back(line); };
+};
+
+TEST_F(GameSettingsTest, TheShippedFileHoldsEverySetting) {
+    engine::Headless h(withResources(VELTIS_ASSETS_DIR "/.."));
+    const GameSettings s = loadGameSettings(h.engine().store(), log);
+    EXPECT_EQ(s.leaderboardId.size(), 18u);
+    EXPECT_EQ(s.analyticsKey.size(), 20u);
+    EXPECT_EQ(s.parseRestKey.size(), 40u);
+    EXPECT_EQ(s.parseApplicationId.size(), 40u);
+    EXPECT_EQ(s.achievementIds.size(), 40u);
+    EXPECT_EQ(s.parseBaseUrl.rfind("https://", 0), 0u);
+    EXPECT_FALSE(s.connectivityProbeUrl.empty());
+    EXPECT_FALSE(s.storeLinkVeltis.empty());
+    EXPECT_FALSE(s.storeLinkQuillet.empty());
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(GameSettingsTest, TheOverrideReplacesMembersOfTheRightTypeOnly) {
+    engine::Headless h(withResources(VELTIS_ASSETS_DIR "/.."));
+    const std::string secret = "SecretRestKeyOfARealAccount0000000000001";
+    h.engine().store().saveTable({{"parse", {{"restKey", secret}, {"baseUrl", 7}}},
+                                  {"connectivityProbeUrl", "http://127.0.0.1:1/"},
+                                  {"nonsense", true}},
+                                 SETTINGS_OVERRIDE);
+    const GameSettings s = loadGameSettings(h.engine().store(), log);
+    EXPECT_EQ(s.parseRestKey, secret);
+    EXPECT_EQ(s.connectivityProbeUrl, "http://127.0.0.1:1/");
+    EXPECT_EQ(s.parseBaseUrl.rfind("https://", 0), 0u) << "a number must not replace the address";
+    EXPECT_EQ(s.parseApplicationId.size(), 40u) << "members the override lacks keep the shipped value";
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& line : lines)
+        EXPECT_EQ(line.find(secret), std::string::npos);
+}
+
+TEST_F(GameSettingsTest, AnOverrideThatIsNotAnObjectIsIgnored) {
+    engine::Headless h(withResources(VELTIS_ASSETS_DIR "/.."));
+    h.engine().store().saveTable(json::array({1, 2}), SETTINGS_OVERRIDE);
+    EXPECT_EQ(loadGameSettings(h.engine().store(), log).achievementIds.size(), 40u);
+    EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST_F(GameSettingsTest, ABrokenShippedFileStopsNamingTheFileAndMember) {
+    struct Case {
+        const char* content;
+        const char* message;
+    } cases[] = {
+        {"", "Settings file \"assets/settings.json\" is missing or is not a JSON object"},
+        {"[1]", "Settings file \"assets/settings.json\" is missing or is not a JSON object"},
+        {R"({"analyticsKey": "K"})",
+         "Settings file \"assets/settings.json\": member \"gameService.leaderboardId\" is missing"},
+        {R"({"gameService": {"leaderboardId": 5}})",
+         "Settings file \"assets/settings.json\": member \"gameService.leaderboardId\" is not a text"},
+    };
+    for (const auto& c : cases) {
+        engine::TempDir resources;
+        std::filesystem::create_directories(resources.path() / "assets");
+        if (*c.content)
+            std::ofstream(resources.path() / "assets/settings.json") << c.content;
+        engine::Headless h(withResources(resources.path()));
+        try {
+            loadGameSettings(h.engine().store(), log);
+            ADD_FAILURE() << "no stop for " << c.content;
+        } catch (const FatalError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace veltis::game
