@@ -23,4 +23,24 @@ void registerLevelEndScenes(Game& game, WinScreenSettings settings) {
     scenes.registerScene(HintLayer::NAME, [&game] { return std::make_shared<HintLayer>(game); });
 }
 
+WinScreenSettings winScreenSettings(const Game& game, AchievementDispatcher* achievements) {
+    WinScreenSettings settings;
+    settings.quilletLink = game.settings.storeLinkQuillet;
+    if (achievements == nullptr) {
+        return settings;
+    }
+    auto& a = settings.achievements;
+    a.shouldDispatchLocalAchievement = [achievements] {
+        return achievements->shouldDispatchLocalAchievement();
+    };
+    // The banner reads the list the dispatcher keeps, refreshed from the stored file.
+    a.getAllAchievements = [achievements] {
+        achievements->allAchievements = achievements->getAllAchievements();
+        return achievements->allAchievements;
+    };
+    a.unlockAchievementIndex = [achievements] { return achievements->unlockAchievementIndex; };
+    a.resetAchievementIndex = [achievements] { achievements->resetAchievementIndex(); };
+    return settings;
+}
+
 }  // namespace veltis::game

@@ -3,6 +3,7 @@
 
 #include "game/Game.h"
 #include "game/scenes/GameStats.h"
+#include "game/services/AchievementDispatcher.h"
 
 namespace veltis::game {
 
@@ -10,5 +11,10 @@ namespace veltis::game {
 void registerSelectionScenes(Game& game);
 // "GameStats", "GameOverLayer" and "HintLayer", the overlays the play scene opens.
 void registerLevelEndScenes(Game& game, WinScreenSettings settings);
+
+// The win screen's settings: Quillet's store page from the game's settings and, when there is
+// a dispatcher, its achievement state (which must outlive the scenes). Without one the win screen
+// always shows the Quillet banner.
+WinScreenSettings winScreenSettings(const Game& game, AchievementDispatcher* achievements);
 
 }  // namespace veltis::game

@@ -84,8 +84,9 @@ class ScreensTest : public ::testing::Test {
                const nlohmann::json& unlock = unlockValues(1)) {
         writeDocument("scoring", scoring.dump());
         writeDocument("topunlocklevel", unlock.dump());
-        game_ = std::make_unique<Game>(engine(), GameSettings{"VELTIS-LDB-TEST001", "http://127.0.0.1:9/"},
-                                       [](const std::string&) {});
+        GameSettings settings{"VELTIS-LDB-TEST001", "http://127.0.0.1:9/"};
+        settings.storeLinkQuillet = kQuilletLink;
+        game_ = std::make_unique<Game>(engine(), settings, [](const std::string&) {});
         game_->texts.init();
         game_->sounds.init();
         game_->scoring.init();
