@@ -14,6 +14,8 @@ using Screen = LevelSelection2;
 // outside it; levels 1 to 5 open.
 class LevelSelectionTest : public ScreensTest {
   protected:
+    using ScreensTest::ScreensTest;
+
     void enter(int levelCount, int unlocked = 5) {
         start(json::array({record("r1", 4, 30000, 1), record("r2", 9, 90000, 2)}), unlockValues(unlocked));
         game().navigator.currentPack = packOf("Initial Pack", "r", levelCount);
@@ -269,6 +271,34 @@ TEST_F(LevelSelectionTest, LeavingRemovesThePagesAndStopsListening) {
     ASSERT_NE(screen(), nullptr);
     EXPECT_TRUE(screen()->pages().empty());
     EXPECT_FALSE(detector->isSubscribed());
+}
+
+engine::DeviceInfo phone(const std::string& model, int pixelHeight) {
+    engine::DeviceInfo device;
+    device.model = model;
+    device.pixelWidth = 640;
+    device.pixelHeight = pixelHeight;
+    return device;
+}
+
+class TallIphoneTest : public LevelSelectionTest {
+  protected:
+    TallIphoneTest() : LevelSelectionTest(phone("iPhone5,2", 1136)) {}
+};
+
+TEST_F(TallIphoneTest, PagesStartLower) {
+    enter(8);
+    EXPECT_DOUBLE_EQ(inView().group->y, 0.21 * H());
+}
+
+class ShortIphoneTest : public LevelSelectionTest {
+  protected:
+    ShortIphoneTest() : LevelSelectionTest(phone("iPhone4", 960)) {}
+};
+
+TEST_F(ShortIphoneTest, PagesStartAtTheUsualHeight) {
+    enter(8);
+    EXPECT_DOUBLE_EQ(inView().group->y, 0.13 * H());
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ class ScreensTest : public ::testing::Test {
   protected:
     static constexpr const char* kQuilletLink = "https://store.example.com/quillet";
 
-    ScreensTest() : headless_(options()) {}
+    explicit ScreensTest(engine::DeviceInfo device = {}) : headless_(options(std::move(device))) {}
 
     // Writes the saved files, then builds the Game and runs the start-up steps the screens need.
     void start(const nlohmann::json& scoring = nlohmann::json::array(),
@@ -145,7 +145,7 @@ class ScreensTest : public ::testing::Test {
 
   private:
     // The game's assets, with data/packs standing for the packs folder.
-    engine::HeadlessOptions options() {
+    engine::HeadlessOptions options(engine::DeviceInfo device) {
         const std::filesystem::path assets = VELTIS_ASSETS_DIR;
         const auto root = resources_.path() / "assets";
         std::filesystem::create_directories(root);
@@ -158,6 +158,7 @@ class ScreensTest : public ::testing::Test {
                                                   root / "packs");
         engine::HeadlessOptions options;
         options.resourceDir = resources_.path();
+        options.device = std::move(device);
         return options;
     }
 
