@@ -5,19 +5,6 @@
 
 namespace veltis::game {
 
-std::optional<BannerEntry> BannerEntry::fromJson(const nlohmann::json& element) {
-    if (!element.is_array() || element.size() < 3) {
-        return std::nullopt;
-    }
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (!element[i].is_string()) {
-            return std::nullopt;
-        }
-    }
-    return BannerEntry{element[0].get<std::string>(), element[1].get<std::string>(),
-                       element[2].get<std::string>()};
-}
-
 namespace ImageBanner {
 
 namespace {
@@ -26,7 +13,7 @@ engine::GroupPtr build(engine::Engine& engine, EventListenerUtils& listeners, co
                        engine::BaseDir pictureBase, bool hasShadow) {
     auto banner = engine.newGroup();
     auto frame = engine.newImage(banner.get(), FRAME_FILE, FRAME_WIDTH, FRAME_HEIGHT);
-    auto picture = engine.newImage(banner.get(), entry.picture, PICTURE_WIDTH, PICTURE_HEIGHT, pictureBase);
+    auto picture = engine.newImage(banner.get(), entry.fileName, PICTURE_WIDTH, PICTURE_HEIGHT, pictureBase);
     picture->x = -0.5;
     picture->y = 0.5;
 
@@ -44,10 +31,11 @@ engine::GroupPtr build(engine::Engine& engine, EventListenerUtils& listeners, co
     // The picture lies wholly inside the frame and has no listener of its own, so a tap on it
     // falls through to the frame: one tap, one opened link.
     engine::Image* rawFrame = frame.get();
-    listeners.applySecuredListener(frame, "tap", false, [&engine, &listeners, rawFrame, link = entry.link] {
-        listeners.unlockManually(*rawFrame);
-        engine.platform().openURL(link);
-    });
+    listeners.applySecuredListener(frame, "tap", false,
+                                   [&engine, &listeners, rawFrame, link = entry.storeUrl] {
+                                       listeners.unlockManually(*rawFrame);
+                                       engine.platform().openURL(link);
+                                   });
     return banner;
 }
 

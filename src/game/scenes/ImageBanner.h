@@ -1,27 +1,14 @@
 #pragma once
 // One banner of a sibling game: a framed picture with its caption under it; a tap on the frame
 // or the picture opens the game's store page. The more-games list reads its pictures from the
-// caches directory, the win screen's Quillet banner from the resources.
-
-#include <optional>
-#include <string>
-
-#include <nlohmann/json.hpp>
+// caches directory, the win screen's Quillet banner from the resources (the entry's fileName is
+// then a resource path).
 
 #include "engine/Engine.h"
+#include "game/services/ParseManager.h"
 #include "game/toolkit/EventListenerUtils.h"
 
 namespace veltis::game {
-
-struct BannerEntry {
-    std::string picture;  // file name: in the caches directory, or a resource path
-    std::string caption;
-    std::string link;
-
-    // A stored entry is an array of three strings: picture, caption, link. Anything else is
-    // no entry.
-    static std::optional<BannerEntry> fromJson(const nlohmann::json& element);
-};
 
 namespace ImageBanner {
 

@@ -15,6 +15,10 @@ void registerSelectionScenes(Game& game) {
     scenes.registerScene(LevelSelection2::NAME, [&game] { return std::make_shared<LevelSelection2>(game); });
 }
 
+void registerLevelEndScenes(Game& game) {
+    registerLevelEndScenes(game, winScreenSettings(game, &game.achievements));
+}
+
 void registerLevelEndScenes(Game& game, WinScreenSettings settings) {
     auto& scenes = game.engine.scenes();
     scenes.registerScene(GameStats::NAME,

@@ -395,21 +395,10 @@ TEST_F(GameStatsAchievementTest, AListTooShortForThePositionGetsAGenericTitle) {
     EXPECT_FALSE(index_.has_value());
 }
 
-// The win screen wired to the real dispatcher, as the application does.
+// The win screen wired to the game's own dispatcher, as the application registers it.
 class GameStatsDispatcherTest : public GameStatsTest {
   protected:
-    WinScreenSettings winSettings() override {
-        std::vector<std::string> ids;
-        for (int i = 1; i <= AchievementDispatcher::ACHIEVEMENT_COUNT; ++i) {
-            ids.push_back("VELTIS-ACH-" + std::to_string(1000000 + i));
-        }
-        AchievementProgress progress;
-        dispatcher_ = std::make_unique<AchievementDispatcher>(
-            engine().gameService(), engine().files(), gameCenter_, ids, progress, [] { return true; });
-        return winScreenSettings(game(), dispatcher_.get());
-    }
-    GameCenterManager gameCenter_;
-    std::unique_ptr<AchievementDispatcher> dispatcher_;
+    WinScreenSettings winSettings() override { return winScreenSettings(game(), &game().achievements); }
 };
 
 TEST_F(GameStatsDispatcherTest, AnnouncesTheDispatchersUnlockAndClearsIt) {
@@ -418,25 +407,33 @@ TEST_F(GameStatsDispatcherTest, AnnouncesTheDispatchersUnlockAndClearsIt) {
     writeDocument(AchievementDispatcher::ALL_ACHIEVEMENTS_FILE,
                   R"([{"identifier": "VELTIS-ACH-1000001", "title": "First steps"},
                       {"identifier": "VELTIS-ACH-1000002", "title": "Ten levels"}])");
-    gameCenter_.isLogged = true;
-    dispatcher_->unlockAchievementIndex = 2;
+    game().gameCenter.isLogged = true;
+    headless().http().setResponder([](const engine::HttpRequest&) {
+        engine::HttpResponse online;
+        online.status = 200;
+        return std::optional<engine::HttpResponse>(online);
+    });
+    game().internet.updateInternetStatus();
+    headless().advance(100);
+    ASSERT_TRUE(game().internet.isWorking());
+    game().achievements.unlockAchievementIndex = 2;
     win(2, 30000);
     headless().advance(3000);
     EXPECT_NE(headless().findShownText("TEN LEVELS"), nullptr);
-    EXPECT_FALSE(dispatcher_->unlockAchievementIndex.has_value());
-    ASSERT_TRUE(dispatcher_->allAchievements.has_value());
-    EXPECT_EQ(dispatcher_->allAchievements->size(), 2u);
+    EXPECT_FALSE(game().achievements.unlockAchievementIndex.has_value());
+    ASSERT_TRUE(game().achievements.allAchievements.has_value());
+    EXPECT_EQ(game().achievements.allAchievements->size(), 2u);
 
     // Signed out: the index waits and Quillet shows, with its link from the settings.
     headless().pressKey("back");
     headless().advance(100);
-    gameCenter_.isLogged = false;
-    dispatcher_->unlockAchievementIndex = 1;
+    game().gameCenter.isLogged = false;
+    game().achievements.unlockAchievementIndex = 1;
     win(2, 30000);
     headless().advance(3000);
     auto picture = headless().findShownImage(GameStats::QUILLET_PICTURE);
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(dispatcher_->unlockAchievementIndex, 1);
+    EXPECT_EQ(game().achievements.unlockAchievementIndex, 1);
     ASSERT_TRUE(headless().tap(*picture));
     headless().advance(100);
     EXPECT_THAT(headless().platform().openedURLs(), ::testing::ElementsAre(kQuilletLink));

@@ -57,7 +57,7 @@ TEST_F(ImageBannerTest, EveryTapOnFrameOrPictureOpensTheLinkOnce) {
     headless_.advance(100);
     headless_.tapAt(160, 240);  // the caption does not react
     headless_.advance(100);
-    EXPECT_THAT(headless_.platform().openedURLs(), ElementsAre(entry_.link, entry_.link));
+    EXPECT_THAT(headless_.platform().openedURLs(), ElementsAre(entry_.storeUrl, entry_.storeUrl));
     EXPECT_TRUE(headless_.audio().played().empty());
 }
 
@@ -73,16 +73,7 @@ TEST_F(ImageBannerTest, CachesBannerHasAShadowAndSurvivesAMissingPicture) {
     headless_.advance(100);
     headless_.tapAt(160, 200);
     headless_.advance(100);
-    EXPECT_THAT(headless_.platform().openedURLs(), ElementsAre(missing.link));
-}
-
-TEST(BannerEntry, ReadsOnlyArraysOfThreeStrings) {
-    const auto entry = BannerEntry::fromJson(nlohmann::json::array({"a.png", "Caption", "https://x"}));
-    ASSERT_TRUE(entry.has_value());
-    EXPECT_EQ(entry->caption, "Caption");
-    EXPECT_FALSE(BannerEntry::fromJson(nlohmann::json::array({"a.png", "Caption"})).has_value());
-    EXPECT_FALSE(BannerEntry::fromJson(nlohmann::json::array({"a.png", 3, "https://x"})).has_value());
-    EXPECT_FALSE(BannerEntry::fromJson(nlohmann::json::object()).has_value());
+    EXPECT_THAT(headless_.platform().openedURLs(), ElementsAre(missing.storeUrl));
 }
 
 }  // namespace
