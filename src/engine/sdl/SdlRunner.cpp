@@ -98,7 +98,11 @@ int runWithSdl(int argc, char** argv, RunSetup run) {
             engine.requestExit(ok ? 0 : 1);
         });
     }
-    return engine.run();
+    const int code = engine.run();
+    if (run.teardown) {
+        run.teardown();
+    }
+    return code;
 }
 
 }  // namespace veltis::engine::sdl

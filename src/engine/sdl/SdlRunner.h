@@ -19,6 +19,8 @@ struct RunSetup {
     std::string organisation = "Kaltor", application = "Veltis";
     std::function<ServiceSet(const Directories&)> services;
     std::function<void(Engine&, SdlBackend&)> setup;
+    // Runs after the loop, while the engine and backend still exist: what setup built on them goes here.
+    std::function<void()> teardown;
 };
 
 // The exit code: 0 after a normal exit, 1 after a fatal error or a failed start, 2 for a
