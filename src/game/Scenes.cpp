@@ -2,14 +2,15 @@
 
 #include "game/scenes/ScreenRegistration.h"
 #include "game/scenes/play/proto.h"
+#include "game/scenes/tutorial/TutorialScenes.h"
 
 namespace veltis::game {
 
 void registerScenes(engine::Engine& engine, Game& game) {
-    (void)engine;
     registerSelectionScenes(game);
     registerLevelEndScenes(game);
     registerPlayScene(game);
+    registerTutorialScenes(engine, game);
 }
 
 }  // namespace veltis::game
