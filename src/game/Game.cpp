@@ -16,6 +16,31 @@ Game::Game(engine::Engine& engine, GameSettings settings, DiagnosticLog log)
       sounds(engine.audio()),
       music(engine.audio(), engine.store()),
       internet(engine.http(), this->settings.connectivityProbeUrl),
-      backNavigation(engine, texts, [this] { return navigator.isModeTutorial; }) {}
+      backNavigation(engine, texts, [this] { return navigator.isModeTutorial; }),
+      gameCenter{},
+      achievements(engine.gameService(), engine.files(), gameCenter, this->settings.achievementIds,
+                   AchievementProgress{[this] { return completion.haveFinishedTutorial(); },
+                                       [this] { return completion.getNumberOfLevelDone(); },
+                                       [this] { return completion.haveFinishedInitialPack(); },
+                                       [this] { return completion.haveFinishedBeginnerPack(); },
+                                       [this] { return completion.haveFinishedMediumPack(); },
+                                       [this] { return completion.haveFinishedHardPack(); }},
+                   [this] { return internet.isWorking(); }),
+      parse(
+          engine.http(), engine.files(),
+          ParseSettings{this->settings.parseBaseUrl, this->settings.parseApplicationId,
+                        this->settings.parseRestKey},
+          [this] { return texts.isEnlish(); }, [this] { return utcNowSeconds(); }),
+      notifications(
+          engine.notifications(), [this](const std::string& key) { return texts.getText(key); },
+          [this] { return utcNowSeconds(); }),
+      rating(
+          engine.files(), engine.alerts(), engine.platform(),
+          [this](const std::string& key) { return texts.getText(key); }, this->settings.storeLinkVeltis),
+      version(engine.files(), [this] { scoring.init(); }) {}
+
+std::int64_t Game::utcNowSeconds() const {
+    return engine.platform().utcNowSeconds();
+}
 
 }  // namespace veltis::game

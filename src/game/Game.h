@@ -14,6 +14,12 @@
 #include "game/progress/GameScoring.h"
 #include "game/progress/SavedFiles.h"
 #include "game/progress/UnlockedLevelChecker.h"
+#include "game/services/AchievementDispatcher.h"
+#include "game/services/GameCenterManager.h"
+#include "game/services/NotificationManager.h"
+#include "game/services/ParseManager.h"
+#include "game/services/VersionManager.h"
+#include "game/services/ratingmanager.h"
 #include "game/toolkit/BackNavigationUtils.h"
 #include "game/toolkit/ErrorManager.h"
 #include "game/toolkit/EventListenerUtils.h"
@@ -54,6 +60,18 @@ class Game {
     // Reads the navigator's tutorial flag when a key arrives.
     BackNavigationUtils backNavigation;
     // ---- end of toolkit modules ---------------------------------------------------------------
+
+    // ---- online services and reminders ------------------------------------------------------
+    GameCenterManager gameCenter;
+    AchievementDispatcher achievements;
+    ParseManager parse;
+    NotificationManager notifications;
+    ratingmanager rating;
+    VersionManager version;
+
+  private:
+    // The wall clock as the platform tells it, so tests run on virtual time.
+    std::int64_t utcNowSeconds() const;
 };
 
 }  // namespace veltis::game

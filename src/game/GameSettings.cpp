@@ -88,6 +88,12 @@ GameSettings loadGameSettings(const engine::JsonStore& store, const DiagnosticLo
         }
         settings.achievementIds.push_back(id.get<std::string>());
     }
+    if (settings.achievementIds.size() != ACHIEVEMENT_ID_COUNT) {
+        stopGame(std::string("Settings file \"") + SETTINGS_RESOURCE +
+                 "\": member \"gameService.achievementIds\" lists " +
+                 std::to_string(settings.achievementIds.size()) +
+                 " identifiers; the achievement table needs " + std::to_string(ACHIEVEMENT_ID_COUNT));
+    }
     return settings;
 }
 

@@ -25,6 +25,7 @@ struct GameSettings {
 
 inline constexpr const char* SETTINGS_RESOURCE = "assets/settings.json";
 inline constexpr const char* SETTINGS_OVERRIDE = "settings";
+inline constexpr std::size_t ACHIEVEMENT_ID_COUNT = 40;
 
 // Reads the shipped settings and the player's override. A missing or malformed shipped file, or a
 // member of the wrong form in it, stops the game naming the file and the member. An override that

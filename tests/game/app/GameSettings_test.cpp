@@ -75,6 +75,12 @@ TEST_F(GameSettingsTest, ABrokenShippedFileStopsNamingTheFileAndMember) {
          "Settings file \"assets/settings.json\": member \"gameService.leaderboardId\" is missing"},
         {R"({"gameService": {"leaderboardId": 5}})",
          "Settings file \"assets/settings.json\": member \"gameService.leaderboardId\" is not a text"},
+        {R"({"analyticsKey": "K", "parse": {"baseUrl": "u", "applicationId": "a", "restKey": "r"},
+             "gameService": {"leaderboardId": "l", "achievementIds": ["one", "two"]},
+             "storeLinks": {"veltis": "v", "quillet": "q"}, "connectivityProbeUrl": "p"})",
+         "Settings file \"assets/settings.json\": member \"gameService.achievementIds\" lists 2 identifiers; "
+         "the "
+         "achievement table needs 40"},
     };
     for (const auto& c : cases) {
         engine::TempDir resources;

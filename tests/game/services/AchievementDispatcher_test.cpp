@@ -288,16 +288,14 @@ TEST_F(AchievementDispatcherTest, AnswersAfterTheDispatcherIsGoneAreDropped) {
     EXPECT_FALSE(completedFile());
 }
 
-TEST_F(AchievementDispatcherTest, ATableOfAnotherSizeStopsTheGame) {
-    try {
-        game::AchievementDispatcher broken(service, files, gameCenter, {"one", "two"}, {}, {});
-        FAIL() << "no error";
-    } catch (const FatalError& e) {
-        EXPECT_STREQ(
-            e.what(),
-            "The settings list 2 achievement identifiers in gameService.achievementIds; the achievement "
-            "table needs 40");
-    }
+TEST_F(AchievementDispatcherTest, AShortTableRequestsOnlyTheIdentifiersItHas) {
+    levelsDone = 350;
+    game::AchievementDispatcher shortTable(
+        service, files, gameCenter, {idAt(1), idAt(2)},
+        game::AchievementProgress{[] { return true; }, [] { return 350; }, {}, {}, {}, {}},
+        [] { return true; });
+    shortTable.dispatchAchievementIfNecessary();
+    EXPECT_EQ(service.unlockRequests, (std::vector<std::string>{idAt(1), idAt(2)}));
 }
 
 }  // namespace

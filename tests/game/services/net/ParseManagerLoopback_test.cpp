@@ -56,6 +56,10 @@ class CloudServer {
         // Bound here, so connections wait in the backlog until the thread accepts them.
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // A server stopped before it runs would keep listening, and the join would hang.
+        while (!server_.is_running()) {
+            std::this_thread::yield();
+        }
     }
     ~CloudServer() {
         server_.stop();

@@ -1,0 +1,67 @@
+#pragma once
+// Alerts drawn in the window: the oldest open alert shows as a modal panel (title, message,
+// one or more buttons in a row) over a dimmed screen while the loop keeps running. It takes
+// all input while shown: a click on a button answers with its number, Enter picks the first
+// button, Escape (the back key) cancels. Answers reach their callbacks in deliver(), the
+// loop's answer step.
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "engine/display/ContentArea.h"
+#include "engine/display/DrawList.h"
+#include "engine/display/FontMetrics.h"
+#include "engine/input/InputEvents.h"
+#include "engine/services/Alerts.h"
+
+namespace veltis::engine::sdl {
+
+class SdlAlerts : public Alerts {
+  public:
+    explicit SdlAlerts(const FontMetrics& metrics) : metrics_(metrics) {}
+
+    AlertId show(const std::string& title, const std::string& message,
+                 const std::vector<std::string>& buttons, AlertCallback callback) override;
+    void cancel(AlertId id) override;
+
+    // The content area the panel is laid out in.
+    void setContent(ContentSize content) { content_ = content; }
+    // An alert is on screen.
+    bool isShowing() const { return !open_.empty(); }
+    // Changes whenever what is on screen changes, so the window knows to repaint.
+    std::uint64_t version() const { return version_; }
+    // Input while an alert shows; true when it was taken (always, while one shows).
+    bool handleTouch(TouchPhase phase, Point content);
+    // "enter" or "back"; other keys are swallowed too.
+    bool handleKey(const std::string& keyName, KeyPhase phase);
+    // The panel of the alert on screen, in content units; empty when none.
+    void build(DrawList& out) const;
+    void deliver();
+
+  private:
+    struct Open {
+        std::uint64_t id;
+        std::string title, message;
+        std::vector<std::string> buttons;
+        AlertCallback callback;
+    };
+    struct Layout {
+        Bounds panel;
+        std::vector<Bounds> buttons;
+        double titleY = 0, messageY = 0, buttonY = 0;
+        TextSize title, message;
+    };
+    Layout layoutFor(const Open& open, ContentSize content) const;
+    void answer(int index);
+
+    const FontMetrics& metrics_;
+    std::deque<Open> open_;
+    std::vector<std::pair<AlertCallback, AlertAnswer>> answered_;
+    std::uint64_t lastId_ = 0;
+    std::uint64_t version_ = 0;
+    ContentSize content_;
+    int pressed_ = 0;
+};
+
+}  // namespace veltis::engine::sdl

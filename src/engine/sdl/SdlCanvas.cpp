@@ -1,0 +1,88 @@
+#include "engine/sdl/SdlCanvas.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/sdl/SdlPainter.h"
+
+namespace veltis::engine::sdl {
+
+struct Canvas::Impl {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<Painter> painter;
+
+    ~Impl() {
+        painter.reset();
+        if (renderer != nullptr) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (surface != nullptr) {
+            SDL_FreeSurface(surface);
+        }
+    }
+};
+
+Canvas::Canvas(int pixelWidth, int pixelHeight, const Fonts& fonts, LogSink log, bool isDirect)
+    : impl_(std::make_unique<Impl>()), width_(pixelWidth), height_(pixelHeight), isDirect_(isDirect) {
+    impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (impl_->surface == nullptr) {
+        log(std::string("canvas: no surface: ") + SDL_GetError());
+        return;
+    }
+    impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
+    if (impl_->renderer == nullptr) {
+        log(std::string("canvas: no software renderer: ") + SDL_GetError());
+        return;
+    }
+    impl_->painter = std::make_unique<Painter>(impl_->renderer, fonts, std::move(log));
+}
+
+Canvas::~Canvas() = default;
+
+bool Canvas::isReady() const {
+    return impl_->painter != nullptr;
+}
+
+PixelBox Canvas::draw(const DrawList& list, ContentSize content, bool isFull) {
+    if (!isReady()) {
+        return {};
+    }
+    const PixelBox changed = impl_->painter->paint(list, content, Letterbox::fit(content, width_, height_),
+                                                   isDirect_ ? impl_->surface : nullptr, isFull);
+    impl_->painter->finish();
+    return changed;
+}
+
+Rgba Canvas::pixel(int x, int y) const {
+    SDL_Surface* s = impl_->surface;
+    if (s == nullptr || x < 0 || y < 0 || x >= s->w || y >= s->h) {
+        return {};
+    }
+    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+    const Uint32 v = reinterpret_cast<const Uint32*>(row)[x];
+    Rgba out;
+    SDL_GetRGBA(v, s->format, &out.r, &out.g, &out.b, &out.a);
+    return out;
+}
+
+bool Canvas::savePng(const std::filesystem::path& file, std::string* error) const {
+    if (impl_->surface == nullptr || IMG_SavePNG(impl_->surface, file.c_str()) != 0) {
+        if (error != nullptr) {
+            *error = "cannot write " + file.string() + ": " + IMG_GetError();
+        }
+        return false;
+    }
+    return true;
+}
+
+bool savePicturePng(const DrawList& list, ContentSize content, int pixelWidth, int pixelHeight,
+                    const std::filesystem::path& resourceDir, const std::filesystem::path& file,
+                    std::string* error) {
+    const Fonts fonts(resourceDir);
+    Canvas canvas(pixelWidth, pixelHeight, fonts);
+    canvas.draw(list, content);
+    return canvas.savePng(file, error);
+}
+
+}  // namespace veltis::engine::sdl

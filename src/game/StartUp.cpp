@@ -1,0 +1,77 @@
+#include "game/StartUp.h"
+
+#include "game/toolkit/device.h"
+
+namespace veltis::game {
+
+StartUp::StartUp(engine::Engine& engine, Game& game) : engine_(engine), game_(game) {}
+
+StartUp::~StartUp() {
+    engine_.input().removeSystemListener(systemListener_);
+    engine_.input().removeNotificationListener(notificationListener_);
+}
+
+std::string StartUp::launchPictureFor(const engine::DeviceInfo& device) {
+    return device::isAndroidPhone(device) ? "assets/splash/splashi5.png" : "assets/splash/splashipadr.png";
+}
+
+void StartUp::run(std::string firstScene) {
+    firstScene_ = std::move(firstScene);
+    engine_.setBackgroundColor({1, 1, 1});
+    engine_.audio().setAmbientMode(true);
+    engine_.platform().setStatusBarHidden(true);
+
+    const auto content = engine_.content();
+    launchPicture_ = engine_.newImage(&engine_.stage(), launchPictureFor(engine_.platform().device()),
+                                      content.width, content.height);
+    launchPicture_->x = content.width / 2.0;
+    launchPicture_->y = content.height / 2.0;
+
+    engine_.performWithDelay(SEED_DELAY_MS, [this] {
+        engine_.random().setSeed(static_cast<std::uint64_t>(engine_.platform().processorTimeMs()));
+    });
+
+    game_.config.init();
+    game_.version.checkVersionForUpdate();
+    game_.unlockedLevels.unlockLevelIfNecessary();
+
+    systemListener_ =
+        engine_.input().addSystemListener([this](const engine::SystemEvent& e) { onSystemEvent(e); });
+    notificationListener_ = engine_.input().addNotificationListener(
+        [this](const engine::NotificationEvent&) { engine_.notifications().setBadge(0); });
+    game_.backNavigation.detectKeyBackPress();
+}
+
+void StartUp::onSystemEvent(const engine::SystemEvent& event) {
+    // The language follows the device at every event.
+    game_.texts.init();
+    game_.errors.init();
+    switch (event.type) {
+        case engine::SystemEventType::ApplicationStart:
+            engine_.performWithDelay(LAUNCH_PICTURE_MS, [this] {
+                if (launchPicture_) {
+                    launchPicture_->removeSelf();
+                    launchPicture_.reset();
+                }
+                engine_.scenes().gotoScene(firstScene_);
+            });
+            game_.parse.syncDatafromParseServer();
+            game_.notifications.cancelNotificationsFired();
+            break;
+        case engine::SystemEventType::ApplicationResume:
+            game_.notifications.cancelNotificationsFired();
+            engine_.performWithDelay(CONNECTIVITY_DELAY_MS,
+                                     [this] { game_.internet.updateInternetStatus(); });
+            game_.parse.syncDatafromParseServer();
+            break;
+        case engine::SystemEventType::ApplicationSuspend:
+            if (game_.config.gameConfig.inNotifOn.value_or(false)) {
+                game_.notifications.fireNotificationsIfNecessary();
+            }
+            break;
+        case engine::SystemEventType::ApplicationExit:
+            break;
+    }
+}
+
+}  // namespace veltis::game

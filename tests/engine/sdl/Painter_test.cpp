@@ -1,0 +1,248 @@
+// Frames of a headless engine drawn by the window's drawing code into a software surface,
+// checked by probing a few pixels.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "SdlTestSupport.h"
+#include "engine/headless/Headless.h"
+#include "engine/sdl/SdlCanvas.h"
+
+namespace veltis::engine::sdl {
+namespace {
+
+// Both ways of drawing: straight into the software surface, and all through SDL's renderer.
+class PainterTest : public ::testing::TestWithParam<bool> {
+  protected:
+    PainterTest()
+        : h({.resourceDir = VELTIS_TEST_DATA_DIR, .device = {}}),
+          e(h.engine()),
+          fonts(VELTIS_TEST_DATA_DIR, [](auto&) {}) {
+        useDummyDrivers();
+        e.setBackgroundColor({0.2, 0.2, 0.2});
+    }
+
+    // The current picture at 640 × 960 pixels: two pixels per content unit.
+    Canvas& draw(int width = 640, int height = 960) {
+        h.advanceFrames(1);
+        canvas = std::make_unique<Canvas>(
+            width, height, fonts, [](auto&) {}, GetParam());
+        EXPECT_TRUE(canvas->isReady());
+        canvas->draw(h.backend().lastPicture(), e.content());
+        return *canvas;
+    }
+
+    Headless h;
+    Engine& e;
+    Fonts fonts;
+    std::unique_ptr<Canvas> canvas;
+};
+
+constexpr Rgba kBackground{51, 51, 51, 255};
+constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
+constexpr Rgba kBlack{0, 0, 0, 255}, kWhite{255, 255, 255, 255};
+
+TEST_P(PainterTest, RectFillCoversItsBoxOnly) {
+    auto r = e.newRect(&e.stage(), 100, 100, 40, 40);
+    r->fill = {1, 0, 0};
+    Canvas& c = draw();
+    EXPECT_TRUE(isNear(c.pixel(200, 200), kRed));
+    EXPECT_TRUE(isNear(c.pixel(162, 162), kRed));
+    EXPECT_TRUE(isNear(c.pixel(150, 200), kBackground));
+    EXPECT_TRUE(isNear(c.pixel(200, 245), kBackground));
+}
+
+TEST_P(PainterTest, PictureIsTintedByItsFillColour) {
+    // White left half takes the tint, black right half stays black.
+    auto img = e.newImage(&e.stage(), "assets/pics/half.png", 80, 40);
+    img->x = 160;
+    img->y = 300;
+    img->fill = {0, 0, 1};
+    Canvas& c = draw();
+    EXPECT_TRUE(isNear(c.pixel(260, 600), kBlue));
+    EXPECT_TRUE(isNear(c.pixel(380, 600), kBlack));
+    EXPECT_TRUE(isNear(c.pixel(230, 600), kBackground));
+}
+
+TEST_P(PainterTest, PictureAlphaBlendsWithWhatIsBeneath) {
+    e.setBackgroundColor({1, 1, 1});
+    auto img = e.newImage(&e.stage(), "assets/pics/half.png", 80, 40);
+    img->x = 160;
+    img->y = 300;
+    img->alpha = 0.5;
+    Canvas& c = draw();
+    EXPECT_TRUE(isNear(c.pixel(260, 600), kWhite));
+    EXPECT_TRUE(isNear(c.pixel(380, 600), Rgba{128, 128, 128, 255}));
+}
+
+TEST_P(PainterTest, RotatedRectTurnsAboutItsCentre) {
+    auto r = e.newRect(&e.stage(), 160, 240, 40, 40);
+    r->fill = {0, 1, 0};
+    r->rotation = 45;
+    Canvas& c = draw();
+    EXPECT_TRUE(isNear(c.pixel(320, 480), kGreen));
+    // 25 units below the centre lies inside the diamond, though outside the upright square...
+    EXPECT_TRUE(isNear(c.pixel(320, 530), kGreen));
+    // ...and the upright square's corner lies outside the diamond.
+    EXPECT_TRUE(isNear(c.pixel(356, 516), kBackground));
+}
+
+TEST_P(PainterTest, StrokeOutlinesTheRect) {
+    auto r = e.newRect(&e.stage(), 80, 400, 40, 40);
+    r->fill = {1, 1, 1};
+    r->stroke = {0, 1, 0};
+    r->strokeWidth = 4;
+    Canvas& c = draw();
+    EXPECT_TRUE(isNear(c.pixel(120, 800), kGreen));  // the left edge, content x = 60
+    EXPECT_TRUE(isNear(c.pixel(160, 800), kWhite));
+    EXPECT_TRUE(isNear(c.pixel(200, 760), kGreen));  // the right edge's top end
+}
+
+TEST_P(PainterTest, RotatedStrokeTurnsWithTheRect) {
+    auto r = e.newRect(&e.stage(), 160, 240, 40, 40);
+    r->fill = {1, 1, 1};
+    r->stroke = {0, 1, 0};
+    r->strokeWidth = 4;
+    r->rotation = 90;
+    Canvas& c = draw();
+    EXPECT_TRUE(isNear(c.pixel(320, 440), kGreen));  // the top edge, content y = 220
+    EXPECT_TRUE(isNear(c.pixel(280, 480), kGreen));
+    EXPECT_TRUE(isNear(c.pixel(320, 480), kWhite));
+}
+
+TEST_P(PainterTest, ContentAreaIsCentredBetweenBlackBarsAndClipped) {
+    e.setBackgroundColor({1, 1, 1});
+    auto r = e.newRect(&e.stage(), -20, 0, 40, 10);
+    r->anchorX = r->anchorY = 0;
+    r->fill = {1, 0, 0};
+    Canvas& c = draw(800, 960);  // 80 pixels of bar on each side
+    EXPECT_TRUE(isNear(c.pixel(40, 480), kBlack));
+    EXPECT_TRUE(isNear(c.pixel(760, 480), kBlack));
+    EXPECT_TRUE(isNear(c.pixel(400, 480), kWhite));
+    EXPECT_TRUE(isNear(c.pixel(85, 5), kRed));
+    EXPECT_TRUE(isNear(c.pixel(75, 5), kBlack));  // the part left of the content area is cut
+}
+
+TEST_P(PainterTest, ScrollViewShowsOnlyItsWindow) {
+    auto view = e.newScrollView(&e.stage(), 160, 240, 100, 100);
+    auto r = e.newRect(view.get(), 0, 0, 300, 300);
+    r->anchorX = r->anchorY = 0;
+    r->fill = {1, 0, 0};
+    Canvas& c = draw();
+    EXPECT_TRUE(isNear(c.pixel(300, 480), kRed));
+    EXPECT_TRUE(isNear(c.pixel(500, 480), kBackground));
+    EXPECT_TRUE(isNear(c.pixel(300, 600), kBackground));
+}
+
+TEST_P(PainterTest, LineIsDrawnInItsStrokeColour) {
+    auto l = e.newLine(&e.stage(), 20, 450, 300, 450);
+    l->stroke = {1, 1, 0};
+    l->strokeWidth = 2;
+    Canvas& c = draw();
+    EXPECT_TRUE(isNear(c.pixel(320, 900), Rgba{255, 255, 0, 255}));
+    EXPECT_TRUE(isNear(c.pixel(320, 910), kBackground));
+}
+
+TEST_P(PainterTest, HighResolutionVariantIsTheOneDrawn) {
+    // plain.png is red, plain@2x.png green; two pixels per unit choose "@2x".
+    auto img = e.newImage(&e.stage(), "assets/pics/plain.png", 40, 40);
+    img->x = 160;
+    img->y = 240;
+    Canvas& c = draw();
+    EXPECT_TRUE(isNear(c.pixel(320, 480), kGreen));
+}
+
+TEST_P(PainterTest, TextIsDrawnInItsColourInsideItsBox) {
+    e.setBackgroundColor({1, 1, 1});
+    auto t = e.newText(&e.stage(), {.text = "MMMM", .x = 160, .y = 60, .font = "Plain", .fontSize = 30});
+    t->fill = {1, 0, 0};
+    Canvas& c = draw();
+    // The headless engine lays texts out with approximate metrics; the picture shows them at
+    // their real size, centred on the same point.
+    const TextSize real = fonts.measure("Plain", 30, "MMMM", 0);
+    const Bounds box{160 - real.width / 2, 60 - real.height / 2, 160 + real.width / 2, 60 + real.height / 2,
+                     false};
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const Rgba p = c.pixel(x, y);
+            if (p.r > 200 && p.g < 60 && p.b < 60) {
+                (box.contains({x / 2.0, y / 2.0}) ? inside : outside)++;
+            }
+        }
+    }
+    EXPECT_GT(inside, 200);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_P(PainterTest, RedrawOfWhatChangedMatchesAFullPaint) {
+    auto still = e.newRect(&e.stage(), 60, 60, 50, 50);
+    still->fill = {0, 0, 1};
+    auto moving = e.newRect(&e.stage(), 100, 300, 40, 40);
+    moving->fill = {1, 0, 0};
+    moving->stroke = {1, 1, 1};
+    moving->strokeWidth = 2;
+    auto turning = e.newRect(&e.stage(), 240, 200, 30, 30);
+    turning->fill = {0, 1, 0};
+    turning->rotation = 10;
+    auto img = e.newImage(&e.stage(), "assets/pics/half.png", 40, 40);
+    img->x = 200;
+    img->y = 400;
+    auto moves =
+        e.newText(&e.stage(), {.text = "Moves: 1", .x = 160, .y = 450, .font = "Plain", .fontSize = 16});
+    Canvas& c = draw();
+
+    moving->x += 30;
+    turning->rotation = 55;
+    img->alpha = 0.4;
+    img->fill = {1, 0, 1};
+    moves->setText("Moves: 1234567");
+    h.advanceFrames(1);
+    const PixelBox changed = c.draw(h.backend().lastPicture(), e.content());
+    Canvas full(
+        640, 960, fonts, [](auto&) {}, GetParam());
+    full.draw(h.backend().lastPicture(), e.content());
+    int differing = 0;
+    for (int y = 0; y < 960; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            differing += c.pixel(x, y) == full.pixel(x, y) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    if (GetParam()) {
+        // The blue square at the top was left alone.
+        EXPECT_GT(changed.y0, 200);
+        EXPECT_TRUE(isNear(c.pixel(120, 120), kBlue));
+    }
+    // Nothing changed: nothing is redrawn.
+    const PixelBox none = c.draw(h.backend().lastPicture(), e.content());
+    if (GetParam()) {
+        EXPECT_EQ(none.x1 - none.x0, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectAndRenderer, PainterTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Direct" : "Renderer"; });
+
+TEST(PicturePng, HeadlessScreenIsSavedAsPng) {
+    useDummyDrivers();
+    Headless h({.resourceDir = VELTIS_TEST_DATA_DIR, .device = {}});
+    auto r = h.engine().newRect(&h.engine().stage(), 160, 240, 100, 100);
+    h.advanceFrames(1);
+    const auto file = h.cachesDir() / "screen.png";
+    std::string error;
+    ASSERT_TRUE(savePicturePng(h.backend().lastPicture(), h.engine().content(), 320, 480,
+                               VELTIS_TEST_DATA_DIR, file, &error))
+        << error;
+    std::ifstream in(file, std::ios::binary);
+    std::string magic(8, '\0');
+    in.read(magic.data(), 8);
+    EXPECT_EQ(magic, "\x89PNG\r\n\x1a\n");
+    EXPECT_FALSE(savePicturePng(h.backend().lastPicture(), h.engine().content(), 320, 480,
+                                VELTIS_TEST_DATA_DIR, h.cachesDir() / "missing" / "screen.png", &error));
+    EXPECT_NE(error.find("missing"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace veltis::engine::sdl

@@ -1,0 +1,72 @@
+#include "game/LevelLaunch.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/headless/Headless.h"
+#include "game/GameSettings.h"
+
+namespace veltis::game {
+namespace {
+
+TEST(LevelLaunch, TheWordsAreTakenOutOfTheCommandLine) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> rest;
+        std::optional<std::string> pack;
+        int level;
+        std::optional<std::string> error;
+    } cases[] = {
+        {{"veltis", "--play", "Hard Pack", "12", "--window", "320x480"},
+         {"veltis", "--window", "320x480"},
+         "Hard Pack",
+         12,
+         std::nullopt},
+        {{"veltis"}, {"veltis"}, std::nullopt, 0, std::nullopt},
+        {{"veltis", "--play", "Hard Pack"},
+         {},
+         std::nullopt,
+         0,
+         "--play needs a pack name and a level number"},
+        {{"veltis", "--play", "Hard Pack", "0"}, {}, std::nullopt, 0, "--play: \"0\" is not a level number"},
+        {{"veltis", "--play", "Hard Pack", "3x"},
+         {},
+         std::nullopt,
+         0,
+         "--play: \"3x\" is not a level number"},
+    };
+    for (auto& c : cases) {
+        std::optional<LevelLaunch> launch;
+        auto args = c.args;
+        const auto error = takeLevelLaunch(args, launch);
+        EXPECT_EQ(error, c.error);
+        if (c.error)
+            continue;
+        EXPECT_EQ(args, c.rest);
+        EXPECT_EQ(launch.has_value(), c.pack.has_value());
+        if (launch) {
+            EXPECT_EQ(launch->packName, *c.pack);
+            EXPECT_EQ(launch->levelIndex, c.level);
+        }
+    }
+}
+
+TEST(LevelLaunch, SelectsTheLevelOrNamesWhatIsMissing) {
+    engine::HeadlessOptions options;
+    options.resourceDir = VELTIS_ASSETS_DIR "/..";
+    engine::Headless h(options);
+    Game game(h.engine(), loadGameSettings(h.engine().store()), [](const std::string&) {});
+
+    EXPECT_EQ(selectLevel(game, {"Medium Pack", 3}), std::nullopt);
+    ASSERT_TRUE(game.navigator.currentPack);
+    EXPECT_EQ(game.navigator.currentPack->packName, "Medium Pack");
+    EXPECT_EQ(game.navigator.currentLevel, game.navigator.currentPack->levels[2]);
+    EXPECT_EQ(game.navigator.currentLevelIndex, 3);
+    EXPECT_EQ(game.navigator.currentPackColor, GameNavigator::MEDIUM_PACK_COLOR);
+    EXPECT_EQ(game.navigator.playMode, "play");
+
+    EXPECT_EQ(selectLevel(game, {"Hard Pack", 101}), "\"Hard Pack\" has 100 levels, not 101");
+    EXPECT_EQ(selectLevel(game, {"Easy Pack", 1}), "no pack is named \"Easy Pack\"");
+}
+
+}  // namespace
+}  // namespace veltis::game

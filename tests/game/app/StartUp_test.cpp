@@ -1,0 +1,113 @@
+#include "game/StartUp.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/headless/Headless.h"
+#include "game/GameSettings.h"
+
+namespace veltis::game {
+namespace {
+
+using engine::SystemEventType;
+
+class StartUpTest : public ::testing::Test {
+  protected:
+    engine::Headless h{[] {
+        engine::HeadlessOptions options;
+        options.resourceDir = VELTIS_ASSETS_DIR "/..";
+        return options;
+    }()};
+    engine::Engine& e = h.engine();
+    std::unique_ptr<Game> game =
+        std::make_unique<Game>(e, loadGameSettings(e.store()), [](const std::string&) {});
+    StartUp startUp{e, *game};
+
+    void SetUp() override {
+        e.scenes().registerScene("splash", [] { return std::make_shared<engine::Scene>(); });
+    }
+};
+
+TEST_F(StartUpTest, AFreshInstallSavesItsRecordsBeforeTheFirstScreen) {
+    startUp.run();
+    EXPECT_EQ(
+        h.loadDocument("config"),
+        (nlohmann::json{
+            {"isSoundOn", true}, {"isFirstTime", true}, {"isNotifFirstTime", true}, {"inNotifOn", true}}));
+    EXPECT_TRUE(h.documentExists("versionfile"));
+    EXPECT_TRUE(h.documentExists("topunlocklevel"));
+    EXPECT_EQ(e.backgroundColor().r, 1);
+    EXPECT_TRUE(h.audio().isAmbient());
+}
+
+TEST_F(StartUpTest, TheLaunchPictureShowsUntilTheFirstSceneComes900MsAfterStart) {
+    startUp.run();
+    h.advance(100);
+    ASSERT_NE(h.findShownImage("assets/splash/splashipadr.png"), nullptr);
+    EXPECT_EQ(e.scenes().currentSceneName(), "");
+    h.advance(900);
+    EXPECT_EQ(e.scenes().currentSceneName(), "splash");
+    EXPECT_EQ(h.findShownImage("assets/splash/splashipadr.png"), nullptr);
+}
+
+TEST_F(StartUpTest, RemindersFollowTheSwitchOnSuspendAndResumeAlwaysCancelsThem) {
+    startUp.run();
+    h.advance(1000);
+    h.sendSystemEvent(SystemEventType::ApplicationSuspend);
+    h.advance(100);
+    EXPECT_EQ(h.notifications().scheduled().size(), 2u);
+
+    h.sendSystemEvent(SystemEventType::ApplicationResume);
+    h.advance(100);
+    EXPECT_TRUE(h.notifications().scheduled().empty());
+
+    game->config.gameConfig.inNotifOn = false;
+    game->config.saveConfig();
+    h.sendSystemEvent(SystemEventType::ApplicationSuspend);
+    h.advance(100);
+    EXPECT_TRUE(h.notifications().scheduled().empty());
+}
+
+TEST_F(StartUpTest, ANotificationReceivedWhileRunningClearsTheBadge) {
+    startUp.run();
+    e.notifications().setBadge(3);
+    h.deliverNotification({"Come back", {{"msg", "reminder"}}});
+    h.advance(100);
+    EXPECT_EQ(e.notifications().badge(), 0);
+}
+
+TEST_F(StartUpTest, TheLanguageFollowsTheDeviceAtEveryEvent) {
+    startUp.run();
+    h.advance(100);
+    EXPECT_EQ(game->texts.dictionary.currentLanguage, "en");
+    h.platform().setLanguage("fr");
+    h.sendSystemEvent(SystemEventType::ApplicationResume);
+    h.advance(100);
+    EXPECT_EQ(game->texts.dictionary.currentLanguage, "fr");
+}
+
+TEST(StartUpPicture, PhonesGetTheTallLaunchPicture) {
+    struct Case {
+        int w, h;
+        std::optional<double> dpi;
+        bool isSimulator;
+        const char* picture;
+    } cases[] = {
+        {1080, 1920, 420, false, "assets/splash/splashi5.png"},
+        {1536, 2048, 264, false, "assets/splash/splashipadr.png"},
+        {1080, 1920, 420, true, "assets/splash/splashipadr.png"},
+        {640, 960, std::nullopt, false, "assets/splash/splashipadr.png"},
+    };
+    for (const auto& c : cases) {
+        engine::DeviceInfo device;
+        device.pixelWidth = c.w;
+        device.pixelHeight = c.h;
+        device.dpi = c.dpi;
+        device.isSimulator = c.isSimulator;
+        EXPECT_EQ(StartUp::launchPictureFor(device), c.picture) << c.w << "x" << c.h;
+    }
+}
+
+}  // namespace
+}  // namespace veltis::game
