@@ -12,9 +12,8 @@ constexpr const char* REMINDER_TITLE = "Info";
 
 }  // namespace
 
-GameHome::GameHome(Game& game, ShellServices services)
+GameHome::GameHome(Game& game)
     : game_(game),
-      services_(services),
       timers_(TimerManager::create(game.engine.timers())),
       transitions_(game.engine.transitions()) {}
 
@@ -31,11 +30,11 @@ void GameHome::show(engine::ScenePhase phase, const engine::SceneEvent&) {
     game_.engine.analytics().logEvent(ANALYTICS_HOME);
     game_.backNavigation.ignoreBackPress(false);
     shell::removePreviousScene(game_.engine.scenes(), NAME);
-    services_.rating.visitCounter();
+    game_.rating.visitCounter();
     if (game_.config.gameConfig.isNotifFirstTime.value_or(false)) {
-        showNotificationAlert(game_, services_);
+        showNotificationAlert(game_);
     } else {
-        silentSignIn(game_, services_);
+        silentSignIn(game_);
     }
 }
 
@@ -215,24 +214,23 @@ void GameHome::didTapGameService(GameServiceView view) {
             service.showAchievements();
         }
     };
-    if (services_.gameCenter.isLogged) {
+    if (game_.gameCenter.isLogged) {
         showView();
         return;
     }
     // The answer may come after the screen is gone: it touches only process-wide modules.
     Game& game = game_;
-    ShellServices services = services_;
-    service.login(true, [&game, services, showView](bool isError) {
+    service.login(true, [&game, showView](bool isError) {
         if (isError) {
             game.errors.showErrorAlert(ErrorManager::ERROR_GAME_SERVICE_NOT_RESPONSE);
-            services.gameCenter.isLogged = false;
+            game.gameCenter.isLogged = false;
             return;
         }
-        services.gameCenter.isLogged = true;
+        game.gameCenter.isLogged = true;
         showView();
-        if (!services.achievements.getAllAchievements()) {
-            services.achievements.loadAllAchievements();
-            services.achievements.loadAllCompletedAchievements();
+        if (!game.achievements.getAllAchievements()) {
+            game.achievements.loadAllAchievements();
+            game.achievements.loadAllCompletedAchievements();
         }
     });
 }
@@ -256,36 +254,36 @@ void GameHome::didTapMusic(MusicIcon& icon, MusicIcon& partner, bool isOnIcon) {
     timers_.performWithDelay(MUSIC_REARM_MS, [&icon] { icon.isAvailable = true; });
 }
 
-void GameHome::silentSignIn(Game& game, const ShellServices& services) {
-    if (services.gameCenter.isLogged) {
+void GameHome::silentSignIn(Game& game) {
+    if (game.gameCenter.isLogged) {
         return;
     }
-    services.gameCenter.isLogged = false;
+    game.gameCenter.isLogged = false;
     auto& service = game.engine.gameService();
     service.init({});
-    service.login(false, [&game, services](bool isError) { initCallback(game, services, isError); });
+    service.login(false, [&game](bool isError) { initCallback(game, isError); });
 }
 
-void GameHome::initCallback(Game&, const ShellServices& services, bool isError) {
+void GameHome::initCallback(Game& game, bool isError) {
     if (isError) {
         return;
     }
-    services.gameCenter.isLogged = true;
-    services.achievements.loadAllAchievements();
-    services.achievements.loadAllCompletedAchievements();
+    game.gameCenter.isLogged = true;
+    game.achievements.loadAllAchievements();
+    game.achievements.loadAllCompletedAchievements();
 }
 
-void GameHome::showNotificationAlert(Game& game, const ShellServices& services) {
+void GameHome::showNotificationAlert(Game& game) {
     const auto& texts = game.texts;
     game.engine.alerts().show(REMINDER_TITLE, texts.getText("language.notif.message"),
                               {texts.getText("language.notif.yes"), texts.getText("language.notif.no")},
-                              [&game, services](const engine::AlertAnswer& answer) {
+                              [&game](const engine::AlertAnswer& answer) {
                                   if (answer.isCancelled || (answer.index != 1 && answer.index != 2)) {
                                       return;
                                   }
                                   game.config.gameConfig.inNotifOn = answer.index == 1;
                                   game.config.saveConfig();
-                                  silentSignIn(game, services);
+                                  silentSignIn(game);
                               });
     game.config.gameConfig.isNotifFirstTime = false;
     game.config.saveConfig();

@@ -29,7 +29,7 @@ class GameHome : public engine::Scene {
     static constexpr double TITLE_FADE_MS = 1200;
     static constexpr double MUSIC_REARM_MS = 1000;
 
-    GameHome(Game& game, ShellServices services);
+    explicit GameHome(Game& game);
 
     void create(const engine::SceneEvent& event) override;
     void show(engine::ScenePhase phase, const engine::SceneEvent& event) override;
@@ -37,10 +37,10 @@ class GameHome : public engine::Scene {
     void destroy() override;
 
     // Usable without the screen. The silent sign-in does nothing while signed in.
-    static void silentSignIn(Game& game, const ShellServices& services);
-    static void initCallback(Game& game, const ShellServices& services, bool isError);
+    static void silentSignIn(Game& game);
+    static void initCallback(Game& game, bool isError);
     // The one-time reminder question; its answer is saved and then signs in silently.
-    static void showNotificationAlert(Game& game, const ShellServices& services);
+    static void showNotificationAlert(Game& game);
 
     bool isPlayButtonArmed() const { return isPlayArmed_; }
 
@@ -67,7 +67,6 @@ class GameHome : public engine::Scene {
     void didTapMusic(MusicIcon& icon, MusicIcon& partner, bool isOnIcon);
 
     Game& game_;
-    ShellServices services_;
     TimerManager timers_;
     TransitionManager transitions_;
     engine::ImagePtr title_, playButton_;

@@ -18,7 +18,7 @@ engine::Color toColor(const Rgb& rgb) {
 
 }  // namespace
 
-GameSetting::GameSetting(Game& game, ShellServices services) : game_(game), services_(services) {}
+GameSetting::GameSetting(Game& game) : game_(game) {}
 
 std::string GameSetting::switchLabel(const TextHelper& texts, bool isOn) {
     return texts.getText("NOTIFICATION") + " : " + texts.getText(isOn ? "ON" : "OFF");
@@ -103,7 +103,7 @@ void GameSetting::didTapSwitch() {
     switchText_->setText(switchLabel(game_.texts, isSwitchOn_));
     game_.config.gameConfig.inNotifOn = isSwitchOn_;
     if (!isSwitchOn_) {
-        services_.notifications.cancelNotificationsFired();
+        game_.notifications.cancelNotificationsFired();
     }
     game_.config.saveConfig();
 }

@@ -18,7 +18,7 @@ class GameSetting : public engine::Scene {
     static constexpr const char* BUTTON_COLOR = "1E4C6F";
     static constexpr double LABEL_SIZE = 20;
 
-    GameSetting(Game& game, ShellServices services);
+    explicit GameSetting(Game& game);
 
     void show(engine::ScenePhase phase, const engine::SceneEvent& event) override;
 
@@ -37,7 +37,6 @@ class GameSetting : public engine::Scene {
     void didTapBack();
 
     Game& game_;
-    ShellServices services_;
     EventListenerUtils listeners_;
     engine::RectPtr tutorialButton_, switchButton_;
     engine::TextPtr switchText_;

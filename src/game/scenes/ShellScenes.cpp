@@ -9,13 +9,11 @@
 
 namespace veltis::game {
 
-void registerShellScenes(Game& game, ShellServices services) {
+void registerShellScenes(Game& game) {
     auto& scenes = game.engine.scenes();
     scenes.registerScene(splash::NAME, [&game] { return std::make_shared<splash>(game); });
-    scenes.registerScene(GameHome::NAME,
-                         [&game, services] { return std::make_shared<GameHome>(game, services); });
-    scenes.registerScene(GameSetting::NAME,
-                         [&game, services] { return std::make_shared<GameSetting>(game, services); });
+    scenes.registerScene(GameHome::NAME, [&game] { return std::make_shared<GameHome>(game); });
+    scenes.registerScene(GameSetting::NAME, [&game] { return std::make_shared<GameSetting>(game); });
     scenes.registerScene(Credit::NAME, [&game] { return std::make_shared<Credit>(game); });
 }
 

@@ -1,28 +1,16 @@
 #pragma once
 // The screens around the packs: the start-up splash, the home screen, settings and credits,
-// registered under their scene names. They reach the online services through ShellServices, one
-// instance of each for the whole process, owned by the caller and outliving every scene.
+// registered under their scene names. The Game they are given outlives every scene.
 
 #include <string>
 
 #include "engine/Engine.h"
 #include "game/Game.h"
-#include "game/services/AchievementDispatcher.h"
-#include "game/services/GameCenterManager.h"
-#include "game/services/NotificationManager.h"
-#include "game/services/ratingmanager.h"
 
 namespace veltis::game {
 
-struct ShellServices {
-    GameCenterManager& gameCenter;
-    AchievementDispatcher& achievements;
-    NotificationManager& notifications;
-    ratingmanager& rating;
-};
-
 // Registers "splash", "GameHome", "GameSetting" and "Credit".
-void registerShellScenes(Game& game, ShellServices services);
+void registerShellScenes(Game& game);
 
 namespace shell {
 

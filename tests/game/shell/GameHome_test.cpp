@@ -224,13 +224,13 @@ TEST_F(Home, SilentSignInOnEveryVisitUntilOneSucceedsThenLoadsTheAchievements) {
     h.gameService().achievements = std::vector<engine::PlayerAchievement>{{"A1", "First", true}};
     visitHome();
     h.advanceFrames(2);
-    EXPECT_FALSE(gameCenter.isLogged);
+    EXPECT_FALSE(game.gameCenter.isLogged);
     EXPECT_TRUE(h.alerts().shown().empty()) << "a failed silent sign-in shows nothing";
 
     h.gameService().isLoginOk = true;
     enterFromStart(GameHome::NAME);
     h.advanceFrames(3);
-    EXPECT_TRUE(gameCenter.isLogged);
+    EXPECT_TRUE(game.gameCenter.isLogged);
     EXPECT_TRUE(h.documentExists(AchievementDispatcher::ALL_ACHIEVEMENTS_FILE));
     EXPECT_EQ(h.loadDocument(AchievementDispatcher::COMPLETED_FILE), nlohmann::json::array({"A1"}));
 
@@ -258,7 +258,7 @@ class GameServiceButtons : public Home, public ::testing::WithParamInterface<Ser
 
 TEST_P(GameServiceButtons, SignedInShowsTheViewWithoutANewSignIn) {
     visitHome();
-    gameCenter.isLogged = true;
+    game.gameCenter.isLogged = true;
     const auto loginsBefore = h.gameService().logins().size();
     tapButton();
     EXPECT_EQ(viewsShown(), 1);
@@ -277,7 +277,7 @@ TEST_P(GameServiceButtons, FailedSignInShowsTheGameServiceError) {
     tapButton();
     EXPECT_EQ(h.gameService().logins().back(), true) << "asked for by the player";
     EXPECT_EQ(viewsShown(), 0);
-    EXPECT_FALSE(gameCenter.isLogged);
+    EXPECT_FALSE(game.gameCenter.isLogged);
     const auto errors = alertsTitled(game.errors.DEFAULT_TITLE);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].message,
@@ -292,7 +292,7 @@ TEST_P(GameServiceButtons, SignInFromTheButtonShowsTheViewAndLoadsAchievementsWh
     visitHome();
     h.gameService().isLoginOk = true;
     tapButton();
-    EXPECT_TRUE(gameCenter.isLogged);
+    EXPECT_TRUE(game.gameCenter.isLogged);
     EXPECT_EQ(viewsShown(), 1);
     EXPECT_TRUE(h.documentExists(AchievementDispatcher::ALL_ACHIEVEMENTS_FILE));
     EXPECT_EQ(h.loadDocument(AchievementDispatcher::COMPLETED_FILE), nlohmann::json::array());

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Settings, SwitchOffCancelsScheduledRemindersAndTwoTapsGiveBackTheStart) {
     visitSettings();
-    notifications.fireNotificationsIfNecessary();
+    game.notifications.fireNotificationsIfNecessary();
     ASSERT_EQ(h.notifications().scheduled().size(), 2u);
 
     tapSwitch();

@@ -1,7 +1,7 @@
 #pragma once
-// A fresh Game on the headless engine with the shipped resources (or a folder of data/), the
-// online services the shell screens use, and stub scenes for the screens they hand over to:
-// each stub remembers when it was shown and with which parameters.
+// A fresh Game on the headless engine with the shipped resources (or a folder of data/), and
+// stub scenes for the screens the shell hands over to: each stub remembers when it was shown and
+// with which parameters.
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,6 @@
 #include "engine/headless/Headless.h"
 #include "game/Game.h"
 #include "game/scenes/ShellScenes.h"
-#include "game/services/AchievementDispatcher.h"
-#include "game/services/GameCenterManager.h"
-#include "game/services/NotificationManager.h"
-#include "game/services/ratingmanager.h"
 
 namespace veltis::game::testing {
 
@@ -55,9 +51,8 @@ inline std::vector<std::string> achievementIds() {
 
 inline engine::HeadlessOptions shellOptions(const std::string& language, const std::string& resources) {
     engine::HeadlessOptions options;
-    // "shipped": the real texts, credits, pictures and sounds with small test packs.
-    options.resourceDir =
-        std::string(VELTIS_TEST_DATA_DIR) + "/" + (resources.empty() ? "shipped" : resources);
+    options.resourceDir = resources.empty() ? std::string(VELTIS_ASSETS_DIR "/..")
+                                            : std::string(VELTIS_TEST_DATA_DIR) + "/" + resources;
     options.device.language = language;
     return options;
 }
@@ -78,16 +73,7 @@ class ShellTest : public ::testing::Test {
     explicit ShellTest(const std::string& language = "en", const std::string& resources = "")
         : h(shellOptions(language, resources)),
           e(h.engine()),
-          game(e, testSettings(), [this](const std::string& line) { diagnostics.push_back(line); }),
-          achievements(e.gameService(), e.files(), gameCenter, achievementIds(), AchievementProgress{},
-                       [] { return true; }),
-          notifications(
-              e.notifications(), [this](const std::string& key) { return game.texts.getText(key); },
-              [] { return std::int64_t{1'800'000'000}; }),
-          rating(
-              e.files(), e.alerts(), e.platform(),
-              [this](const std::string& key) { return game.texts.getText(key); },
-              "https://store.test/veltis") {}
+          game(e, testSettings(), [this](const std::string& line) { diagnostics.push_back(line); }) {}
 
     void SetUp() override {
         game.texts.init();
@@ -96,10 +82,8 @@ class ShellTest : public ::testing::Test {
         for (const char* name : kStubScenes) {
             stub(name);
         }
-        registerShellScenes(game, services());
+        registerShellScenes(game);
     }
-
-    ShellServices services() { return {gameCenter, achievements, notifications, rating}; }
 
     void stub(const std::string& name) {
         e.scenes().registerScene(name, [this, name] { return std::make_shared<StubScene>(e, name, visits); });
@@ -163,10 +147,6 @@ class ShellTest : public ::testing::Test {
     engine::Engine& e;
     std::vector<std::string> diagnostics;
     Game game;
-    GameCenterManager gameCenter;
-    AchievementDispatcher achievements;
-    NotificationManager notifications;
-    ratingmanager rating;
     std::vector<Visit> visits;
 };
 
