@@ -61,6 +61,8 @@ int Credit::pageLineCount(const std::vector<CreditLine>& lines, std::size_t star
 
 void Credit::create(const engine::SceneEvent&) {
     auto& engine = game_.engine;
+    // Black lines on white, whatever came before.
+    engine.setBackgroundColor(shell::WHITE);
     const double w = engine.contentWidth();
     const double h = engine.contentHeight();
 

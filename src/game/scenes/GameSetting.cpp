@@ -24,6 +24,11 @@ std::string GameSetting::switchLabel(const TextHelper& texts, bool isOn) {
     return texts.getText("NOTIFICATION") + " : " + texts.getText(isOn ? "ON" : "OFF");
 }
 
+// White like every menu screen, whatever came before: the back area's white blends into it.
+void GameSetting::create(const engine::SceneEvent&) {
+    game_.engine.setBackgroundColor(shell::WHITE);
+}
+
 void GameSetting::show(engine::ScenePhase phase, const engine::SceneEvent&) {
     if (phase == engine::ScenePhase::Will) {
         build();

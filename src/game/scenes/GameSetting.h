@@ -20,6 +20,7 @@ class GameSetting : public engine::Scene {
 
     explicit GameSetting(Game& game);
 
+    void create(const engine::SceneEvent& event) override;
     void show(engine::ScenePhase phase, const engine::SceneEvent& event) override;
 
     // "NOTIFICATION : ON" or "... : OFF" in the player's language; only an explicit false is off.

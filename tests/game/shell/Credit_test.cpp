@@ -129,7 +129,9 @@ class Credits : public ShellTest {
 TEST_F(Credits, HeadingBackIconAndEntry) {
     startUp(returningConfig());
     game.backNavigation.ignoreBackPress(true);
+    e.setBackgroundColor({0, 0, 0});
     enterFromStart(Credit::NAME);
+    EXPECT_EQ(e.backgroundColor(), (engine::Color{1, 1, 1}));
     auto heading = h.findShownText("KALTOR  STUDIO");
     ASSERT_TRUE(heading);
     EXPECT_EQ(heading->fontSize(), 25);

@@ -123,7 +123,9 @@ TEST_F(Settings, BackKeyGoesHomeAtOnceWithoutSound) {
 TEST_F(Settings, EntryRemovesThePreviousSceneClearsTheIgnoreFlagAndLogs) {
     startUp(returningConfig());
     game.backNavigation.ignoreBackPress(true);
+    e.setBackgroundColor({0, 0, 0});
     enterFromStart(GameSetting::NAME);
+    EXPECT_EQ(e.backgroundColor(), (engine::Color{1, 1, 1}));
     EXPECT_EQ(e.scenes().scene("Start"), nullptr);
     EXPECT_FALSE(game.backNavigation.isIgnoringBackPress());
     EXPECT_EQ(h.analytics().events(), std::vector<std::string>{"Veltis game setting"});
