@@ -1,0 +1,108 @@
+#pragma once
+// The win screen: an overlay over the solved board with the moves and time of the solution,
+// each checked against the level's reference, a cup, the banner of an achievement this win
+// unlocked (or else the Quillet banner), and the controls menu, replay and next. A toggle fades
+// the content away so that the solved board shows through. It only reads; it writes no file.
+//
+// Opened by the play scene with data "moves" and "elapsedtime" (ms) and the actions
+// "resumeFunction" (next level), "refreshFunction" (replay) and "quitFunction" (leave).
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "game/Game.h"
+#include "game/scenes/OverlayBackNavigation.h"
+#include "game/toolkit/EventListenerUtils.h"
+#include "game/toolkit/TimerManager.h"
+#include "game/toolkit/TransitionManager.h"
+
+namespace veltis::game {
+
+// What the win screen asks of the achievement dispatcher. Any part left empty reads as "no
+// achievement to announce", so the Quillet banner shows.
+struct WinAchievements {
+    std::function<bool()> shouldDispatchLocalAchievement;
+    // The stored description list, in table order; also kept as the dispatcher's allAchievements.
+    std::function<std::optional<nlohmann::json>()> getAllAchievements;
+    // 1-based position in the achievement table of the last unlock requested.
+    std::function<std::optional<int>()> unlockAchievementIndex;
+    std::function<void()> resetAchievementIndex;
+};
+
+struct WinScreenSettings {
+    std::string quilletLink;  // Quillet's store page
+    WinAchievements achievements;
+};
+
+class GameStats : public engine::Scene {
+  public:
+    static constexpr const char* NAME = "GameStats";
+    static constexpr const char* CUP_FILE = "assets/icons/veltis-icon-cup-winner.png";
+    static constexpr const char* STAR_FILE = "assets/icons/veltis-icon-star-completed-game.png";
+    static constexpr const char* CHECK_DONE_FILE = "assets/icons/veltis-icon-check-completed.png";
+    static constexpr const char* CHECK_MISSED_FILE = "assets/icons/veltis-icon-check-not-completed.png";
+    static constexpr const char* MENU_FILE = "assets/icons/veltis-icon-menu-level.png";
+    static constexpr const char* REPLAY_FILE = "assets/icons/veltis-icon-refresh.png";
+    static constexpr const char* NEXT_FILE = "assets/icons/veltis-icon-next.png";
+    static constexpr const char* TOGGLE_FILE = "assets/icons/veltis-icon-hints-unlock.png";
+    static constexpr const char* ACHIEVEMENT_ICON_FILE = "assets/icons/icon-achievement-googleservices.png";
+    static constexpr const char* QUILLET_PICTURE = "assets/ui/menus/quillet.png";
+    // Shown when the stored descriptions have no entry at the unlocked position.
+    static constexpr const char* GENERIC_ACHIEVEMENT_KEY = "ACHIEVEMENT UNLOCKED";
+
+    GameStats(Game& game, WinScreenSettings settings);
+
+    void show(engine::ScenePhase phase, const engine::SceneEvent& event) override;
+    void hide(engine::ScenePhase phase, const engine::SceneEvent& event) override;
+    void destroy() override;
+
+    // The two lines as shown, e.g. "2 MOVES" and "1 MN 1 SECOND".
+    static std::string movesText(const TextDictionary& texts, int moves);
+    static std::string timeText(const TextDictionary& texts, double elapsedMs);
+    // Upper case for the Latin letters of both languages; other characters stay as they are.
+    static std::string toUpper(const std::string& text);
+
+    bool isToggleOn() const { return toggleOn_; }
+    // What the content toggle fades: everything but the four controls, all inside content().
+    const std::vector<engine::DisplayObjectPtr>& toggledElements() const { return toggled_; }
+    const engine::GroupPtr& content() const { return content_; }
+
+  private:
+    void build(const engine::SceneEvent& event);
+    void buildTitles();
+    void buildStars();
+    void buildLines(int moves, double elapsedMs);
+    void buildControls();
+    void buildCup();
+    void buildAchievementBanner();
+    void buildQuilletBanner();
+    void buildToggle();
+    bool isLastLevelOfPack() const;
+
+    void onToggle();
+    void onMenu();
+    void onReplay();
+    void onNext();
+    void onBack();
+    void cleanUp();
+
+    Game& game_;
+    WinScreenSettings settings_;
+    EventListenerUtils listeners_;
+    TransitionManager transitions_;
+    TimerManager timers_;
+    OverlayBackNavigation back_;
+    engine::SceneParams params_;
+    engine::GroupPtr content_;
+    std::vector<engine::DisplayObjectPtr> toggled_;
+    engine::TransitionHandle toggleFade_;
+    bool toggleOn_ = false;
+};
+
+}  // namespace veltis::game

@@ -1,0 +1,178 @@
+#include "game/scenes/HintLayer.h"
+
+#include <algorithm>
+
+#include "core/GamePin.h"
+#include "game/scenes/SceneBuilders.h"
+#include "game/toolkit/SoundDispatcher.h"
+
+namespace veltis::game {
+
+namespace {
+
+constexpr double kPadding = 1;
+// The play scene's rule when a level carries no tile size yet.
+constexpr int kSmallTileLimit = 8;
+
+double tileSizeOf(const GameLevel& level) {
+    if (level.tileSize) {
+        return *level.tileSize;
+    }
+    return level.gridRows.value_or(0) < kSmallTileLimit && level.gridColumns.value_or(0) < kSmallTileLimit
+               ? 40
+               : 30;
+}
+
+}  // namespace
+
+HintLayer::HintLayer(Game& game) : game_(game), back_(game.backNavigation) {}
+
+void HintLayer::show(engine::ScenePhase phase, const engine::SceneEvent& event) {
+    if (phase != engine::ScenePhase::Will) {
+        return;
+    }
+    params_ = event.params;
+    build();
+    back_.install([this] {
+        back_.release();
+        params_.action("resumeFunction")();
+        game_.engine.scenes().removeScene(NAME);
+    });
+}
+
+void HintLayer::hide(engine::ScenePhase phase, const engine::SceneEvent&) {
+    if (phase == engine::ScenePhase::Did) {
+        back_.release();
+    }
+}
+
+void HintLayer::destroy() {
+    back_.release();
+}
+
+void HintLayer::build() {
+    view().removeAll();
+    squares_.clear();
+    pins_.clear();
+    auto& engine = game_.engine;
+    const double w = engine.contentWidth();
+    const double h = engine.contentHeight();
+
+    auto cover = engine.newRect(&view(), w / 2, h / 2, w, h);
+    cover->fill = {0, 0, 0};
+    cover->alpha = 0.95;
+    cover->addTapListener([](const engine::TapEvent&) { return true; });
+
+    if (const auto& level = game_.navigator.currentLevel) {
+        buildSquares(*level);
+        buildPins(*level);
+    }
+    buildBackControl();
+}
+
+void HintLayer::buildSquares(const GameLevel& level) {
+    auto& engine = game_.engine;
+    const double size = tileSizeOf(level);
+    grid_ = Grid{};
+    grid_._rows = level.gridRows.value_or(0);
+    grid_._columns = level.gridColumns.value_or(0);
+    grid_._tileWidth = size;
+    grid_._tileHeight = size;
+    grid_._tilePaddingWidth = kPadding;
+    grid_._tilePaddingHeight = kPadding;
+    grid_.layoutAround(engine.contentWidth() / 2, engine.contentHeight() / 2);
+
+    static const std::vector<TileData> kNoTiles;
+    const auto& solved = level.winConfiguration ? *level.winConfiguration : kNoTiles;
+    for (int row = 1; row <= grid_._rows; ++row) {
+        for (int column = 1; column <= grid_._columns; ++column) {
+            const auto position = getScreenPositionMatchingGridPosition(
+                row, column, grid_, engine.contentWidth(), engine.contentHeight());
+            // A blank editor cell: white with a black outline until the layout colours it.
+            auto square = engine.newRect(&view(), position.x, position.y, size, size);
+            square->fill = {1, 1, 1};
+            square->stroke = {0, 0, 0};
+            square->strokeWidth = 1;
+            GameTile tile = GameTile::create(2);
+            tile.tileRow = row;
+            tile.tileColumn = column;
+
+            const auto found = std::find_if(solved.begin(), solved.end(), [&](const TileData& data) {
+                return data.row == row && data.col == column;
+            });
+            if (found != solved.end()) {
+                square->fill = toColor(game_.colors.RGBByIndex(found->colorIndex));
+                tile.colorIndex = found->colorIndex;
+            } else {
+                square->alpha = 0;
+                tile.colorIndex = EMPTY_COLOR_INDEX;
+            }
+            squares_.push_back({square, tile});
+        }
+    }
+}
+
+void HintLayer::buildPins(const GameLevel& level) {
+    auto& engine = game_.engine;
+    for (const GamePin& pin : level.pins()) {
+        const auto square = std::find_if(squares_.begin(), squares_.end(), [&](const HintSquare& s) {
+            return s.tile.standsOn(pin.gridRow, pin.gridCol);
+        });
+        PinProperties given;
+        given.orientation = pin.orientation;
+        given.type = pin.shownPinSize();
+        given.gridRow = pin.gridRow;
+        given.gridCol = pin.gridCol;
+        given.colorIndex = pin.colorIndex;
+        given.state = "on";
+        const GameTile* tile = square != squares_.end() ? &square->tile : nullptr;
+        const PinProperties properties = pinPropertiesFromTileGrid(tile, &given);
+        const GamePin record = GamePin::buildWithProperties(properties);
+        const std::string type = properties.type.value_or("small");
+        const double side = pinImageSize(type);
+
+        auto image =
+            engine.newImage(&view(), pinImageFile(properties.state.value_or("on"), type), side, side);
+        if (square != squares_.end()) {
+            const auto at =
+                getScreenPositionFromTile(record, {square->square->x, square->square->y},
+                                          square->square->width, square->square->height, side, side);
+            image->x = at.x;
+            image->y = at.y;
+        } else {
+            // A pin outside the grid: at its cell's position, as the board would put it.
+            const auto at = getScreenPositionMatchingGridPosition(
+                pin.gridRow, pin.gridCol, grid_, engine.contentWidth(), engine.contentHeight());
+            image->x = at.x;
+            image->y = at.y;
+        }
+        // The pin's own colour, not its companion.
+        image->fill = toColor(game_.colors.RGBByIndex(record.colorIndex));
+        pins_.push_back(image);
+    }
+}
+
+void HintLayer::buildBackControl() {
+    auto& engine = game_.engine;
+    const double x = engine.contentWidth() / 2;
+    const double y = engine.contentHeight() - (50 + 0.3 * BACK_SIZE);
+    auto area = engine.newRect(&view(), x, y, 4 * BACK_SIZE, 2 * BACK_SIZE);
+    area->fill = {0, 0, 0};
+    area->alpha = 0.1;
+    auto image = engine.newImage(&view(), BACK_FILE, BACK_SIZE, BACK_SIZE);
+    image->x = x;
+    image->y = y;
+    area->addTapListener([this](const engine::TapEvent&) {
+        close();
+        return true;
+    });
+}
+
+void HintLayer::close() {
+    back_.release();
+    game_.sounds.dispatchSoundWithKey(SoundDispatcher::SOUND_HINT_BACK);
+    params_.action("resumeFunction")();
+    game_.engine.scenes().removeScene(NAME);
+}
+
+}  // namespace veltis::game

@@ -1,0 +1,57 @@
+#pragma once
+// The hint: an overlay showing the current level's solved layout on the board's own geometry,
+// every pin lit, over a dark cover. Closed by its back control or the back key; the board, the
+// move counter and the clock beneath are left alone. Opened by the play scene with the action
+// "resumeFunction", which lets the board take touches again.
+
+#include <vector>
+
+#include "core/GameTile.h"
+#include "core/Grid.h"
+#include "engine/Engine.h"
+#include "game/Game.h"
+#include "game/scenes/OverlayBackNavigation.h"
+
+namespace veltis::game {
+
+class HintLayer : public engine::Scene {
+  public:
+    static constexpr const char* NAME = "HintLayer";
+    static constexpr const char* BACK_FILE = "assets/icons/veltis-icon-back-hint.png";
+    static constexpr double BACK_SIZE = 37;
+    // Colour index of a cell the solved layout leaves empty.
+    static constexpr int EMPTY_COLOR_INDEX = -1;
+
+    struct HintSquare {
+        engine::RectPtr square;
+        GameTile tile;
+    };
+
+    explicit HintLayer(Game& game);
+
+    void show(engine::ScenePhase phase, const engine::SceneEvent& event) override;
+    void hide(engine::ScenePhase phase, const engine::SceneEvent& event) override;
+    void destroy() override;
+
+    // One square per cell, row by row from the top, left to right.
+    const std::vector<HintSquare>& squares() const { return squares_; }
+    const std::vector<engine::ImagePtr>& pinImages() const { return pins_; }
+    // The layout fields: rows, columns, tile size, padding 1, the board's top-left corner.
+    const Grid& grid() const { return grid_; }
+
+  private:
+    void build();
+    void buildSquares(const GameLevel& level);
+    void buildPins(const GameLevel& level);
+    void buildBackControl();
+    void close();
+
+    Game& game_;
+    OverlayBackNavigation back_;
+    engine::SceneParams params_;
+    Grid grid_;
+    std::vector<HintSquare> squares_;
+    std::vector<engine::ImagePtr> pins_;
+};
+
+}  // namespace veltis::game

@@ -1,0 +1,159 @@
+#include "game/scenes/play/PlayLayout.h"
+
+#include <algorithm>
+
+#include "core/DirectionUtils.h"
+#include "game/scenes/play/PlayLighting.h"
+
+namespace veltis::game::PlayLayout {
+
+namespace {
+
+constexpr double kGap = 1;
+constexpr double kPinFadeInMs = 150;
+constexpr double kPinFadeInStepMs = 80;
+
+engine::Color toColor(const Rgb& rgb) {
+    return {rgb.r, rgb.g, rgb.b};
+}
+
+void removeTiles(PlayState& state) {
+    for (TileView& view : state.tileViews) {
+        state.engine.cancel(view.slide);
+        state.engine.cancel(view.runningTransition);
+        view.square->removeSelf();
+        view.gem->removeSelf();
+    }
+    state.tileViews.clear();
+    state.grid.tiles.clear();
+}
+
+}  // namespace
+
+double tileSizeFor(int rows, int columns) {
+    return (columns < 8 && rows < 8) ? 40 : 30;
+}
+
+ScreenPosition cellPosition(const PlayState& state, int row, int column) {
+    return getScreenPositionMatchingGridPosition(row, column, state.grid, state.engine.contentWidth(),
+                                                 state.engine.contentHeight());
+}
+
+void layoutGrid(PlayState& state) {
+    removeTiles(state);
+    Grid& grid = state.grid;
+    grid._tilePaddingWidth = kGap;
+    grid._tilePaddingHeight = kGap;
+    grid._columns = state.level->gridColumns.value_or(0);
+    grid._rows = state.level->gridRows.value_or(0);
+    const double size = tileSizeFor(grid._rows, grid._columns);
+    state.level->tileSize = size;
+    grid._tileWidth = size;
+    grid._tileHeight = size;
+    grid.layoutAround(state.engine.contentWidth() / 2, state.engine.contentHeight() / 2);
+}
+
+void buildTiles(PlayState& state) {
+    Grid& grid = state.grid;
+    grid.buildTiles(state.level->playLayout());
+    const double size = grid._tileWidth;
+    state.tileViews.clear();
+    state.tileViews.reserve(grid.tiles.size());
+    for (GameTile& record : grid.tiles) {
+        TileSquare built = buildTileWithSize(state.colors.RGBByIndex(record.colorIndex), size, size);
+        const ScreenPosition at = cellPosition(state, record.tileRow, record.tileColumn);
+        built.square->x = at.x;
+        built.square->y = at.y;
+        auto gem = std::make_shared<engine::Rect>(at.x, at.y, size / 2, size / 2);
+        gem->fill = toColor(state.colors.RGBGradientByIndex(record.colorIndex));
+        gem->isVisible = false;
+        record.hasGem = true;
+        record.isGemPulsing = false;
+        state.view.insert(built.square);
+        state.view.insert(gem);
+        state.tileViews.push_back(TileView{built.square, gem, {}, {}});
+    }
+}
+
+void buildPins(PlayState& state) {
+    state.pinFadeIns.clear();
+    state.pins.clear();
+    const auto levelPins = state.level->pins();
+    const auto weak = state.weak_from_this();
+    const std::uint64_t generation = state.boardGeneration;
+    for (std::size_t i = 0; i < levelPins.size(); ++i) {
+        const GamePin& pin = levelPins[i];
+        const auto tileIndex = state.grid.tileIndexAt(pin.gridRow, pin.gridCol);
+        TileSquare tile;
+        if (tileIndex) {
+            tile = TileSquare{state.tileViews[*tileIndex].square, state.grid.tiles[*tileIndex]};
+        }
+        const TileSquare* onTile = tileIndex ? &tile : nullptr;
+        const ScreenPosition cell = cellPosition(state, pin.gridRow, pin.gridCol);
+        const int shownColor = std::max(1, pin.colorIndex);
+
+        PinView view;
+        const PinProperties litProperties = PinProperties::ofPin(pin, "on");
+        view.lit = displayablePinFromTileGrid(state.engine, state.colors, onTile, &litProperties);
+        view.lit.image->fill = toColor(state.colors.RGBGradientByIndex(shownColor));
+        if (!onTile) {
+            view.lit.image->x = cell.x;
+            view.lit.image->y = cell.y;
+        }
+        state.view.insert(view.lit.image);
+
+        const PinProperties unlitProperties = PinProperties::ofPin(pin, "off");
+        view.unlit = displayablePinFromTileGrid(state.engine, state.colors, onTile, &unlitProperties);
+        view.unlit.image->fill = toColor(state.colors.RGBByIndex(shownColor));
+        state.view.insert(view.unlit.image);
+        view.unlit.gamePin = pin;
+        if (!onTile) {
+            view.unlit.image->x = cell.x;
+            view.unlit.image->y = cell.y;
+        }
+        view.unlit.image->alpha = 0;
+        view.lit.image->isVisible = false;
+        state.pins.push_back(std::move(view));
+        PlayLighting::attachLinkToPin(state, i);
+
+        engine::TransitionParams fade;
+        fade.time = kPinFadeInMs;
+        fade.delay = kPinFadeInStepMs * static_cast<double>(i + 1);
+        fade.alpha = 1;
+        fade.onComplete = [weak, generation, i] {
+            const auto live = weak.lock();
+            if (live && live->boardGeneration == generation) {
+                PlayLighting::displayPinLink(*live, i);
+            }
+        };
+        state.pinFadeIns.push_back(state.engine.to(state.pins[i].unlit.image, std::move(fade)));
+    }
+}
+
+void removeBoard(PlayState& state) {
+    ++state.boardGeneration;
+    for (const auto& fade : state.pinFadeIns) {
+        state.engine.cancel(fade);
+    }
+    state.pinFadeIns.clear();
+    for (const auto& timer : state.moveTimers) {
+        state.engine.cancel(timer);
+    }
+    state.moveTimers.clear();
+    state.pendingTiles.clear();
+    state.reentryCells.clear();
+    removeTiles(state);
+    for (PinView& pin : state.pins) {
+        for (LinkBar& link : pin.borderTileLinkList) {
+            state.engine.cancel(link.grow);
+            if (link.bar) {
+                link.bar->removeSelf();
+            }
+        }
+        pin.unlit.image->removeSelf();
+        pin.lit.image->removeSelf();
+    }
+    state.pins.clear();
+}
+
+}  // namespace veltis::game::PlayLayout

@@ -1,0 +1,166 @@
+#include "game/scenes/play/PlayLevelEnd.h"
+
+#include "game/scenes/play/PlayControls.h"
+#include "game/scenes/play/PlayLighting.h"
+#include "game/scenes/play/proto.h"
+
+namespace veltis::game::PlayLevelEnd {
+
+namespace {
+
+// An action for an overlay or a timer that does nothing once the scene is gone.
+template <typename F>
+std::function<void()> onScene(proto& scene, F action) {
+    const auto self = scene.weak_from_this();
+    return [self, action] {
+        if (const auto live = self.lock()) {
+            action(*live);
+        }
+    };
+}
+
+void later(proto& scene, double ms, std::function<void()> action) {
+    scene.state().endTimers.push_back(scene.game().engine.performWithDelay(ms, std::move(action)));
+}
+
+// The scene a won tutorial level hands over to, for levels 1 to 3.
+const char* tutorialPageAfter(int levelIndex) {
+    switch (levelIndex) {
+        case 1:
+            return "TutorialLayer3";
+        case 2:
+            return "TutorialLayer5";
+        case 3:
+            return "TutorialLayer4";
+        default:
+            return nullptr;
+    }
+}
+
+void showWinScreen(proto& scene, double elapsedMs) {
+    Game& g = scene.game();
+    PlayControls::setHudVisible(scene, false);
+    g.navigator.isModeTutorial = false;
+    engine::OverlayOptions options;
+    options.isModal = true;
+    options.time = kStatsShowMs;
+    options.params.data["moves"] = scene.state().movesMade;
+    options.params.data["elapsedtime"] = elapsedMs;
+    options.params.actions["resumeFunction"] = onScene(scene, resumeFunction);
+    options.params.actions["refreshFunction"] = onScene(scene, refreshFunction);
+    options.params.actions["quitFunction"] = onScene(scene, quitFunction);
+    g.engine.scenes().showOverlay("GameStats", std::move(options));
+    later(scene, kEndPauseMs, onScene(scene, [](proto& live) {
+              engine::PlayOptions chime;
+              chime.channel = kChimeChannel;
+              live.game().engine.audio().play(live.chime(), chime);
+          }));
+}
+
+void afterWinPause(proto& scene, double elapsedMs) {
+    Game& g = scene.game();
+    g.backNavigation.ignoreBackPress(false);
+    const auto& nav = g.navigator;
+    const int index = nav.currentLevelIndex.value_or(0);
+    const bool isTutorialStep = nav.isModeTutorial && nav.currentPack &&
+                                nav.currentPack->packName == GameNavigator::INITIAL_PACK &&
+                                index < GameTutorial::LAST_GUIDED_LEVEL;
+    if (isTutorialStep) {
+        if (const char* page = tutorialPageAfter(index)) {
+            PlayState& s = scene.state();
+            for (std::size_t pin = 0; pin < s.pins.size(); ++pin) {
+                PlayLighting::hidePinLink(s, pin);
+            }
+            g.navigator.nextLevel();
+            scene.stopListening();
+            engine::SceneOptions options;
+            options.effect = engine::SceneEffect::Fade;
+            options.time = kTutorialFadeMs;
+            options.params.data["shouldGotoSetting"] = false;
+            g.engine.scenes().gotoScene(page, std::move(options));
+        } else {
+            later(scene, kTutorialNextLevelMs, onScene(scene, resumeFunction));
+        }
+        return;
+    }
+    g.achievements.dispatchAchievementIfNecessary();
+    later(scene, kEndPauseMs, onScene(scene, [elapsedMs](proto& live) { showWinScreen(live, elapsedMs); }));
+}
+
+void showControlsUnlessGuided(proto& scene, bool withHud) {
+    if (scene.isGuidedLevel() && scene.game().navigator.isModeTutorial) {
+        return;
+    }
+    PlayState& s = scene.state();
+    s.menuButton->isVisible = true;
+    s.restartButton->isVisible = true;
+    if (withHud) {
+        PlayControls::setHudVisible(scene, true);
+    }
+    PlayControls::updateSkipButtons(scene);
+}
+
+}  // namespace
+
+void win(proto& scene) {
+    Game& g = scene.game();
+    PlayState& s = scene.state();
+    g.backNavigation.ignoreBackPress(true);
+    s.isLevelEnding = true;
+    g.unlockedLevels.unlockNextLevel();
+    scene.stopListening();
+    if (scene.isGuidedLevel()) {
+        scene.tutorial().reset(scene.view(), s.tutorialGroup);
+    }
+    const double elapsedMs = g.engine.systemTimeMs() - s.startTime;
+    g.scoring.updateLevel(s.level->levelID.value_or(nullptr), s.movesMade, elapsedMs);
+    later(scene, kEndPauseMs, onScene(scene, [elapsedMs](proto& live) { afterWinPause(live, elapsedMs); }));
+}
+
+void checkNoMoreMoves(proto& scene) {
+    PlayState& s = scene.state();
+    if (s.movesLeft > 0) {
+        return;
+    }
+    s.isLevelEnding = true;
+    scene.stopListening();
+    if (scene.isGuidedLevel()) {
+        scene.tutorial().cancelAnimation();
+    }
+    later(scene, kEndPauseMs, onScene(scene, [](proto& live) {
+              engine::OverlayOptions options;
+              options.time = kGameOverShowMs;
+              options.params.actions["callBack"] = onScene(live, restartAfterNoMoreMoves);
+              live.game().engine.scenes().showOverlay("GameOverLayer", std::move(options));
+          }));
+}
+
+void resumeFunction(proto& scene) {
+    Game& g = scene.game();
+    g.navigator.nextLevel();
+    scene.takeCurrentLevel();
+    scene.view().alpha = 1;
+    scene.didPressRefresh();
+    scene.startListening();
+    showControlsUnlessGuided(scene, false);
+}
+
+void refreshFunction(proto& scene) {
+    scene.didPressRefresh();
+    scene.startListening();
+    showControlsUnlessGuided(scene, true);
+}
+
+void quitFunction(proto& scene) {
+    scene.stopListening();
+    scene.leavePlayScene(false);
+}
+
+void restartAfterNoMoreMoves(proto& scene) {
+    scene.game().engine.scenes().hideOverlay();
+    scene.didPressRefresh();
+    PlayControls::updateSkipButtons(scene);
+    scene.startListening();
+}
+
+}  // namespace veltis::game::PlayLevelEnd

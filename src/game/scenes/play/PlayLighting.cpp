@@ -1,0 +1,256 @@
+#include "game/scenes/play/PlayLighting.h"
+
+#include <algorithm>
+
+#include "core/DirectionUtils.h"
+#include "core/GameBrain.h"
+#include "game/toolkit/SoundDispatcher.h"
+
+namespace veltis::game::PlayLighting {
+
+namespace {
+
+using namespace DirectionUtils;
+
+bool isHorizontal(int barOrientation) {
+    return barOrientation == LEFT || barOrientation == RIGHT;
+}
+
+bool inRegion(const PlayState& state, const std::vector<std::size_t>& region, std::size_t tile) {
+    const GameTile& t = state.grid.tiles[tile];
+    return std::any_of(region.begin(), region.end(),
+                       [&](std::size_t r) { return state.grid.tiles[r].standsOn(t.tileRow, t.tileColumn); });
+}
+
+}  // namespace
+
+LinkSize linkSizeFor(int pinOrientation) {
+    if (pinOrientation == CENTER) {
+        return {4, 2, 300};
+    }
+    return {2, 4, 500};
+}
+
+void attachLinkToPin(PlayState& state, std::size_t pin) {
+    PinView& view = state.pins[pin];
+    const double px = view.unlit.image->x;
+    const double py = view.unlit.image->y;
+    const LinkSize size = linkSizeFor(view.unlit.gamePin.orientation);
+    const double s = size.start();
+    const Rgb rgb = state.colors.RGBByIndex(std::max(1, view.unlit.gamePin.colorIndex));
+    // Each bar is anchored at its start point, so that growing it leaves that point in place.
+    struct Shape {
+        int orientation;
+        double x, y, width, height, anchorX, anchorY;
+    };
+    const Shape shapes[4] = {
+        {LEFT, px + s, py, size.length, kLinkThickness, 0, 0.5},
+        {RIGHT, px - s, py, size.length, kLinkThickness, 1, 0.5},
+        {UP, px, py + s, kLinkThickness, size.length, 0.5, 0},
+        {DOWN, px, py - s, kLinkThickness, size.length, 0.5, 1},
+    };
+    for (int k = 0; k < 4; ++k) {
+        const Shape& shape = shapes[k];
+        auto bar = std::make_shared<engine::Rect>(shape.x, shape.y, shape.width, shape.height);
+        bar->anchorX = shape.anchorX;
+        bar->anchorY = shape.anchorY;
+        bar->fill = {rgb.r, rgb.g, rgb.b};
+        bar->isVisible = false;
+        state.view.insert(bar);
+        view.borderTileLinkList[k] = LinkBar{bar, shape.orientation, {}};
+    }
+}
+
+void displayPinLink(PlayState& state, std::size_t pin) {
+    if (pin >= state.pins.size()) {
+        return;
+    }
+    const GamePin& record = state.pins[pin].unlit.gamePin;
+    std::vector<std::optional<std::size_t>> tiles;
+    if (record.orientation == CENTER) {
+        for (std::size_t t : getSurroundingTilesForPin(state, pin)) {
+            tiles.emplace_back(t);
+        }
+    } else {
+        tiles.push_back(state.grid.tileIndexAt(record.gridRow, record.gridCol));
+    }
+    for (const auto& tile : tiles) {
+        for (LinkBar& link : state.pins[pin].borderTileLinkList) {
+            if (borderTileLinkMatchTile(state, pin, link, tile)) {
+                animateLink(state, link, pin);
+            }
+        }
+    }
+}
+
+void hidePinLink(PlayState& state, std::size_t pin) {
+    for (LinkBar& link : state.pins[pin].borderTileLinkList) {
+        state.engine.cancel(link.grow);
+        link.grow = {};
+        link.bar->isVisible = false;
+        link.bar->xScale = 1;
+        link.bar->yScale = 1;
+    }
+}
+
+bool borderTileLinkMatchTile(const PlayState& state, std::size_t pin, const LinkBar& link,
+                             std::optional<std::size_t> tile) {
+    if (!tile || !state.tileViews[*tile].gem->isVisible) {
+        return false;
+    }
+    const GamePin& p = state.pins[pin].unlit.gamePin;
+    const GameTile& t = state.grid.tiles[*tile];
+    if (t.colorIndex != p.colorIndex) {
+        return false;
+    }
+    if (p.orientation != CENTER) {
+        return link.orientation == p.orientation;
+    }
+    const bool sameColumn = t.tileColumn == p.gridCol;
+    const bool sameRow = t.tileRow == p.gridRow;
+    return (sameColumn && t.tileRow > p.gridRow && link.orientation == UP) ||
+           (sameColumn && t.tileRow < p.gridRow && link.orientation == DOWN) ||
+           (sameRow && t.tileColumn < p.gridCol && link.orientation == RIGHT) ||
+           (sameRow && t.tileColumn > p.gridCol && link.orientation == LEFT);
+}
+
+void animateLink(PlayState& state, LinkBar& link, std::size_t pin) {
+    if (link.bar->isVisible) {
+        return;
+    }
+    link.bar->isVisible = true;
+    const LinkSize size = linkSizeFor(state.pins[pin].unlit.gamePin.orientation);
+    engine::TransitionParams grow;
+    grow.time = size.growMs;
+    if (isHorizontal(link.orientation)) {
+        grow.xScale = kLinkGrowth;
+    } else {
+        grow.yScale = kLinkGrowth;
+    }
+    link.grow = state.engine.to(link.bar, std::move(grow));
+}
+
+std::vector<std::size_t> getSurroundingTilesForPin(const PlayState& state, std::size_t pin) {
+    const GamePin& p = state.pins[pin].unlit.gamePin;
+    const Cell around[4] = {{p.gridRow - 1, p.gridCol},
+                            {p.gridRow + 1, p.gridCol},
+                            {p.gridRow, p.gridCol - 1},
+                            {p.gridRow, p.gridCol + 1}};
+    std::vector<std::size_t> result;
+    for (const Cell& cell : around) {
+        const auto tile = state.grid.tileIndexAt(cell.row, cell.column);
+        if (tile && state.grid.tiles[*tile].colorIndex == p.colorIndex) {
+            result.push_back(*tile);
+        }
+    }
+    return result;
+}
+
+std::vector<std::size_t>& floodRegion(const PlayState& state, std::size_t tile,
+                                      std::vector<std::size_t>& region) {
+    for (std::size_t next : GameBrain::findNeighbours(state.grid.tiles[tile], state.grid, {})) {
+        if (!inRegion(state, region, next)) {
+            region.push_back(next);
+            floodRegion(state, next, region);
+        }
+    }
+    return region;
+}
+
+void startPulse(PlayState& state, std::size_t tile) {
+    const auto weak = state.weak_from_this();
+    const std::uint64_t generation = state.boardGeneration;
+    // One step of the pulse; the next starts only while the gem is still shown.
+    struct Step {
+        static void run(PlayState& s, std::size_t t, double alpha, std::weak_ptr<PlayState> w,
+                        std::uint64_t gen) {
+            engine::TransitionParams p;
+            p.time = kPulseStepMs;
+            p.alpha = alpha;
+            p.onComplete = [w, t, alpha, gen] {
+                const auto live = w.lock();
+                if (!live || live->boardGeneration != gen || t >= live->tileViews.size()) {
+                    return;
+                }
+                if (live->tileViews[t].gem->isVisible) {
+                    run(*live, t, alpha == 1 ? kPulseLowAlpha : 1, w, gen);
+                } else {
+                    live->tileViews[t].runningTransition = {};
+                    live->grid.tiles[t].isGemPulsing = false;
+                }
+            };
+            s.tileViews[t].runningTransition = s.engine.to(s.tileViews[t].gem, std::move(p));
+            s.grid.tiles[t].isGemPulsing = true;
+        }
+    };
+    Step::run(state, tile, 1, weak, generation);
+}
+
+void stopGem(PlayState& state, std::size_t tile) {
+    TileView& view = state.tileViews[tile];
+    view.gem->isVisible = false;
+    if (view.runningTransition) {
+        state.engine.cancel(view.runningTransition);
+        view.runningTransition = {};
+    }
+    state.grid.tiles[tile].isGemPulsing = false;
+}
+
+void updatePins(PlayState& state) {
+    state.isUpdatingPins = true;
+    const GameLevel& level = *state.level;
+    const auto groups = GameBrain::updatePinsIfNecessary2(state.grid, level);
+    const auto levelPins = level.pins();
+
+    std::vector<bool> isLit(state.grid.tiles.size(), false);
+    std::vector<std::size_t> region;
+    for (const auto& group : groups) {
+        for (std::size_t pin : group) {
+            const GamePin& p = levelPins[pin];
+            const auto start = state.grid.tileIndexAt(p.gridRow, p.gridCol);
+            if (!start) {
+                continue;
+            }
+            floodRegion(state, *start, region);
+            region.push_back(*start);
+            for (std::size_t tile : region) {
+                isLit[tile] = true;
+                if (!state.tileViews[tile].runningTransition) {
+                    state.tileViews[tile].gem->alpha = 0;
+                    state.tileViews[tile].gem->isVisible = true;
+                    startPulse(state, tile);
+                }
+            }
+        }
+    }
+    for (std::size_t tile = 0; tile < state.grid.tiles.size(); ++tile) {
+        if (!isLit[tile]) {
+            stopGem(state, tile);
+        }
+    }
+    for (std::size_t pin = 0; pin < state.pins.size(); ++pin) {
+        displayPinLink(state, pin);
+        PinView& view = state.pins[pin];
+        if (GameBrain::isPinLit(groups, levelPins, view.unlit.gamePin)) {
+            if (!view.lit.image->isVisible && state.hooks.playSound) {
+                state.hooks.playSound(SoundDispatcher::SOUND_PINS);
+            }
+            view.lit.image->isVisible = true;
+        } else {
+            view.lit.image->isVisible = false;
+        }
+    }
+    state.isUpdatingPins = false;
+    state.needsPinUpdate = false;
+}
+
+bool isLevelComplete(const PlayState& state) {
+    std::vector<GameBrain::LitPinImage> lit;
+    lit.reserve(state.pins.size());
+    for (const PinView& pin : state.pins) {
+        lit.push_back({pin.lit.gamePin, pin.lit.image->isVisible});
+    }
+    return GameBrain::isFinished(state.grid, lit);
+}
+
+}  // namespace veltis::game::PlayLighting

@@ -1,0 +1,52 @@
+#pragma once
+// After a move has come to rest: which pins are connected, the pulse of the chains' gems, the lit
+// pin images with their sound, and the link bars that grow from each lit pin towards its tiles.
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "game/scenes/play/PlayState.h"
+
+namespace veltis::game::PlayLighting {
+
+// Bar sizes by the pin's orientation: side pins have short bars a little away from the pin,
+// CENTER pins longer ones closer in. A grown bar is five times its rest length.
+struct LinkSize {
+    double length = 0;
+    double gap = 0;
+    double growMs = 0;
+    double start() const { return length / 2 + gap; }
+};
+LinkSize linkSizeFor(int pinOrientation);
+inline constexpr double kLinkThickness = 5;
+inline constexpr double kLinkGrowth = 5;
+inline constexpr double kPulseStepMs = 1000;
+inline constexpr double kPulseLowAlpha = 0.3;
+
+// Four hidden bars at the pin's unlit image, added to the view after it.
+void attachLinkToPin(PlayState& state, std::size_t pin);
+// Grows the bars of the pin that reach a lit tile of its colour.
+void displayPinLink(PlayState& state, std::size_t pin);
+// Hides the four bars at their rest length; a bar hidden while growing stops growing.
+void hidePinLink(PlayState& state, std::size_t pin);
+bool borderTileLinkMatchTile(const PlayState& state, std::size_t pin, const LinkBar& link,
+                             std::optional<std::size_t> tile);
+void animateLink(PlayState& state, LinkBar& link, std::size_t pin);
+// Tiles of the pin's colour above, below, left and right of its cell, in that order.
+std::vector<std::size_t> getSurroundingTilesForPin(const PlayState& state, std::size_t pin);
+// Adds to region every tile of the tile's same-coloured area not already in it.
+std::vector<std::size_t>& floodRegion(const PlayState& state, std::size_t tile,
+                                      std::vector<std::size_t>& region);
+
+// Pulse of a gem between full and faint opacity, a second each way, while the gem is shown.
+void startPulse(PlayState& state, std::size_t tile);
+// Hides the gem and stops its pulse.
+void stopGem(PlayState& state, std::size_t tile);
+
+// The analysis and the lighting that follows it.
+void updatePins(PlayState& state);
+// Every pin lit and every tile of a pin colour pulsing.
+bool isLevelComplete(const PlayState& state);
+
+}  // namespace veltis::game::PlayLighting

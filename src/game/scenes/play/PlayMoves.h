@@ -1,0 +1,61 @@
+#pragma once
+// A swipe on a tile rotates its row or column by one step: every tile moves to the next occupied
+// cell ahead, the front one leaves past the edge and comes back into the rear cell. The records
+// change at once; the squares follow in 150 ms linear slides started from the frame handler.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/scenes/play/PlayState.h"
+
+namespace veltis::game::PlayMoves {
+
+inline constexpr double kSlideMs = 150;
+inline constexpr double kBackKeyDelayMs = 1000;
+inline constexpr double kRotationVolume = 0.2;
+inline constexpr int kRotationChannel = 2;
+
+// The opposite of a direction (LEFT and RIGHT, UP and DOWN).
+int opposite(int direction);
+
+// The last tile, in grid order, whose hit square (its displayed side plus the gap, edges
+// included) holds the point.
+std::optional<std::size_t> touchedTile(const PlayState& state, double x, double y);
+
+// Tiles on the tile's line beyond it in the direction, in grid order.
+std::vector<std::size_t> tilesBeyond(const PlayState& state, std::size_t tile, int direction);
+// The cell of the behind tile farthest from the tile, or the tile's own cell with none behind.
+Cell rearCellOf(const PlayState& state, std::size_t tile, const std::vector<std::size_t>& behind,
+                int behindDirection);
+// The row (UP, DOWN) or column (LEFT, RIGHT) the tile moves to: the next occupied cell ahead, or
+// the first index past the board's edge.
+int moveTargetFor(const PlayState& state, std::size_t tile, int direction);
+bool isOffBoard(const PlayState& state, const GameTile& tile);
+
+// Whether a swipe may start a move now: no analysis under way and nothing of the last move still
+// pending or sliding (a re-entering tile included, so the board never turns under it).
+bool isBoardAtRest(const PlayState& state);
+bool isAnyTileFalling(const PlayState& state);
+
+// Rotates the line of the tile under (x, y) in the direction, counts the move and queues the
+// tiles. Refused (false, nothing counted) with no moves left outside the tutorial, while the board
+// is not at rest, or when no tile is under the point.
+bool didSwipeBoard(PlayState& state, double x, double y, int direction, bool isModeTutorial);
+
+// One move: counts it, hides the link bars and queues the line's tiles with their new cells.
+void rotateLine(PlayState& state, std::size_t touched, int direction);
+
+// One step of the move animation (first branch of the frame handler).
+void stepMoveAnimation(PlayState& state);
+
+// Counts a move and refreshes the moves-left text and its colour.
+void countMove(PlayState& state);
+// At least two digits: "07", "00", "12".
+std::string movesText(int movesLeft);
+// Green, then orange at 2 left and red at 1, unless the budget itself is that small; nothing
+// for 0 (the colour stays).
+std::optional<std::string> movesColor(int movesLeft, int moveBudget);
+
+}  // namespace veltis::game::PlayMoves

@@ -1,0 +1,125 @@
+#pragma once
+// Everything the play scene holds while a level is on the screen, in one place. The parts of the
+// scene (layout, moves, lighting, display and controls, level end) are functions over it.
+//
+// Tiles are named by their index in grid.tiles, the order they were built in; tileViews[i] is the
+// square and gem of grid.tiles[i]. Pins are named by their index in the level's pin list;
+// pins[i] holds both images of pin i, so the unlit and lit lists can never drift apart.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/ColorUtils.h"
+#include "core/GameLevel.h"
+#include "core/Grid.h"
+#include "engine/Engine.h"
+#include "game/board/PinImage.h"
+
+namespace veltis::game {
+
+// What the board parts ask of the rest of the game.
+struct PlayHooks {
+    std::function<void(const std::string& soundKey)> playSound;
+    std::function<void(bool isIgnored)> ignoreBackPress;
+};
+
+struct TileView {
+    engine::RectPtr square;
+    engine::RectPtr gem;
+    engine::TransitionHandle slide;
+    // The step of the gem's pulse under way; empty while the gem is not pulsing.
+    engine::TransitionHandle runningTransition;
+};
+
+// A short bar that grows from a pin towards the lit tile it touches. orientation names the side
+// of the tile it reaches.
+struct LinkBar {
+    engine::RectPtr bar;
+    int orientation = 0;
+    engine::TransitionHandle grow;
+};
+
+struct PinView {
+    // Carries the level's own pin record.
+    PinImage unlit;
+    // Carries a record built from the pin's properties (colour at least 1).
+    PinImage lit;
+    // LEFT, RIGHT, UP, DOWN.
+    std::array<LinkBar, 4> borderTileLinkList;
+};
+
+struct Cell {
+    int row = 0;
+    int column = 0;
+};
+
+struct PlayState : std::enable_shared_from_this<PlayState> {
+    PlayState(engine::Engine& engine, const ColorUtils& colors, engine::Group& view, PlayHooks hooks)
+        : engine(engine), colors(colors), view(view), hooks(std::move(hooks)) {}
+
+    engine::Engine& engine;
+    const ColorUtils& colors;
+    engine::Group& view;
+    PlayHooks hooks;
+
+    std::shared_ptr<GameLevel> level;
+    std::string playMode;
+
+    Grid grid;
+    std::vector<TileView> tileViews;
+    std::vector<PinView> pins;
+    std::vector<engine::TransitionHandle> pinFadeIns;
+
+    int movesMade = 0;
+    int movesLeft = 0;
+    int moveBudget = 0;
+    double recordMoves = 0;
+    double recordTime = 0;
+    bool hasNoRecord = true;
+    double startTime = 0;
+
+    std::vector<std::size_t> pendingTiles;
+    std::map<std::size_t, Cell> reentryCells;
+    // Timers of the move in flight, cancelled with the board.
+    std::vector<engine::TimerHandle> moveTimers;
+    // Bumped whenever the board is torn down, so that nothing started for an old board acts on
+    // a new one.
+    std::uint64_t boardGeneration = 0;
+
+    bool isBoardActive = false;
+    bool needsPinUpdate = false;
+    bool isUpdatingPins = false;
+    bool isLevelEnding = false;
+
+    // Heads-up display and buttons (created by the display part; may be absent in board tests).
+    engine::GroupPtr movesGroup;
+    engine::TextPtr movesLeftText;
+    engine::TextPtr movesLabel;
+    engine::LinePtr movesRule;
+    engine::GroupPtr levelNumberGroup;
+    engine::TextPtr levelIndexText;
+    engine::TextPtr packSizeText;
+    engine::ImagePtr completedStar;
+    engine::ImagePtr solvedStar;
+    bool isCompletedStarActive = false;
+    bool isSolvedStarActive = false;
+    engine::ImagePtr menuButton;
+    engine::ImagePtr restartButton;
+    engine::ImagePtr nextButton;
+    engine::ImagePtr previousButton;
+    engine::ImagePtr hintButton;
+
+    // The in-play tutorial's group, kept across restarts.
+    engine::GroupPtr tutorialGroup;
+    // Timers of the level's end (win, out of moves), cancelled when the scene is left.
+    std::vector<engine::TimerHandle> endTimers;
+};
+
+}  // namespace veltis::game

@@ -1,0 +1,324 @@
+#include "game/scenes/play/proto.h"
+
+#include "core/DirectionUtils.h"
+#include "core/FatalError.h"
+#include "core/GameBrain.h"
+#include "game/scenes/play/PlayControls.h"
+#include "game/scenes/play/PlayLayout.h"
+#include "game/scenes/play/PlayLevelEnd.h"
+#include "game/scenes/play/PlayLighting.h"
+#include "game/scenes/play/PlayMoves.h"
+#include "game/toolkit/SoundDispatcher.h"
+
+namespace veltis::game {
+
+namespace {
+
+constexpr const char* kPlayMode = "play";
+
+int directionOf(KSwipeType type) {
+    switch (type) {
+        case KSwipeType::swipeLeft:
+            return DirectionUtils::LEFT;
+        case KSwipeType::swipeRight:
+            return DirectionUtils::RIGHT;
+        case KSwipeType::swipeUp:
+            return DirectionUtils::UP;
+        case KSwipeType::swipeDown:
+            return DirectionUtils::DOWN;
+    }
+    return 0;
+}
+
+}  // namespace
+
+proto::proto(Game& game)
+    : game_(game), engine_(game.engine), tutorial_(game.engine, game.texts, game.navigator) {}
+
+proto::~proto() {
+    stopListening();
+}
+
+void proto::create(const engine::SceneEvent&) {
+    PlayHooks hooks;
+    hooks.playSound = [this](const std::string& key) { game_.sounds.dispatchSoundWithKey(key); };
+    hooks.ignoreBackPress = [this](bool isIgnored) { game_.backNavigation.ignoreBackPress(isIgnored); };
+    state_ = std::make_shared<PlayState>(game_.engine, game_.colors, view(), std::move(hooks));
+    chime_ = game_.engine.audio().loadSound(CHIME_FILE);
+    game_.engine.setBackgroundColor({1, 1, 1});
+}
+
+void proto::show(engine::ScenePhase phase, const engine::SceneEvent&) {
+    if (phase == engine::ScenePhase::Did) {
+        enter();
+    }
+}
+
+void proto::hide(engine::ScenePhase phase, const engine::SceneEvent&) {
+    // Whatever took the screen away, play stops with it.
+    if (phase == engine::ScenePhase::Did && state_) {
+        stopListening();
+        state_->isBoardActive = false;
+    }
+}
+
+void proto::clearScreen() {
+    PlayState& s = *state_;
+    stopListening();
+    tutorial_.cancelAnimation();
+    clearLevelEndTimers();
+    PlayLayout::removeBoard(s);
+    view().removeAll();
+    s.movesGroup.reset();
+    s.levelNumberGroup.reset();
+    s.tutorialGroup.reset();
+    s.pendingTiles.clear();
+    s.needsPinUpdate = false;
+    s.isUpdatingPins = false;
+}
+
+void proto::destroy() {
+    stopListening();
+    tutorial_.cancelAnimation();
+    if (state_) {
+        for (const auto& timer : state_->endTimers) {
+            engine_.cancel(timer);
+        }
+        state_->endTimers.clear();
+        state_->isBoardActive = false;
+        PlayLayout::removeBoard(*state_);
+    }
+}
+
+void proto::overlayEnded(const std::string&) {
+    // Once an overlay has closed the back key leaves the level again.
+    registerBackAction();
+}
+
+void proto::takeCurrentLevel() {
+    state_->level = game_.navigator.currentLevel;
+    state_->playMode = game_.navigator.playMode.value_or("");
+    if (!state_->level) {
+        stopGame("The play scene was entered without a level to play");
+    }
+}
+
+bool proto::isGuidedLevel() const {
+    return tutorial_.isGuidedLevel();
+}
+
+std::vector<TileSquare> proto::tileSquares() const {
+    std::vector<TileSquare> tiles;
+    tiles.reserve(state_->tileViews.size());
+    for (std::size_t i = 0; i < state_->tileViews.size(); ++i) {
+        tiles.push_back({state_->tileViews[i].square, state_->grid.tiles[i]});
+    }
+    return tiles;
+}
+
+void proto::enter() {
+    if (hasEntered_) {
+        clearScreen();
+    }
+    hasEntered_ = true;
+    PlayState& s = *state_;
+    Game& g = game_;
+    g.backNavigation.ignoreBackPress(false);
+    registerBackAction();
+    if (const std::string previous = g.engine.scenes().previousSceneName();
+        !previous.empty() && previous != NAME) {
+        g.engine.scenes().removeScene(previous);
+    }
+
+    s.isLevelEnding = false;
+    s.movesMade = 0;
+    const auto self = weak_from_this();
+    touch_.didReceivedSwipe = [self](TouchManager& detector, KSwipeType type) {
+        if (const auto live = self.lock()) {
+            live->didSwipeBoard(detector, type);
+        }
+    };
+
+    takeCurrentLevel();
+    const ScoringRecord record = g.scoring.levelDataMatchingID(s.level->levelID.value_or(nullptr));
+    s.recordMoves = record.moves;
+    s.recordTime = record.elapsedtime;
+    s.hasNoRecord = s.recordMoves < 1;
+    s.moveBudget = g.scoring.getReferenceMovesForLevel(*s.level);
+    s.movesLeft = s.moveBudget;
+
+    PlayControls::createHud(*this);
+    if (g.navigator.currentLevelIndex) {
+        g.engine.analytics().logEvent("Game Play ground");
+    }
+
+    s.isBoardActive = false;
+    PlayLayout::layoutGrid(s);
+    PlayLayout::buildTiles(s);
+    PlayLayout::buildPins(s);
+    s.isBoardActive = true;
+    s.startTime = g.engine.systemTimeMs();
+    startListening();
+
+    // Nothing is lit before the first move; a level too small to play stops here.
+    GameBrain::updatePinsIfNecessary2(s.grid, *s.level);
+
+    PlayControls::createButtons(*this);
+    PlayControls::showControlsAfterEntry(*this);
+    if (isGuidedLevel()) {
+        s.tutorialGroup = tutorial_.init(view(), s.tutorialGroup);
+        tutorial_.displayTutorial(view(), s.tutorialGroup, tileSquares());
+    }
+    if (s.hasNoRecord) {
+        PlayControls::hideStars(s);
+    }
+    g.backNavigation.ignoreBackPress(false);
+    registerBackAction();
+    g.internet.updateInternetStatus();
+}
+
+void proto::registerBackAction() {
+    const auto self = weak_from_this();
+    const bool toHome = game_.navigator.isModeTutorial;
+    game_.backNavigation.callCleanBeforeRemove = [self, toHome] {
+        const auto live = self.lock();
+        if (!live) {
+            return;
+        }
+        live->stopListening();
+        if (live->isGuidedLevel()) {
+            live->tutorial().cancelAnimation();
+        }
+        live->leavePlayScene(toHome);
+    };
+}
+
+void proto::didPressRefresh() {
+    PlayState& s = *state_;
+    Game& g = game_;
+    s.isLevelEnding = false;
+    const int budget = g.scoring.getReferenceMovesForLevel(*s.level);
+    s.movesMade = -1;
+    s.movesLeft = budget + 1;
+    s.moveBudget = budget;
+    PlayMoves::countMove(s);
+
+    const ScoringRecord record = g.scoring.levelDataMatchingID(s.level->levelID.value_or(nullptr));
+    s.recordMoves = record.moves;
+    s.recordTime = record.elapsedtime;
+    s.startTime = g.engine.systemTimeMs();
+    s.hasNoRecord = s.recordMoves < 1;
+
+    PlayControls::updateStarsOnRestart(*this);
+    PlayControls::setHudVisible(*this, true);
+    if (s.hasNoRecord) {
+        PlayControls::hideStars(s);
+    }
+    PlayControls::updateLevelNumber(*this);
+    if (isGuidedLevel() && g.navigator.isModeTutorial) {
+        PlayControls::setHudVisible(*this, false);
+    }
+
+    // Whatever the last board still had in flight goes with it, its due pin update included.
+    PlayLayout::removeBoard(s);
+    s.needsPinUpdate = false;
+    s.isUpdatingPins = false;
+    view().alpha = 1;
+    PlayLayout::layoutGrid(s);
+    PlayLayout::buildTiles(s);
+    PlayLayout::buildPins(s);
+
+    if (isGuidedLevel()) {
+        if (auto group = tutorial_.initIfNecessary(view(), s.tutorialGroup)) {
+            s.tutorialGroup = std::move(group);
+        }
+        tutorial_.displayTutorial(view(), s.tutorialGroup, tileSquares());
+    }
+    g.internet.updateInternetStatus();
+}
+
+void proto::leavePlayScene(bool toHome) {
+    PlayState& s = *state_;
+    s.isBoardActive = false;
+    engine::SceneOptions options;
+    options.effect = engine::SceneEffect::None;
+    options.params.data["id"] = s.level ? s.level->levelID.value_or(nullptr) : nlohmann::json(nullptr);
+    options.params.data["level"] = game_.navigator.currentLevelIndex.value_or(0);
+    options.params.data["mode"] = kPlayMode;
+    clearLevelEndTimers();
+    PlayLayout::removeBoard(s);
+    s.needsPinUpdate = false;
+    s.isUpdatingPins = false;
+    game_.engine.scenes().gotoScene(toHome ? "GameHome" : "LevelSelection2", std::move(options));
+}
+
+void proto::clearLevelEndTimers() {
+    for (const auto& timer : state_->endTimers) {
+        game_.engine.cancel(timer);
+    }
+    state_->endTimers.clear();
+}
+
+void proto::didEnterFrame() {
+    PlayState& s = *state_;
+    if (!s.isBoardActive) {
+        return;
+    }
+    if (!s.pendingTiles.empty()) {
+        PlayMoves::stepMoveAnimation(s);
+        return;
+    }
+    if (!s.level || PlayMoves::isAnyTileFalling(s) || s.playMode != kPlayMode) {
+        return;
+    }
+    if (s.needsPinUpdate && !s.isUpdatingPins) {
+        PlayLighting::updatePins(s);
+    }
+    if (PlayLighting::isLevelComplete(s)) {
+        PlayLevelEnd::win(*this);
+        return;
+    }
+    game_.backNavigation.ignoreBackPress(false);
+    if (!game_.navigator.isModeTutorial) {
+        PlayLevelEnd::checkNoMoreMoves(*this);
+    }
+}
+
+void proto::didSwipeBoard(TouchManager& detector, KSwipeType type) {
+    PlayMoves::didSwipeBoard(*state_, detector.SwipeStartPosition.x, detector.SwipeStartPosition.y,
+                             directionOf(type), game_.navigator.isModeTutorial);
+}
+
+void proto::startListening() {
+    startListeningToTouches();
+    if (!frameListener_) {
+        const auto self = weak_from_this();
+        frameListener_ = game_.engine.addFrameListener([self](const engine::FrameEvent&) {
+            if (const auto live = self.lock()) {
+                live->didEnterFrame();
+            }
+        });
+    }
+}
+
+void proto::stopListening() {
+    stopListeningToTouches();
+    if (frameListener_) {
+        engine_.removeFrameListener(*frameListener_);
+        frameListener_.reset();
+    }
+}
+
+void proto::startListeningToTouches() {
+    touch_.subscribe(game_.engine.input());
+}
+
+void proto::stopListeningToTouches() {
+    touch_.unsubscribe();
+}
+
+void registerPlayScene(Game& game) {
+    game.engine.scenes().registerScene(proto::NAME, [&game] { return std::make_shared<proto>(game); });
+}
+
+}  // namespace veltis::game

@@ -1,0 +1,85 @@
+#pragma once
+// The play scene: one level of the navigator's current pack on the board, played by swipes.
+// Its parts: set-up and layout (here and PlayLayout), moves (PlayMoves), lighting
+// (PlayLighting), display and controls (PlayControls), level end (PlayLevelEnd).
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "game/Game.h"
+#include "game/board/TileSquare.h"
+#include "game/scenes/play/PlayState.h"
+#include "game/scenes/tutorial/GameTutorial.h"
+#include "game/toolkit/TouchManager.h"
+
+namespace veltis::game {
+
+class proto : public engine::Scene, public std::enable_shared_from_this<proto> {
+  public:
+    static constexpr const char* NAME = "proto";
+    static constexpr const char* CHIME_FILE = "assets/sounds/chime.wav";
+
+    explicit proto(Game& game);
+    ~proto() override;
+
+    void create(const engine::SceneEvent& event) override;
+    void show(engine::ScenePhase phase, const engine::SceneEvent& event) override;
+    void hide(engine::ScenePhase phase, const engine::SceneEvent& event) override;
+    void destroy() override;
+    void overlayEnded(const std::string& overlayName) override;
+
+    // Restarts the current level in place.
+    void didPressRefresh();
+    // Tears the board down and goes to LevelSelection2, or GameHome when asked. The caller has
+    // stopped listening already.
+    void leavePlayScene(bool toHome);
+    void registerBackAction();
+    void didEnterFrame();
+    // The swipe detector's delegate.
+    void didSwipeBoard(TouchManager& detector, KSwipeType type);
+
+    // Touches and frames while the board may change.
+    void startListening();
+    void stopListening();
+    void startListeningToTouches();
+    void stopListeningToTouches();
+
+    // Level 1 to 7 of the initial pack.
+    bool isGuidedLevel() const;
+    // The board's tile list as the tutorial reads it.
+    std::vector<TileSquare> tileSquares() const;
+
+    // Takes the navigator's current level and play mode.
+    void takeCurrentLevel();
+
+    Game& game() { return game_; }
+    PlayState& state() { return *state_; }
+    const PlayState& state() const { return *state_; }
+    GameTutorial& tutorial() { return tutorial_; }
+    TouchManager& touchManager() { return touch_; }
+    engine::SoundHandle chime() const { return chime_; }
+
+  private:
+    void enter();
+    void clearLevelEndTimers();
+    // Everything an earlier entry built, for a scene entered again without being removed.
+    void clearScreen();
+
+    Game& game_;
+    // The engine outlives every scene; the game may not, so teardown only touches this.
+    engine::Engine& engine_;
+    GameTutorial tutorial_;
+    TouchManager touch_;
+    std::shared_ptr<PlayState> state_;
+    std::optional<engine::ListenerId> frameListener_;
+    engine::SoundHandle chime_;
+    bool hasEntered_ = false;
+};
+
+// Registers the scene under "proto".
+void registerPlayScene(Game& game);
+
+}  // namespace veltis::game

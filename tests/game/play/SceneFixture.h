@@ -1,0 +1,57 @@
+#pragma once
+// The play scene inside a whole Game on the headless engine. The resources are the shipped ones,
+// except the packs and the scoring reference, which come from this folder's data (small levels
+// that one known move solves). The scenes the play scene hands over to are stubs that record how
+// they were entered.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/headless/Headless.h"
+#include "engine/headless/TempDir.h"
+#include "game/Game.h"
+#include "game/scenes/play/proto.h"
+
+namespace veltis::game::testing {
+
+struct Entered {
+    std::string name;
+    engine::SceneParams params;
+    double atMs = 0;
+};
+
+class PlaySceneTest : public ::testing::Test {
+  public:
+    // packsDir: the folder whose pack files and "scoringref" the game reads.
+    explicit PlaySceneTest(std::filesystem::path packsDir = VELTIS_TEST_DATA_DIR "/packs");
+    ~PlaySceneTest() override;
+
+    engine::Engine& e() { return h->engine(); }
+    proto& scene();
+    PlayState& state() { return scene().state(); }
+    GameNavigator& nav() { return game->navigator; }
+
+    // Makes the level current and enters the play scene on it, as the level selection does.
+    void enterLevel(const std::string& packName, int index, bool isModeTutorial = false);
+    engine::Point cellCentre(int row, int column);
+    // A finger drag from the cell's centre, over 50 ms; the frames run until it has ended.
+    void swipeCell(int row, int column, int direction, double distance = 20);
+    // Runs frames until no tile is pending or sliding and the pin update is done.
+    void rest();
+    // The last time the stub scene was entered or shown as an overlay, or null.
+    const Entered* lastEntered(const std::string& name) const;
+    int timesEntered(const std::string& name) const;
+    int countPlayed(const std::string& soundKey) const;
+    // Whether this object (a button) takes a tap now: shown, and the tap reaches it.
+    void tapButton(const engine::ImagePtr& button);
+
+    engine::TempDir resources;
+    std::unique_ptr<engine::Headless> h;
+    std::unique_ptr<Game> game;
+    std::vector<Entered> entered;
+};
+
+}  // namespace veltis::game::testing

@@ -1,0 +1,77 @@
+// Every shipped level played to a win with its stored solution, through swipes on the scene.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "SceneFixture.h"
+#include "core/Board.h"
+#include "core/DirectionUtils.h"
+
+namespace veltis::game::testing {
+namespace {
+
+class ShippedSolutions : public PlaySceneTest, public ::testing::WithParamInterface<const char*> {
+  public:
+    ShippedSolutions() : PlaySceneTest(VELTIS_ASSETS_DIR "/packs") {}
+
+    std::map<std::string, std::string> solutions() {
+        std::ifstream in(VELTIS_ASSETS_DIR "/packs/solutions.json");
+        const auto list = nlohmann::json::parse(in);
+        std::map<std::string, std::string> byId;
+        for (const auto& entry : list) {
+            byId[entry.at("levelID").get<std::string>()] = entry.at("moves").get<std::string>();
+        }
+        return byId;
+    }
+};
+
+TEST_P(ShippedSolutions, EveryLevelIsWonWithItsSolution) {
+    const std::string packName = GetParam();
+    const auto byId = solutions();
+    std::shared_ptr<GamePack> pack;
+    for (const auto& p : nav().getPackList()) {
+        if (p->packName == packName) {
+            pack = p;
+        }
+    }
+    ASSERT_TRUE(pack);
+    ASSERT_FALSE(pack->levels.empty());
+    for (std::size_t i = 0; i < pack->levels.size(); ++i) {
+        const GameLevel& level = *pack->levels[i];
+        const std::string id = level.levelID->get<std::string>();
+        const auto solution = byId.find(id);
+        ASSERT_NE(solution, byId.end()) << id << " has no stored solution";
+        const auto moves = movesFromText(solution->second);
+        ASSERT_TRUE(moves.has_value()) << id << ": " << solution->second;
+        enterLevel(packName, static_cast<int>(i) + 1);
+        ASSERT_LE(static_cast<int>(moves->size()), state().moveBudget)
+            << id << " needs more moves than it allows";
+        for (const Move& move : *moves) {
+            ASSERT_FALSE(state().isLevelEnding) << id << " ended before " << moveToText(move);
+            const GameTile* onLine = nullptr;
+            for (const GameTile& tile : state().grid.tiles) {
+                if ((move.isRow ? tile.tileRow : tile.tileColumn) == move.index) {
+                    onLine = &tile;
+                    break;
+                }
+            }
+            ASSERT_NE(onLine, nullptr) << id << ": no tile on the line of " << moveToText(move);
+            const int made = state().movesMade;
+            swipeCell(onLine->tileRow, onLine->tileColumn, move.direction);
+            rest();
+            ASSERT_EQ(state().movesMade, made + 1) << id << ": " << moveToText(move) << " was not taken";
+        }
+        EXPECT_TRUE(state().isLevelEnding) << id << " is not won after " << solution->second;
+        e().scenes().gotoScene("GameHome");
+        e().scenes().removeScene("proto");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Packs, ShippedSolutions,
+                         ::testing::Values(GameNavigator::INITIAL_PACK, GameNavigator::BEGINNER_PACK,
+                                           GameNavigator::MEDIUM_PACK, GameNavigator::HARD_PACK));
+
+}  // namespace
+}  // namespace veltis::game::testing

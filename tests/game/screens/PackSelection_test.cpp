@@ -1,0 +1,123 @@
+#include "game/scenes/PackSelection.h"
+
+#include <gtest/gtest.h>
+
+#include "ScreensFixture.h"
+
+namespace veltis::game::testing {
+namespace {
+
+using nlohmann::json;
+
+// Initial: "r1".."r4", nothing solved. Beginner: "r11".."r14", all solved outside the reference
+// (5 moves, 60000 ms). Medium: "r21".."r24", all within it. Hard: "h1".."h3", no reference.
+class PackSelectionTest : public ScreensTest {
+  protected:
+    void SetUp() override {
+        json records = json::array();
+        for (int i = 1; i <= 4; ++i) {
+            records.push_back(record("r1" + std::to_string(i), 9, 90000, i));
+            records.push_back(record("r2" + std::to_string(i), 4, 30000, i));
+        }
+        start(records);
+        std::vector<std::shared_ptr<GameLevel>> initial, beginner, medium;
+        for (int i = 1; i <= 4; ++i) {
+            initial.push_back(levelWithID("r" + std::to_string(i)));
+            beginner.push_back(levelWithID("r1" + std::to_string(i)));
+            medium.push_back(levelWithID("r2" + std::to_string(i)));
+        }
+        auto& nav = game().navigator;
+        nav.packList = {
+            std::make_shared<GamePack>(GamePack::create("Initial Pack", "initial.txt", initial)),
+            std::make_shared<GamePack>(GamePack::create("Beginner Pack", "beginner.txt", beginner)),
+            std::make_shared<GamePack>(GamePack::create("Medium Pack", "medium.txt", medium)),
+            packOf("Hard Pack", "h", 3)};
+        scenes().gotoScene(PackSelection::NAME);
+        headless().advance(100);
+    }
+    std::shared_ptr<PackSelection> screen() {
+        return std::dynamic_pointer_cast<PackSelection>(scenes().scene(PackSelection::NAME));
+    }
+};
+
+TEST_F(PackSelectionTest, RowsShowTheCompletionRatesAndLevelCounts) {
+    for (const char* line : {"0% COMPLETED", "50% COMPLETED", "100% COMPLETED"}) {
+        EXPECT_NE(headless().findShownText(line), nullptr) << line;
+    }
+    EXPECT_EQ(headless().findTexts("4").size(), 3u);
+    EXPECT_EQ(headless().findTexts("3").size(), 1u);
+    EXPECT_EQ(headless().findTexts("LEVELS").size(), 4u);
+    auto name = headless().findShownText("Beginner Pack");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->fill, (engine::Color{0x33 / 255.0, 0x91 / 255.0, 0}));
+    EXPECT_NEAR(name->contentBounds().xMin, 0.05 * W(), 1e-9);
+    EXPECT_TRUE(hasEvent("Veltis pack selection"));
+}
+
+TEST_F(PackSelectionTest, RowsStackFromTheTopAndTheFirstIsDrawnOverTheRest) {
+    const auto& rows = screen()->rows();
+    ASSERT_EQ(rows.size(), 4u);
+    const double h = rows[0].group->contentHeight();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_NEAR(rows[i].group->y, 0.05 * H() + static_cast<double>(i) * h, 1e-9);
+        EXPECT_EQ(rows[i].pack, game().navigator.packList[i]);
+    }
+    const auto& children = screen()->view().children();
+    auto drawnAt = [&](const auto& g) {
+        return std::find(children.begin(), children.end(), g) - children.begin();
+    };
+    EXPECT_GT(drawnAt(rows[0].group), drawnAt(rows[1].group));
+    EXPECT_GT(drawnAt(rows[1].group), drawnAt(rows[3].group));
+    // The bottom bar is over every row.
+    EXPECT_GT(drawnAt(screen()->footer().bar), drawnAt(rows[0].group));
+    EXPECT_NEAR(screen()->footer().bar->contentBounds().yMax, H(), 1e-9);
+    EXPECT_NEAR(screen()->footer().touchArea->width, 82.5, 1e-9);
+}
+
+TEST_F(PackSelectionTest, ATapOnTheRowBackgroundOpensThePack) {
+    const auto& row = screen()->rows()[2];
+    // Between the name and the level count, where only the white background lies.
+    const auto box = row.background->contentBounds();
+    headless().tapAt(0.6 * W(), box.yMin + 2);
+    headless().advance(50);
+    EXPECT_TRUE(game().backNavigation.isIgnoringBackPress());
+    headless().advance(500);
+    EXPECT_EQ(scenes().currentSceneName(), "LevelSelection2");
+    EXPECT_EQ(game().navigator.currentPack, game().navigator.packList[2]);
+    ASSERT_TRUE(game().navigator.currentPackColor.has_value());
+    EXPECT_GE(*game().navigator.currentPackColor, 4);
+    EXPECT_LE(*game().navigator.currentPackColor, 10);
+    EXPECT_TRUE(hasEvent("Medium Pack"));
+    EXPECT_EQ(countPlayed("drevak-windwo2.wav"), 1u);
+    // Entering the level list cleared the flag and removed this screen.
+    EXPECT_FALSE(game().backNavigation.isIgnoringBackPress());
+    EXPECT_EQ(scenes().scene(PackSelection::NAME), nullptr);
+}
+
+TEST_F(PackSelectionTest, ARowTakesOneTapPerVisit) {
+    const auto screen = this->screen();
+    const auto& row = screen->rows()[1];
+    ASSERT_TRUE(headless().tap(*row.background));
+    ASSERT_TRUE(headless().tap(*row.background));
+    headless().advance(40);
+    EXPECT_EQ(std::count(events().begin(), events().end(), "Beginner Pack"), 1);
+    headless().advance(600);
+    EXPECT_EQ(scenes().currentSceneName(), "LevelSelection2");
+}
+
+TEST_F(PackSelectionTest, BackArrowAndBackKeyGoHomeAtOnce) {
+    ASSERT_TRUE(headless().tap(*screen()->footer().arrow));
+    headless().advance(40);
+    EXPECT_EQ(scenes().currentSceneName(), "GameHome");
+    EXPECT_EQ(countPlayed("cancel-003.wav"), 1u);
+
+    scenes().gotoScene(PackSelection::NAME);
+    headless().advance(100);
+    headless().pressKey("back");
+    headless().advance(40);
+    EXPECT_EQ(scenes().currentSceneName(), "GameHome");
+    EXPECT_EQ(countPlayed("cancel-003.wav"), 1u);
+}
+
+}  // namespace
+}  // namespace veltis::game::testing

@@ -1,0 +1,160 @@
+// The screens drawn by the window's own painter into an off-screen picture: a few pixels that
+// show each screen's look came through. With VELTIS_SCREENSHOT_DIR set, each picture is also
+// written there as PNG, to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ScreensFixture.h"
+#include "core/DirectionUtils.h"
+#include "engine/sdl/SdlCanvas.h"
+#include "engine/sdl/SdlFonts.h"
+#include "game/scenes/GameOverLayer.h"
+#include "game/scenes/GameStats.h"
+#include "game/scenes/HintLayer.h"
+#include "game/scenes/LevelSelection2.h"
+#include "game/scenes/PackSelection.h"
+
+namespace veltis::game::testing {
+namespace {
+
+using engine::sdl::Rgba;
+using nlohmann::json;
+
+constexpr int kScale = 2;  // 640 × 960 pixels for the 320 × 480 content area
+
+class ScreenPicturesTest : public ScreensTest {
+  protected:
+    // Draws the last presented picture; writes it when asked to.
+    void draw(const std::string& name) {
+        headless().advanceFrames(2);
+        fonts_ = std::make_unique<engine::sdl::Fonts>(VELTIS_ASSETS_DIR "/..", [](const std::string&) {});
+        canvas_ = std::make_unique<engine::sdl::Canvas>(320 * kScale, 480 * kScale, *fonts_,
+                                                        [](const std::string&) {});
+        ASSERT_TRUE(canvas_->isReady());
+        canvas_->draw(headless().backend().lastPicture(), engine().content());
+        if (const char* dir = std::getenv("VELTIS_SCREENSHOT_DIR")) {
+            std::string error;
+            EXPECT_TRUE(canvas_->savePng(std::filesystem::path(dir) / (name + ".png"), &error)) << error;
+        }
+    }
+    // The pixel at a content point.
+    Rgba at(double x, double y) {
+        return canvas_->pixel(static_cast<int>(x * kScale), static_cast<int>(y * kScale));
+    }
+    static bool near(Rgba p, int r, int g, int b, int tolerance = 6) {
+        return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance &&
+               std::abs(p.b - b) <= tolerance;
+    }
+    static int channel(double c) { return static_cast<int>(std::lround(c * 255)); }
+
+    void openWin(int moves, double ms) {
+        engine::OverlayOptions options;
+        options.isModal = true;
+        options.time = 250;
+        options.params.data = {{"moves", moves}, {"elapsedtime", ms}};
+        scenes().showOverlay(GameStats::NAME, options);
+        headless().advance(3500);
+    }
+
+    std::unique_ptr<engine::sdl::Fonts> fonts_;
+    std::unique_ptr<engine::sdl::Canvas> canvas_;
+};
+
+TEST_F(ScreenPicturesTest, PackListAndLevelPage) {
+    start(json::array({record("r1", 4, 30000, 1), record("r2", 9, 90000, 2)}), unlockValues(4));
+    // The lists draw no cover of their own: they stand on the white the game starts with.
+    engine().setBackgroundColor({1, 1, 1});
+    game().navigator.packList = {packOf("Initial Pack", "r", 25), packOf("Beginner Pack", "b", 20),
+                                 packOf("Medium Pack", "m", 20), packOf("Hard Pack", "h", 20)};
+    scenes().gotoScene(PackSelection::NAME);
+    headless().advance(100);
+    draw("packs");
+    EXPECT_TRUE(near(at(20, 470), 0xEE, 0xEE, 0xEE)) << "the bottom bar";
+    EXPECT_TRUE(near(at(20, 300), 255, 255, 255)) << "under the rows";
+
+    game().navigator.currentPack = game().navigator.packList[0];
+    scenes().gotoScene(LevelSelection2::NAME);
+    headless().advance(100);
+    draw("levels");
+    auto screen = std::dynamic_pointer_cast<LevelSelection2>(scenes().scene(LevelSelection2::NAME));
+    const auto& dots = screen->dots();
+    ASSERT_EQ(dots.size(), 2u);
+    const auto first = dots[0]->localToContent({0, 0});
+    const auto second = dots[1]->localToContent({0, 0});
+    EXPECT_TRUE(near(at(first.x, first.y), 0, 0, 0, 40)) << "the page in view";
+    EXPECT_TRUE(near(at(second.x, second.y), 0x80, 0x80, 0x80, 40)) << "the other page";
+    // The open-and-completed cell is green; the locked one is not.
+    const auto completed = screen->cells()[0].picture->contentBounds();
+    const Rgba green = at(completed.xMin + 8, completed.yMax - 14);
+    EXPECT_GT(green.g, green.r + 40);
+    const auto locked = screen->cells()[6].picture->contentBounds();
+    const Rgba grey = at(locked.xMin + 8, locked.yMax - 14);
+    EXPECT_LT(std::abs(grey.g - grey.r), 20);
+}
+
+TEST_F(ScreenPicturesTest, WinScreenWithAndWithoutItsContent) {
+    start();
+    playLevel(packOf("Initial Pack", "r", 3), 1);
+    enterPlay();
+    play()->board->fill = {0.2, 0.4, 0.8};
+    openWin(3, 23456);
+    draw("win");
+    EXPECT_TRUE(near(at(10, 200), 255, 255, 255)) << "the white cover";
+    const Rgba cup = at(W() / 2, 0.45 * H() + 50);  // its foot
+    EXPECT_FALSE(near(cup, 255, 255, 255)) << "the cup";
+
+    ASSERT_TRUE(headless().tap(*headless().findShownImage(GameStats::TOGGLE_FILE)));
+    headless().advance(700);
+    draw("win-toggled");
+    EXPECT_TRUE(near(at(10, 200), channel(0.2), channel(0.4), channel(0.8))) << "the board shows through";
+}
+
+TEST_F(ScreenPicturesTest, NoMoreMoves) {
+    start();
+    playLevel(packOf("Initial Pack", "r", 3), 1);
+    enterPlay();
+    engine::OverlayOptions options;
+    options.time = 1000;
+    scenes().showOverlay(GameOverLayer::NAME, options);
+    headless().advance(3500);
+    draw("gameover");
+    EXPECT_TRUE(near(at(10, 10), 255, 255, 255));
+    const Rgba icon = at(W() / 2, 0.55 * H() - 40);
+    EXPECT_GT(icon.r, icon.g + 80) << "the red icon";
+}
+
+TEST_F(ScreenPicturesTest, HintOverTheBoard) {
+    start();
+    auto tileAt = [](int r, int c, int k) { return json{{"row", r}, {"col", c}, {"colorIndex", k}}; };
+    const json data = {
+        {"levelID", "r1"},
+        {"gridRows", 4},
+        {"gridColumns", 4},
+        {"winConfiguration",
+         json::array({tileAt(1, 1, 7), tileAt(1, 2, 7), tileAt(3, 3, 12), tileAt(4, 3, 12)})},
+        {"pinConfiguration",
+         json::array(
+             {{{"gridRow", 1}, {"gridCol", 1}, {"orientation", DirectionUtils::LEFT}, {"colorIndex", 7}},
+              {{"gridRow", 2},
+               {"gridCol", 2},
+               {"orientation", DirectionUtils::CENTER},
+               {"colorIndex", 12}}})}};
+    auto level = std::make_shared<GameLevel>(GameLevel::deserialize(data));
+    playLevel(std::make_shared<GamePack>(GamePack::create("Initial Pack", "t", {level})), 1);
+    enterPlay();
+    engine::OverlayOptions options;
+    options.effect = engine::SceneEffect::Fade;
+    options.time = 250;
+    scenes().showOverlay(HintLayer::NAME, options);
+    headless().advance(500);
+    draw("hint");
+    EXPECT_TRUE(near(at(5, 5), 13, 13, 13, 8)) << "the dark cover over the white board";
+    auto hint = std::dynamic_pointer_cast<HintLayer>(scenes().scene(HintLayer::NAME));
+    const auto& square = *hint->squares()[0].square;
+    const Rgb seven = game().colors.RGBByIndex(7);
+    EXPECT_TRUE(near(at(square.x + 10, square.y + 10), channel(seven.r), channel(seven.g), channel(seven.b)));
+}
+
+}  // namespace
+}  // namespace veltis::game::testing
