@@ -1,0 +1,48 @@
+#pragma once
+// Settings: replay the illustrated tutorial from its start, and switch the reminders on or off.
+// The back icon, like the back key, returns home. Built on every entry.
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "game/Game.h"
+#include "game/scenes/ShellScenes.h"
+#include "game/toolkit/EventListenerUtils.h"
+
+namespace veltis::game {
+
+class GameSetting : public engine::Scene {
+  public:
+    static constexpr const char* NAME = "GameSetting";
+    static constexpr const char* BACK_FILE = "assets/icons/veltis-icon-back.png";
+    static constexpr const char* BUTTON_COLOR = "1E4C6F";
+    static constexpr double LABEL_SIZE = 20;
+
+    explicit GameSetting(Game& game);
+
+    void create(const engine::SceneEvent& event) override;
+    void show(engine::ScenePhase phase, const engine::SceneEvent& event) override;
+
+    // "NOTIFICATION : ON" or "... : OFF" in the player's language; only an explicit false is off.
+    static std::string switchLabel(const TextHelper& texts, bool isOn);
+
+    bool isSwitchOn() const { return isSwitchOn_; }
+    const engine::TextPtr& switchText() const { return switchText_; }
+    const engine::RectPtr& tutorialButton() const { return tutorialButton_; }
+
+  private:
+    void build();
+    engine::RectPtr addButton(double y);
+    void didTapTutorial();
+    void didTapSwitch();
+    void didTapBack();
+
+    Game& game_;
+    EventListenerUtils listeners_;
+    engine::RectPtr tutorialButton_, switchButton_;
+    engine::TextPtr switchText_;
+    bool isSwitchOn_ = true;
+    bool isLeaving_ = false;
+};
+
+}  // namespace veltis::game
