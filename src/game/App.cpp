@@ -88,12 +88,6 @@ int runApp(int argc, char** argv) {
                     stopGame(*error);
                 }
                 first = game::PLAY_SCENE;
-            } else if (!e.scenes().isRegistered(first)) {
-                // Without the splash, do its part of the start-up here and open the pack list.
-                game->sounds.init();
-                game->navigator.shouldAllowEditMode = false;
-                game->navigator.initPackList();
-                first = game::PACK_SCENE;
             }
             startUp->run(first);
         } catch (const FatalError& error) {

@@ -1,12 +1,14 @@
 #include "game/Scenes.h"
 
 #include "game/scenes/ScreenRegistration.h"
+#include "game/scenes/ShellScenes.h"
 #include "game/scenes/play/proto.h"
 #include "game/scenes/tutorial/TutorialScenes.h"
 
 namespace veltis::game {
 
 void registerScenes(engine::Engine& engine, Game& game) {
+    registerShellScenes(game);
     registerSelectionScenes(game);
     registerLevelEndScenes(game);
     registerPlayScene(game);

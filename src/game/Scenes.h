@@ -8,7 +8,6 @@ namespace veltis::game {
 
 // The play scene, which `--play` enters directly.
 inline constexpr const char* PLAY_SCENE = "proto";
-inline constexpr const char* PACK_SCENE = "PackSelection";
 
 void registerScenes(engine::Engine& engine, Game& game);
 
