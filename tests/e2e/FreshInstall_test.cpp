@@ -312,6 +312,12 @@ TEST_F(FreshInstall, PlaysStartUpTutorialAndPacksThenASecondStartKeepsTheRecords
     ASSERT_EQ(r.current(), "PackSelection");
     r.tapImage(SelectionFooter::ARROW_FILE, 1500);
     ASSERT_EQ(r.current(), "GameHome");
+    // The second visit of the home screen asks for a rating; the player declines.
+    ASSERT_EQ(h.alerts().shown().size(), 2u);
+    EXPECT_EQ(h.alerts().shown().back().title, r.game->texts.getText("rating-title"));
+    h.alerts().answer(2);
+    h.advanceFrames(2);
+    EXPECT_TRUE(h.platform().openedURLs().empty());
 
     // The back key on the home screen asks before leaving; the player stays.
     const auto alertsBefore = h.alerts().shown().size();
@@ -322,6 +328,7 @@ TEST_F(FreshInstall, PlaysStartUpTutorialAndPacksThenASecondStartKeepsTheRecords
     h.alerts().answer(2);
     h.advanceFrames(2);
     EXPECT_EQ(r.current(), "GameHome");
+    EXPECT_FALSE(h.engine().isExitRequested());
 
     const nlohmann::json scoring = *h.loadDocument("scoring");
     const nlohmann::json unlocked = *h.loadDocument("topunlocklevel");
@@ -348,6 +355,22 @@ TEST_F(FreshInstall, PlaysStartUpTutorialAndPacksThenASecondStartKeepsTheRecords
     EXPECT_EQ(cells[0].picture->file(), LevelSelection2::LEVEL_COMPLETED_FILE);
     EXPECT_EQ(cells[1].picture->file(), LevelSelection2::LEVEL_OPEN_FILE);
     EXPECT_EQ(cells[2].picture->file(), LevelSelection2::LEVEL_LOCKED_FILE);
+
+    // Back home, where the back key and a yes leave the game.
+    second.tapImage(SelectionFooter::ARROW_FILE, 1500);
+    second.tapImage(SelectionFooter::ARROW_FILE, 1500);
+    ASSERT_EQ(second.current(), "GameHome");
+    second.h.pressKey("back");
+    second.h.advanceFrames(2);
+    ASSERT_EQ(second.h.alerts().shown().size(), 2u) << "a declined rating is asked again";
+    EXPECT_EQ(second.h.alerts().shown()[0].title, second.game->texts.getText("rating-title"));
+    EXPECT_EQ(second.h.alerts().shown()[1].title, second.game->texts.getText("exit-a1"));
+    second.h.alerts().answer(0);  // the rating prompt, dismissed
+    second.h.advanceFrames(2);
+    EXPECT_FALSE(second.h.engine().isExitRequested());
+    second.h.alerts().answer(1);
+    second.h.advanceFrames(2);
+    EXPECT_TRUE(second.h.engine().isExitRequested());
 }
 
 }  // namespace
