@@ -56,6 +56,8 @@ void MoreGameScene::show(engine::ScenePhase phase, const engine::SceneEvent&) {
     game_.engine.analytics().logEvent(ANALYTICS_MORE_GAMES);
     game_.backNavigation.ignoreBackPress(false);
     shell::removePreviousScene(game_.engine.scenes(), NAME);
+    // Shown again without being rebuilt: the entrance brings everything back, the arrow works again.
+    isLeaving_ = false;
     for (const auto& start : entrance_) {
         start();
     }

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "MoreGamesFixture.h"
 #include "game/Scenes.h"
 #include "game/scenes/GameHome.h"
@@ -31,6 +33,7 @@ struct LanguageCase {
     std::string language;
     std::string ownFile;
     std::string otherFile;
+    friend std::ostream& operator<<(std::ostream& out, const LanguageCase& c) { return out << c.language; }
 };
 
 class MoreGamesLanguageTest : public MoreGamesTest, public ::testing::WithParamInterface<LanguageCase> {
@@ -58,6 +61,7 @@ struct MessageCase {
     std::string language;
     int entryCount;  // -1: no list on file; -2: a list that is not JSON
     std::string message;
+    friend std::ostream& operator<<(std::ostream& out, const MessageCase& c) { return out << c.name; }
 };
 
 class MoreGamesMessageTest : public MoreGamesTest, public ::testing::WithParamInterface<MessageCase> {
@@ -248,6 +252,7 @@ TEST_F(MoreGamesTest, TheMessageFadesOutThenGoesHomeWithoutEffect) {
 struct BackKeyCase {
     std::string name;
     int banners;
+    friend std::ostream& operator<<(std::ostream& out, const BackKeyCase& c) { return out << c.name; }
 };
 
 class MoreGamesBackKeyTest : public MoreGamesTest, public ::testing::WithParamInterface<BackKeyCase> {};
@@ -266,6 +271,35 @@ TEST_P(MoreGamesBackKeyTest, GoesHomeAtOnceWithoutTheLeavingAnimation) {
     EXPECT_DOUBLE_EQ(screen()->backArrow()->y, arrowY);
     h.advance(2500);
     EXPECT_EQ(homeVisits.size(), 1u);
+}
+
+TEST_F(MoreGamesTest, TheBackKeyDuringTheLeavingAnimationLeavesOnceAtOnce) {
+    writeBanners(ParseManager::BANNER_FILE_EN, entries(3));
+    enter();
+    until(2000);
+    ASSERT_TRUE(h.tap(*screen()->backArrow()));
+    h.advance(300);
+    h.pressKey("back");
+    h.advanceFrames(2);
+    ASSERT_EQ(homeVisits.size(), 1u);
+    h.advance(3000);
+    EXPECT_EQ(homeVisits.size(), 1u) << "the leaving timer went with the screen";
+}
+
+TEST_F(MoreGamesTest, ShownAgainWithoutRebuildingItPlaysTheEntranceAndLeavesAgain) {
+    writeBanners(ParseManager::BANNER_FILE_EN, entries(2));
+    enter();
+    until(1500);
+    ASSERT_TRUE(h.tap(*screen()->backArrow()));
+    h.advance(2100);
+    ASSERT_EQ(homeVisits.size(), 1u);
+    e.scenes().gotoScene(MoreGameScene::NAME);
+    h.advance(1500);
+    EXPECT_DOUBLE_EQ(screen()->backArrow()->y, 0.95 * H());
+    EXPECT_DOUBLE_EQ(screen()->banners()[1]->y, (0.1 + 0.235) * S());
+    ASSERT_TRUE(h.tap(*screen()->backArrow()));
+    h.advance(2100);
+    EXPECT_EQ(homeVisits.size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, MoreGamesBackKeyTest,
