@@ -7,24 +7,10 @@
 #include <random>
 #include <stdexcept>
 
+#include "BoardRows.h"
+
 namespace veltis {
 namespace {
-
-// Rows of digits, '.' for an empty cell; colours 1 to 9.
-std::vector<int> parseCells(const std::vector<std::string>& rows) {
-    std::vector<int> cells;
-    for (const std::string& row : rows) {
-        for (char c : row) {
-            cells.push_back(c == '.' ? 0 : c - '0');
-        }
-    }
-    return cells;
-}
-
-Board makeBoard(const std::vector<std::string>& rows, std::vector<BoardPin> pins) {
-    return Board(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()), parseCells(rows),
-                 std::move(pins));
-}
 
 std::vector<std::string> rowsOf(const Board& board) {
     std::vector<std::string> rows;

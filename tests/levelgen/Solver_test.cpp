@@ -8,23 +8,10 @@
 #include <random>
 #include <string>
 
+#include "BoardRows.h"
+
 namespace veltis::levelgen {
 namespace {
-
-std::vector<int> parseCells(const std::vector<std::string>& rows) {
-    std::vector<int> cells;
-    for (const std::string& row : rows) {
-        for (char c : row) {
-            cells.push_back(c == '.' ? 0 : c - '0');
-        }
-    }
-    return cells;
-}
-
-Board makeBoard(const std::vector<std::string>& rows, std::vector<BoardPin> pins) {
-    return Board(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()), parseCells(rows),
-                 std::move(pins));
-}
 
 std::string key(const Board& board) {
     std::string text;

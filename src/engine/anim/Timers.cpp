@@ -20,9 +20,9 @@ TimerHandle Timers::performWithDelay(double ms, std::function<void()> action, in
     t->id = ++lastId_;
     t->delayMs = std::max(0.0, ms);
     t->iterations = iterations < 0 ? 0 : iterations;
-    t->dueMs = nowMs_ + t->delayMs;
+    t->dueMs = clock_.nowMs() + t->delayMs;
     t->action = std::move(action);
-    t->createdFrame = frame_;
+    t->createdFrame = clock_.frame();
     timers_.push_back(std::move(t));
     return TimerHandle{lastId_};
 }
@@ -43,20 +43,14 @@ bool Timers::isPending(TimerHandle handle) const {
 }
 
 void Timers::beginFrame(double nowMs) {
-    nowMs_ = nowMs;
-    ++frame_;
-    isFrameBegun_ = true;
+    clock_.beginFrame(nowMs);
 }
 
 void Timers::step(double nowMs) {
-    if (!isFrameBegun_) {
-        beginFrame(nowMs);
-    }
-    isFrameBegun_ = false;
-    nowMs_ = nowMs;
+    clock_.step(nowMs);
     std::vector<std::shared_ptr<Timer>> due;
     for (const auto& t : timers_) {
-        if (!t->isDone && t->createdFrame < frame_ && t->dueMs <= nowMs) {
+        if (!t->isDone && t->createdFrame < clock_.frame() && t->dueMs <= nowMs) {
             due.push_back(t);
         }
     }

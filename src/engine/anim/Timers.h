@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/anim/FrameClock.h"
+
 namespace veltis::engine {
 
 struct TimerHandle {
@@ -36,9 +38,7 @@ class Timers {
     struct Timer;
     std::vector<std::shared_ptr<Timer>> timers_;
     std::uint64_t lastId_ = 0;
-    double nowMs_ = 0;
-    std::uint64_t frame_ = 0;
-    bool isFrameBegun_ = false;
+    FrameClock clock_;
 };
 
 }  // namespace veltis::engine

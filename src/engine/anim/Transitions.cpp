@@ -68,8 +68,8 @@ TransitionHandle Transitions::to(DisplayObjectPtr object, TransitionParams param
     r->id = ++lastId_;
     r->object = std::move(object);
     r->params = std::move(params);
-    r->startMs = nowMs_;
-    r->createdFrame = frame_;
+    r->startMs = clock_.nowMs();
+    r->createdFrame = clock_.frame();
     running_.push_back(std::move(r));
     return TransitionHandle{lastId_};
 }
@@ -98,22 +98,16 @@ bool Transitions::isRunning(TransitionHandle handle) const {
 }
 
 void Transitions::beginFrame(double nowMs) {
-    nowMs_ = nowMs;
-    ++frame_;
-    isFrameBegun_ = true;
+    clock_.beginFrame(nowMs);
 }
 
 void Transitions::step(double nowMs) {
-    if (!isFrameBegun_) {
-        beginFrame(nowMs);
-    }
-    isFrameBegun_ = false;
-    nowMs_ = nowMs;
+    clock_.step(nowMs);
     const std::size_t count = running_.size();
     std::vector<std::shared_ptr<Running>> ended;
     for (std::size_t i = 0; i < count; ++i) {
         auto r = running_[i];
-        if (r->isDone || r->createdFrame >= frame_) {
+        if (r->isDone || r->createdFrame >= clock_.frame()) {
             continue;
         }
         DisplayObject* o = r->object.get();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/anim/Easing.h"
+#include "engine/anim/FrameClock.h"
 #include "engine/display/DisplayObject.h"
 
 namespace veltis::engine {
@@ -52,9 +53,7 @@ class Transitions {
     struct Running;
     std::vector<std::shared_ptr<Running>> running_;
     std::uint64_t lastId_ = 0;
-    double nowMs_ = 0;
-    std::uint64_t frame_ = 0;
-    bool isFrameBegun_ = false;
+    FrameClock clock_;
 };
 
 }  // namespace veltis::engine

@@ -61,26 +61,14 @@ SdlAudio::~SdlAudio() {
 }
 
 SoundHandle SdlAudio::loadSound(const std::string& file, BaseDir base) {
-    const auto path = resolvePath(directories_, file, base);
-    std::error_code ec;
-    if (!path || !std::filesystem::is_regular_file(*path, ec)) {
-        log_("audio: no sound file " + file);
-        return {};
-    }
-    auto loaded = std::make_unique<Loaded>();
-    loaded->file = file;
-    if (hasDevice_) {
-        loaded->chunk = Mix_LoadWAV(path->c_str());
-        if (loaded->chunk == nullptr) {
-            log_("audio: cannot load " + file + ": " + Mix_GetError());
-            return {};
-        }
-    }
-    loaded_[++lastId_] = std::move(loaded);
-    return SoundHandle{lastId_};
+    return loadFile(file, base, false);
 }
 
 SoundHandle SdlAudio::loadStream(const std::string& file, BaseDir base) {
+    return loadFile(file, base, true);
+}
+
+SoundHandle SdlAudio::loadFile(const std::string& file, BaseDir base, bool isStream) {
     const auto path = resolvePath(directories_, file, base);
     std::error_code ec;
     if (!path || !std::filesystem::is_regular_file(*path, ec)) {
@@ -90,9 +78,15 @@ SoundHandle SdlAudio::loadStream(const std::string& file, BaseDir base) {
     auto loaded = std::make_unique<Loaded>();
     loaded->file = file;
     if (hasDevice_) {
-        loaded->music = Mix_LoadMUS(path->c_str());
-        if (loaded->music == nullptr) {
-            log_("audio: cannot open " + file + ": " + Mix_GetError());
+        // Streams stay open and are read while they play; sounds are decoded whole up front.
+        if (isStream) {
+            loaded->music = Mix_LoadMUS(path->c_str());
+        } else {
+            loaded->chunk = Mix_LoadWAV(path->c_str());
+        }
+        if (loaded->music == nullptr && loaded->chunk == nullptr) {
+            log_(std::string(isStream ? "audio: cannot open " : "audio: cannot load ") + file + ": " +
+                 Mix_GetError());
             return {};
         }
     }

@@ -55,6 +55,7 @@ class SdlAudio : public Audio {
     };
     template <typename Fn>
     void forChannels(int channel, Fn fn);
+    SoundHandle loadFile(const std::string& file, BaseDir base, bool isStream);
     bool isBusy(int channel) const;
     void applyVolume(int channel);
     void end(int channel, bool completed);

@@ -77,16 +77,7 @@ void Credit::create(const engine::SceneEvent&) {
     loadLines();
     menuGenerator();
 
-    const double bottom = h - shell::BOTTOM_MARGIN;
-    auto backArea = engine.newRect(&view(), 0.5 * w, bottom - 11.1, 148, 74);
-    backArea->fill = shell::WHITE;
-    backArea->addTapListener([this](const engine::TapEvent&) {
-        didTapBack();
-        return true;
-    });
-    auto backIcon = engine.newImage(&view(), BACK_FILE, 37, 37);
-    backIcon->x = 0.5 * w;
-    backIcon->y = bottom - 9.25;
+    shell::addBackControl(engine, view(), [this] { didTapBack(); });
 }
 
 void Credit::show(engine::ScenePhase phase, const engine::SceneEvent&) {

@@ -31,7 +31,7 @@ class Credit : public engine::Scene {
   public:
     static constexpr const char* NAME = "Credit";
     static constexpr const char* HEADING = "KALTOR  STUDIO";
-    static constexpr const char* BACK_FILE = "assets/icons/veltis-icon-back.png";
+    static constexpr const char* BACK_FILE = shell::BACK_ICON;
     static constexpr const char* CREDITS_EN = "assets/data/credits_en.txt";
     static constexpr const char* CREDITS_FR = "assets/data/credits_fr.txt";
     static constexpr const char* TITLE_COLOR = "orangeLighter";

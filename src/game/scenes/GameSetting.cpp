@@ -78,16 +78,7 @@ void GameSetting::build() {
     switchText_->fill = LABEL_COLOR;
     listeners_.applySecuredListener(switchButton_, "tap", true, [this] { didTapSwitch(); });
 
-    const double bottom = h - shell::BOTTOM_MARGIN;
-    auto backArea = engine.newRect(&view(), 0.5 * w, bottom - 11.1, 148, 74);
-    backArea->fill = shell::WHITE;
-    backArea->addTapListener([this](const engine::TapEvent&) {
-        didTapBack();
-        return true;
-    });
-    auto backIcon = engine.newImage(&view(), BACK_FILE, 37, 37);
-    backIcon->x = 0.5 * w;
-    backIcon->y = bottom - 9.25;
+    shell::addBackControl(engine, view(), [this] { didTapBack(); });
 }
 
 void GameSetting::didTapTutorial() {

@@ -14,7 +14,7 @@ namespace veltis::game {
 class GameSetting : public engine::Scene {
   public:
     static constexpr const char* NAME = "GameSetting";
-    static constexpr const char* BACK_FILE = "assets/icons/veltis-icon-back.png";
+    static constexpr const char* BACK_FILE = shell::BACK_ICON;
     static constexpr const char* BUTTON_COLOR = "1E4C6F";
     static constexpr double LABEL_SIZE = 20;
 

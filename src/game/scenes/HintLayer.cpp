@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GamePin.h"
+#include "game/board/PinImage.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/toolkit/SoundDispatcher.h"
 
@@ -88,26 +89,26 @@ void HintLayer::buildSquares(const GameLevel& level) {
         for (int column = 1; column <= grid_._columns; ++column) {
             const auto position = getScreenPositionMatchingGridPosition(
                 row, column, grid_, engine.contentWidth(), engine.contentHeight());
-            // A blank editor cell: white with a black outline until the layout colours it.
-            auto square = engine.newRect(&view(), position.x, position.y, size, size);
-            square->fill = {1, 1, 1};
-            square->stroke = {0, 0, 0};
-            square->strokeWidth = 1;
-            GameTile tile = GameTile::create(2);
-            tile.tileRow = row;
-            tile.tileColumn = column;
+            // A blank editor cell until the layout colours it.
+            HintSquare cell = editorTileWithSize(size, size);
+            auto& square = cell.square;
+            square->x = position.x;
+            square->y = position.y;
+            view().insert(square);
+            cell.tile.tileRow = row;
+            cell.tile.tileColumn = column;
 
             const auto found = std::find_if(solved.begin(), solved.end(), [&](const TileData& data) {
                 return data.row == row && data.col == column;
             });
             if (found != solved.end()) {
                 square->fill = toColor(game_.colors.RGBByIndex(found->colorIndex));
-                tile.colorIndex = found->colorIndex;
+                cell.tile.colorIndex = found->colorIndex;
             } else {
                 square->alpha = 0;
-                tile.colorIndex = EMPTY_COLOR_INDEX;
+                cell.tile.colorIndex = EMPTY_COLOR_INDEX;
             }
-            squares_.push_back({square, tile});
+            squares_.push_back(std::move(cell));
         }
     }
 }
@@ -125,30 +126,17 @@ void HintLayer::buildPins(const GameLevel& level) {
         given.gridCol = pin.gridCol;
         given.colorIndex = pin.colorIndex;
         given.state = "on";
-        const GameTile* tile = square != squares_.end() ? &square->tile : nullptr;
-        const PinProperties properties = pinPropertiesFromTileGrid(tile, &given);
-        const GamePin record = GamePin::buildWithProperties(properties);
-        const std::string type = properties.type.value_or("small");
-        const double side = pinImageSize(type);
-
-        auto image =
-            engine.newImage(&view(), pinImageFile(properties.state.value_or("on"), type), side, side);
-        if (square != squares_.end()) {
-            const auto at =
-                getScreenPositionFromTile(record, {square->square->x, square->square->y},
-                                          square->square->width, square->square->height, side, side);
-            image->x = at.x;
-            image->y = at.y;
-        } else {
+        const HintSquare* tile = square != squares_.end() ? &*square : nullptr;
+        const PinImage shown = displayablePinFromTileGrid(engine, game_.colors, tile, &given);
+        view().insert(shown.image);
+        if (tile == nullptr) {
             // A pin outside the grid: at its cell's position, as the board would put it.
             const auto at = getScreenPositionMatchingGridPosition(
                 pin.gridRow, pin.gridCol, grid_, engine.contentWidth(), engine.contentHeight());
-            image->x = at.x;
-            image->y = at.y;
+            shown.image->x = at.x;
+            shown.image->y = at.y;
         }
-        // The pin's own colour, not its companion.
-        image->fill = toColor(game_.colors.RGBByIndex(record.colorIndex));
-        pins_.push_back(image);
+        pins_.push_back(shown.image);
     }
 }
 

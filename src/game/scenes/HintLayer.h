@@ -10,6 +10,7 @@
 #include "core/Grid.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/board/TileSquare.h"
 #include "game/scenes/OverlayBackNavigation.h"
 
 namespace veltis::game {
@@ -22,10 +23,7 @@ class HintLayer : public engine::Scene {
     // Colour index of a cell the solved layout leaves empty.
     static constexpr int EMPTY_COLOR_INDEX = -1;
 
-    struct HintSquare {
-        engine::RectPtr square;
-        GameTile tile;
-    };
+    using HintSquare = TileSquare;
 
     explicit HintLayer(Game& game);
 

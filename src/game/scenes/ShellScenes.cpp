@@ -26,6 +26,20 @@ void removePreviousScene(engine::SceneManager& scenes, const std::string& self) 
     }
 }
 
+void addBackControl(engine::Engine& engine, engine::Group& parent, std::function<void()> onTap) {
+    const double x = 0.5 * engine.contentWidth();
+    const double bottom = engine.contentHeight() - BOTTOM_MARGIN;
+    auto area = engine.newRect(&parent, x, bottom - 11.1, 148, 74);
+    area->fill = WHITE;
+    area->addTapListener([onTap = std::move(onTap)](const engine::TapEvent&) {
+        onTap();
+        return true;
+    });
+    auto icon = engine.newImage(&parent, BACK_ICON, 37, 37);
+    icon->x = x;
+    icon->y = bottom - 9.25;
+}
+
 engine::SceneOptions fadeOf(double ms, engine::SceneParams params) {
     return {engine::SceneEffect::Fade, ms, std::move(params)};
 }

@@ -27,6 +27,14 @@ ServiceSet recordingServices() {
     return s;
 }
 
+// Every folder in the one temporary directory, and no log.
+SdlBackendOptions quietOptions(const TempDir& temp) {
+    SdlBackendOptions options;
+    options.directories = Directories{temp.path(), temp.path(), temp.path()};
+    options.log = [](const std::string&) {};
+    return options;
+}
+
 using Kind = PlatformEvent::Kind;
 
 class BackendTest : public ::testing::Test {
@@ -256,9 +264,7 @@ TEST_F(BackendTest, TouchGoingOnWhenAnAlertOpensIsCancelledForTheGame) {
 TEST(BackendServices, HandedServicesGetTheirInputAndAnswerSteps) {
     useDummyDrivers();
     TempDir temp;
-    SdlBackendOptions options;
-    options.directories = Directories{temp.path(), temp.path(), temp.path()};
-    options.log = [](const std::string&) {};
+    const SdlBackendOptions options = quietOptions(temp);
     ServiceSet services = recordingServices();
     std::vector<std::string> steps;
     services.pollInput = [&](EventQueue& queue) {
@@ -276,9 +282,7 @@ TEST(BackendServices, HandedServicesGetTheirInputAndAnswerSteps) {
 TEST(BackendServices, MissingServiceIsReportedNotDereferenced) {
     useDummyDrivers();
     TempDir temp;
-    SdlBackendOptions options;
-    options.directories = Directories{temp.path(), temp.path(), temp.path()};
-    options.log = [](const std::string&) {};
+    const SdlBackendOptions options = quietOptions(temp);
     ServiceSet services = recordingServices();
     services.gameService.reset();
     SdlBackend backend(options, std::move(services));

@@ -48,7 +48,7 @@ class LevelMoveTest : public ProgressTest, public ::testing::WithParamInterface<
 
 TEST_P(LevelMoveTest, FindsThePositionByIdentifierAndWraps) {
     const auto& c = GetParam();
-    auto pack = packOfCount("Beginner Pack", "L", c.packSize);
+    auto pack = packOf("Beginner Pack", "L", c.packSize);
     playLevel(pack, c.from);
     // A stale index must not matter: the identifier decides where we are.
     game().navigator.currentLevelIndex = 99;
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelMoveTest,
 
 TEST_F(GameNavigatorTest, UnknownIdentifierKeepsTheLevelAndResetsTheIndex) {
     for (const bool isNext : {true, false}) {
-        auto pack = packOfCount("Beginner Pack", "L", 5);
+        auto pack = packOf("Beginner Pack", "L", 5);
         auto stranger = levelWithID("not-in-pack");
         game().navigator.currentPack = pack;
         game().navigator.currentLevel = stranger;

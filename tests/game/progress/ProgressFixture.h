@@ -13,43 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "../PackFixtures.h"
 #include "engine/headless/Headless.h"
 #include "game/Game.h"
 
 namespace veltis::game::testing {
-
-inline std::shared_ptr<GameLevel> levelWithID(nlohmann::json id) {
-    auto level = std::make_shared<GameLevel>();
-    level->levelID = std::move(id);
-    return level;
-}
-
-inline std::shared_ptr<GamePack> packOf(const std::string& name, const std::vector<nlohmann::json>& ids) {
-    std::vector<std::shared_ptr<GameLevel>> levels;
-    for (const auto& id : ids) {
-        levels.push_back(levelWithID(id));
-    }
-    return std::make_shared<GamePack>(GamePack::create(name, "test.txt", std::move(levels)));
-}
-
-// count levels with identifiers prefix1, prefix2, ...
-inline std::shared_ptr<GamePack> packOfCount(const std::string& name, const std::string& prefix, int count) {
-    std::vector<nlohmann::json> ids;
-    for (int i = 1; i <= count; ++i) {
-        ids.push_back(prefix + std::to_string(i));
-    }
-    return packOf(name, ids);
-}
 
 // The headless engine on one of the resource folders of data/.
 inline engine::HeadlessOptions optionsFor(const std::string& resources) {
     engine::HeadlessOptions options;
     options.resourceDir = std::string(VELTIS_TEST_DATA_DIR) + "/" + resources;
     return options;
-}
-
-inline nlohmann::json record(nlohmann::json id, int moves, double ms, int levelIndex) {
-    return {{"levelid", std::move(id)}, {"moves", moves}, {"elapsedtime", ms}, {"levelIndex", levelIndex}};
 }
 
 class ProgressTest : public ::testing::Test {

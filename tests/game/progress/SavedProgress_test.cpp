@@ -97,7 +97,7 @@ TEST_P(CorruptUnlockTest, IsRebuiltFromTheScoringRecordsAtTheNextQuery) {
     writeDocument("topunlocklevel", R"({"initialpack":3,"beginnerpack":1,"mediumpack":0,"hardpack":2})");
     game().scoring.init();
     game().unlockedLevels.unlockLevelIfNecessary();
-    playLevel(packOfCount("Initial Pack", "L", 8), 1);
+    playLevel(packOf("Initial Pack", "L", 8), 1);
     ASSERT_TRUE(game().unlockedLevels.thisLevelAlreadyUnlocked(3));
 
     // Broken during play: the query still answers, from the records.

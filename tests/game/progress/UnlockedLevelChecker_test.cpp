@@ -26,7 +26,7 @@ TEST_F(UnlockedLevelCheckerTest, FirstStartOpensLevelOneOfEveryPack) {
     checker().unlockLevelIfNecessary();
     EXPECT_EQ(savedValues(), kAllOnes);
     for (const char* name : {"Initial Pack", "Beginner Pack", "Medium Pack", "Hard Pack"}) {
-        playLevel(packOfCount(name, "L", 5), 1);
+        playLevel(packOf(name, "L", 5), 1);
         EXPECT_TRUE(checker().thisLevelAlreadyUnlocked(1)) << name;
         EXPECT_FALSE(checker().thisLevelAlreadyUnlocked(2)) << name;
     }
@@ -58,7 +58,7 @@ TEST_P(UnlockNextLevelTest, RaisesOnlyTheCurrentPackUpToItsSize) {
     values[member] = c.before;
     writeDocument("topunlocklevel", values.dump());
     game().scoring.init();
-    playLevel(packOfCount(c.pack, "L", c.packSize), c.solvedIndex);
+    playLevel(packOf(c.pack, "L", c.packSize), c.solvedIndex);
     checker().unlockNextLevel();
     values[member] = c.after;
     EXPECT_EQ(savedValues(), values);
@@ -105,7 +105,7 @@ TEST_F(UnlockedLevelCheckerTest, ValuesAreCheckedAgainstTheCurrentPackOnly) {
     for (const auto& row :
          {Row{"Initial Pack", 4, true}, Row{"Initial Pack", 5, false}, Row{"Beginner Pack", 2, true},
           Row{"Beginner Pack", 3, false}, Row{"Hard Pack", 7, true}, Row{"Hard Pack", 8, false}}) {
-        playLevel(packOfCount(row.pack, "L", 10), 1);
+        playLevel(packOf(row.pack, "L", 10), 1);
         EXPECT_EQ(checker().thisLevelAlreadyUnlocked(row.index), row.isOpen) << row.pack << " " << row.index;
     }
 }

@@ -12,31 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "../PackFixtures.h"
 #include "engine/headless/Headless.h"
 #include "engine/headless/TempDir.h"
 #include "game/Game.h"
 #include "game/scenes/ScreenRegistration.h"
 
 namespace veltis::game::testing {
-
-inline std::shared_ptr<GameLevel> levelWithID(nlohmann::json id) {
-    auto level = std::make_shared<GameLevel>();
-    level->levelID = std::move(id);
-    return level;
-}
-
-// count levels "<prefix>1", "<prefix>2", ...
-inline std::shared_ptr<GamePack> packOf(const std::string& name, const std::string& prefix, int count) {
-    std::vector<std::shared_ptr<GameLevel>> levels;
-    for (int i = 1; i <= count; ++i) {
-        levels.push_back(levelWithID(prefix + std::to_string(i)));
-    }
-    return std::make_shared<GamePack>(GamePack::create(name, "test.txt", std::move(levels)));
-}
-
-inline nlohmann::json record(nlohmann::json id, int moves, double ms, int levelIndex) {
-    return {{"levelid", std::move(id)}, {"moves", moves}, {"elapsedtime", ms}, {"levelIndex", levelIndex}};
-}
 
 inline nlohmann::json unlockValues(int initial, int beginner = 1, int medium = 1, int hard = 1) {
     return {{"initialpack", initial}, {"beginnerpack", beginner}, {"mediumpack", medium}, {"hardpack", hard}};
