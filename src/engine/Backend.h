@@ -32,8 +32,9 @@ class Backend {
     // pixels with Letterbox::windowToContent).
     virtual void pollEvents(EventQueue& queue, double nowMs) = 0;
     // Runs the callbacks of asynchronous answers that have arrived: HTTP, alerts, the game
-    // service, finished sounds. Called once a frame, in the "network answers" step.
-    virtual void deliverAnswers(double nowMs) = 0;
+    // service, finished sounds. Called once a frame, in the "network answers" step. True
+    // when it ran any callback: the engine redraws only after something could have changed.
+    virtual bool deliverAnswers(double nowMs) = 0;
     // Draws a frame; called only when the picture changed since the last call.
     virtual void present(const DrawList& list) = 0;
 

@@ -105,8 +105,9 @@ HttpRequestId Engine::download(const HttpRequest& request, const std::string& fi
     return backend_.http().download(request, *target, std::move(callback));
 }
 
-void Engine::handleInput() {
-    for (auto& event : events_.takeAll()) {
+bool Engine::handleInput() {
+    auto events = events_.takeAll();
+    for (auto& event : events) {
         // An overlay opened by the previous event already guards the next one.
         input_.setModalView(scenes_->modalView());
         if (auto* touch = std::get_if<TouchEvent>(&event)) {
@@ -121,6 +122,7 @@ void Engine::handleInput() {
             input_.dispatchNotification(*note);
         }
     }
+    return !events.empty();
 }
 
 void Engine::frame(double nowMs) {
@@ -136,22 +138,31 @@ void Engine::frame(double nowMs) {
         isExitDelivered_ = true;
         events_.push(SystemEvent{SystemEventType::ApplicationExit});
     }
-    handleInput();
-    backend_.deliverAnswers(nowMs);
-    timers_.step(nowMs);
-    transitions_.step(nowMs);
-    const FrameEvent event{nowMs, frames_};
-    frameListeners_.dispatch([&](FrameListener& fn) {
-        fn(event);
-        return false;
-    });
+    // Every step runs whatever the others did.
+    bool mayHaveChanged = handleInput();
+    mayHaveChanged |= backend_.deliverAnswers(nowMs);
+    mayHaveChanged |= timers_.step(nowMs) > 0;
+    mayHaveChanged |= transitions_.step(nowMs);
+    if (!frameListeners_.empty()) {
+        // A listener may change anything, and says nothing about it.
+        mayHaveChanged = true;
+        const FrameEvent event{nowMs, frames_};
+        frameListeners_.dispatch([&](FrameListener& fn) {
+            fn(event);
+            return false;
+        });
+    }
 
-    buildDrawList(*stage_, background_, next_);
-    if (!hasDrawn_ || !(next_ == drawn_)) {
-        backend_.present(next_);
-        std::swap(drawn_, next_);
-        hasDrawn_ = true;
-        ++draws_;
+    if (mayHaveChanged || isInvalid_ || !hasDrawn_) {
+        isInvalid_ = false;
+        buildDrawList(*stage_, background_, next_);
+        ++builds_;
+        if (!hasDrawn_ || !(next_ == drawn_)) {
+            backend_.present(next_);
+            std::swap(drawn_, next_);
+            hasDrawn_ = true;
+            ++draws_;
+        }
     }
     ++frames_;
 }

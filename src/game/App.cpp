@@ -68,8 +68,9 @@ int runApp(int argc, char** argv) {
             dirs.documents, engine::LocalNotifications::systemUtcSeconds);
         set.gameService = std::move(gameService);
         set.deliver = [&desktop](double) {
-            desktop.http->poll();
-            desktop.gameService->deliver();
+            const bool isHttp = desktop.http->poll();
+            const bool isService = desktop.gameService->deliver();
+            return isHttp || isService;
         };
         set.pollInput = [&desktop](engine::EventQueue& queue) { desktop.notifications->deliverDue(queue); };
         return set;

@@ -48,7 +48,7 @@ void Timers::beginFrame(double nowMs) {
     isFrameBegun_ = true;
 }
 
-void Timers::step(double nowMs) {
+std::size_t Timers::step(double nowMs) {
     if (!isFrameBegun_) {
         beginFrame(nowMs);
     }
@@ -62,10 +62,12 @@ void Timers::step(double nowMs) {
     }
     std::stable_sort(due.begin(), due.end(),
                      [](const auto& a, const auto& b) { return a->dueMs < b->dueMs; });
+    std::size_t fired = 0;
     for (auto& t : due) {
         if (t->isDone) {
             continue;  // cancelled by an earlier action of this frame
         }
+        ++fired;
         ++t->fired;
         if (t->iterations != 0 && t->fired >= t->iterations) {
             t->isDone = true;
@@ -80,6 +82,7 @@ void Timers::step(double nowMs) {
     }
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->isDone; }),
                   timers_.end());
+    return fired;
 }
 
 }  // namespace veltis::engine

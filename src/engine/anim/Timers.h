@@ -25,8 +25,9 @@ class Timers {
     bool isPending(TimerHandle handle) const;
     std::size_t count() const { return timers_.size(); }
 
-    // Fires what is due at nowMs, earliest due first (ties in start order).
-    void step(double nowMs);
+    // Fires what is due at nowMs, earliest due first (ties in start order). Returns how many
+    // actions ran.
+    std::size_t step(double nowMs);
 
     // Marks the start of a frame at nowMs: what is started from here until the next frame
     // waits for that next frame. step() begins a frame itself when this was not called.

@@ -103,13 +103,14 @@ void Transitions::beginFrame(double nowMs) {
     isFrameBegun_ = true;
 }
 
-void Transitions::step(double nowMs) {
+bool Transitions::step(double nowMs) {
     if (!isFrameBegun_) {
         beginFrame(nowMs);
     }
     isFrameBegun_ = false;
     nowMs_ = nowMs;
     const std::size_t count = running_.size();
+    bool isAnyMoved = false;
     std::vector<std::shared_ptr<Running>> ended;
     for (std::size_t i = 0; i < count; ++i) {
         auto r = running_[i];
@@ -135,6 +136,7 @@ void Transitions::step(double nowMs) {
         const double t = time <= 0 ? 1 : std::min(1.0, (nowMs - beginMs) / time);
         const bool isLast = t >= 1;
         const double eased = isLast ? 1 : (r->params.easing ? r->params.easing(t) : t);
+        isAnyMoved = true;
         for (int p = 0; p < PropertyCount; ++p) {
             const auto& to = target(r->params, p);
             if (to) {
@@ -153,6 +155,7 @@ void Transitions::step(double nowMs) {
             r->params.onComplete();
         }
     }
+    return isAnyMoved;
 }
 
 }  // namespace veltis::engine

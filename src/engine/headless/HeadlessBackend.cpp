@@ -26,11 +26,13 @@ void HeadlessBackend::pollEvents(EventQueue& queue, double nowMs) {
     scheduled_.erase(scheduled_.begin(), scheduled_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-void HeadlessBackend::deliverAnswers(double nowMs) {
-    http_.deliver();
-    alerts_.deliver();
-    gameService_.deliver();
-    audio_.update(nowMs);
+bool HeadlessBackend::deliverAnswers(double nowMs) {
+    // Each runs: one answering must not hold back the others.
+    const bool isHttp = http_.deliver();
+    const bool isAlert = alerts_.deliver();
+    const bool isService = gameService_.deliver();
+    const bool isSound = audio_.update(nowMs);
+    return isHttp || isAlert || isService || isSound;
 }
 
 void HeadlessBackend::present(const DrawList& list) {

@@ -23,7 +23,7 @@ class HeadlessBackend : public Backend {
     double nowMs() override { return clockMs_; }
     void waitUntilMs(double ms) override;
     void pollEvents(EventQueue& queue, double nowMs) override;
-    void deliverAnswers(double nowMs) override;
+    bool deliverAnswers(double nowMs) override;
     void present(const DrawList& list) override;
 
     const FontMetrics& fontMetrics() const override { return metrics_; }

@@ -260,7 +260,7 @@ int SdlAudio::findFreeChannel(int from) const {
     return 0;
 }
 
-void SdlAudio::update() {
+bool SdlAudio::update() {
     if (hasDevice_) {
         forChannels(0, [&](int c, Channel& ch) {
             if (ch.sound == 0 || ch.isPaused) {
@@ -277,6 +277,7 @@ void SdlAudio::update() {
     for (auto& [fn, completed] : done) {
         fn(completed);
     }
+    return !done.empty();
 }
 
 }  // namespace veltis::engine::sdl

@@ -42,7 +42,8 @@ class SdlAudio : public Audio {
     int findFreeChannel(int from = 1) const override;
 
     // Runs the completions of sounds that ended or were stopped.
-    void update();
+    // True when a completion ran.
+    bool update();
 
   private:
     struct Loaded;

@@ -437,12 +437,11 @@ void SdlBackend::pollEvents(EventQueue& queue, double now) {
     }
 }
 
-void SdlBackend::deliverAnswers(double now) {
-    audio_->update();
-    alerts_->deliver();
-    if (services_.deliver) {
-        services_.deliver(now);
-    }
+bool SdlBackend::deliverAnswers(double now) {
+    const bool isSound = audio_->update();
+    const bool isAlert = alerts_->deliver();
+    const bool isService = services_.deliver && services_.deliver(now);
+    return isSound || isAlert || isService;
 }
 
 bool SdlBackend::saveScreenshot(const std::filesystem::path& file, std::string* error) {
