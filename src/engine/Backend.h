@@ -28,6 +28,11 @@ class Backend {
     virtual double nowMs() = 0;
     // Sleeps (or polls for input) until the given time of nowMs().
     virtual void waitUntilMs(double ms) = 0;
+    // How long the loop may sleep past the next frame when nothing is scheduled; 0 keeps the
+    // frame rate. Only where input wakes the wait early and no answer needs polling.
+    virtual double idleWaitLimitMs() { return 0; }
+    // Sleeps until the given time, or until platform input arrives if that comes first.
+    virtual void waitForInputUntilMs(double ms) { waitUntilMs(ms); }
     // Moves pending platform input into the queue, positions in content units (map window
     // pixels with Letterbox::windowToContent).
     virtual void pollEvents(EventQueue& queue, double nowMs) = 0;

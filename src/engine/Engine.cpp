@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 
@@ -153,7 +155,8 @@ void Engine::frame(double nowMs) {
         });
     }
 
-    if (mayHaveChanged || isInvalid_ || !hasDrawn_) {
+    wasIdle_ = !mayHaveChanged && !isInvalid_ && hasDrawn_;
+    if (!wasIdle_) {
         isInvalid_ = false;
         buildDrawList(*stage_, background_, next_);
         ++builds_;
@@ -172,9 +175,33 @@ void Engine::requestExit(int code) {
     exitCode_ = code;
 }
 
+double Engine::idleWakeMs() const {
+    const double next = frameTime(frames_);
+    const double limit = backend_.idleWaitLimitMs();
+    if (limit <= 0 || !frameListeners_.empty() || transitions_.count() > 0 || !events_.empty() ||
+        (isExitRequested_ && !isExitDelivered_)) {
+        return next;
+    }
+    double wake = nowMs_ + limit;
+    if (const auto timer = timers_.nextDueMs()) {
+        wake = std::min(wake, *timer);
+    }
+    // A timer fires on the first frame at or after its time.
+    const double n = std::ceil(wake * fps_ / 1000.0 - 1e-9);
+    return std::max(next, frameTime(static_cast<std::uint64_t>(std::max(0.0, n))));
+}
+
 int Engine::run() {
     try {
         while (!(isExitRequested_ && isExitDelivered_)) {
+            if (wasIdle_) {
+                wasIdle_ = false;
+                const double wake = idleWakeMs();
+                if (backend_.nowMs() < wake && wake > frameTime(frames_)) {
+                    // Input wakes it early; either way the frame due next runs then.
+                    backend_.waitForInputUntilMs(wake);
+                }
+            }
             const double due = frameTime(frames_);
             if (backend_.nowMs() < due) {
                 backend_.waitUntilMs(due);

@@ -16,7 +16,9 @@
 // Display objects are plain fields, so the tree changes only in code the engine runs: the
 // steps above, or code run outside any frame (set-up, a test between frames: it calls
 // invalidate()). A frame in which none of steps 1-5 ran anything (no event, no answer, no
-// timer fired, no object moved, no frame listener) does not rebuild the picture.
+// timer fired, no object moved, no frame listener) does not rebuild the picture. After such
+// a frame, run() sleeps until the next timer is due when the backend allows it
+// (Backend::idleWaitLimitMs), woken early by input.
 
 #include <cstdint>
 #include <memory>
@@ -147,6 +149,8 @@ class Engine {
   private:
     // Whether any event was handled.
     bool handleInput();
+    // When run() next needs a frame after an idle one: the time of a frame on the grid.
+    double idleWakeMs() const;
 
     Backend& backend_;
     double fps_;
@@ -168,6 +172,7 @@ class Engine {
     std::uint64_t draws_ = 0;
     std::uint64_t builds_ = 0;
     bool isInvalid_ = true;  // the set-up before the first frame
+    bool wasIdle_ = false;   // the last frame ran nothing
     DrawList drawn_, next_;
     bool hasDrawn_ = false;
     bool isExitRequested_ = false;

@@ -72,6 +72,9 @@ int runApp(int argc, char** argv) {
             const bool isService = desktop.gameService->deliver();
             return isHttp || isService;
         };
+        // The game service answers on the frame after a call, and calls come from callbacks:
+        // only transfers need polling.
+        set.isAwaiting = [&desktop] { return desktop.http->pendingCount() > 0; };
         set.pollInput = [&desktop](engine::EventQueue& queue) { desktop.notifications->deliverDue(queue); };
         return set;
     };

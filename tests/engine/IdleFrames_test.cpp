@@ -222,3 +222,49 @@ TEST(IdleFramesOutsideCallbacks, ANewBackgroundIsDrawnWithoutAnythingElseChangin
     EXPECT_EQ(e.pictureBuildCount(), builds + 1);
     EXPECT_TRUE(h.backend().lastPicture().background == (Color{0.2, 0.4, 0.6}));
 }
+
+TEST(IdleWaits, RunSleepsUntilTheNextTimerAndWakesForInput) {
+    Headless h;
+    h.backend().idleWaitLimit = 500;
+    Engine& e = h.engine();
+    auto r = e.newRect(&e.stage(), 10, 10, 20, 20);
+    std::vector<double> ran;
+    e.input().addKeyListener([&](const KeyEvent&) {
+        ran.push_back(e.systemTimeMs());
+        r->x = 30;
+        return true;
+    });
+    h.backend().inject(700, KeyEvent{"a", KeyPhase::Down});
+    e.performWithDelay(1000, [&] {
+        ran.push_back(e.systemTimeMs());
+        r->x = 40;
+    });
+    e.performWithDelay(2000, [&] { e.requestExit(0); });
+
+    EXPECT_EQ(e.run(), 0);
+    EXPECT_EQ(ran, (std::vector<double>{700, 1000}));
+    ASSERT_EQ(h.backend().lastPicture().commands.size(), 1u);
+    EXPECT_DOUBLE_EQ(h.backend().lastPicture().commands[0].transform.tx, 40);
+    // 30 frames a second would be 62 frames.
+    EXPECT_LE(h.backend().pollCount(), 15u);
+}
+
+TEST(IdleWaits, MovingObjectsAndFrameListenersKeepTheFrameRate) {
+    for (const bool isListener : {false, true}) {
+        Headless h;
+        h.backend().idleWaitLimit = 500;
+        Engine& e = h.engine();
+        auto r = e.newRect(&e.stage(), 10, 10, 20, 20);
+        if (isListener) {
+            e.addFrameListener([](const FrameEvent&) {});
+        } else {
+            TransitionParams p;
+            p.time = 1000;
+            p.x = 100;
+            e.to(r, p);
+        }
+        e.performWithDelay(1000, [&] { e.requestExit(0); });
+        EXPECT_EQ(e.run(), 0);
+        EXPECT_GE(h.backend().pollCount(), 31u) << (isListener ? "frame listener" : "transition");
+    }
+}

@@ -42,6 +42,16 @@ bool Timers::isPending(TimerHandle handle) const {
                        [&](const auto& t) { return t->id == handle.id && !t->isDone; });
 }
 
+std::optional<double> Timers::nextDueMs() const {
+    std::optional<double> out;
+    for (const auto& t : timers_) {
+        if (!t->isDone && (!out || t->dueMs < *out)) {
+            out = t->dueMs;
+        }
+    }
+    return out;
+}
+
 void Timers::beginFrame(double nowMs) {
     nowMs_ = nowMs;
     ++frame_;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace veltis::engine {
@@ -24,6 +25,8 @@ class Timers {
     bool cancel(TimerHandle handle);
     bool isPending(TimerHandle handle) const;
     std::size_t count() const { return timers_.size(); }
+    // When the earliest pending timer is due; none when nothing is pending.
+    std::optional<double> nextDueMs() const;
 
     // Fires what is due at nowMs, earliest due first (ties in start order). Returns how many
     // actions ran.

@@ -8,6 +8,11 @@ void HeadlessBackend::waitUntilMs(double ms) {
     clockMs_ = std::max(clockMs_, ms);
 }
 
+void HeadlessBackend::waitForInputUntilMs(double ms) {
+    const double until = scheduled_.empty() ? ms : std::min(ms, scheduled_.front().dueMs);
+    clockMs_ = std::max(clockMs_, until);
+}
+
 void HeadlessBackend::inject(double dueMs, InputEvent event) {
     // Kept sorted by due time; equal times keep their order.
     const auto at = std::upper_bound(scheduled_.begin(), scheduled_.end(), dueMs,
@@ -16,6 +21,7 @@ void HeadlessBackend::inject(double dueMs, InputEvent event) {
 }
 
 void HeadlessBackend::pollEvents(EventQueue& queue, double nowMs) {
+    ++polls_;
     setClock(std::max(clockMs_, nowMs));
     audio_.setNow(nowMs);
     std::size_t n = 0;

@@ -260,6 +260,14 @@ int SdlAudio::findFreeChannel(int from) const {
     return 0;
 }
 
+bool SdlAudio::isAwaiting() const {
+    if (!finished_.empty()) {
+        return true;
+    }
+    return std::any_of(channels_.begin(), channels_.end(),
+                       [](const Channel& ch) { return ch.sound != 0 && !ch.isPaused; });
+}
+
 bool SdlAudio::update() {
     if (hasDevice_) {
         forChannels(0, [&](int c, Channel& ch) {

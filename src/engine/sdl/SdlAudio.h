@@ -44,6 +44,8 @@ class SdlAudio : public Audio {
     // Runs the completions of sounds that ended or were stopped.
     // True when a completion ran.
     bool update();
+    // True while update() has an end to watch for or a completion to run.
+    bool isAwaiting() const;
 
   private:
     struct Loaded;
