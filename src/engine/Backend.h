@@ -28,12 +28,18 @@ class Backend {
     virtual double nowMs() = 0;
     // Sleeps (or polls for input) until the given time of nowMs().
     virtual void waitUntilMs(double ms) = 0;
+    // How long the loop may sleep past the next frame when nothing is scheduled; 0 keeps the
+    // frame rate. Only where input wakes the wait early and no answer needs polling.
+    virtual double idleWaitLimitMs() { return 0; }
+    // Sleeps until the given time, or until platform input arrives if that comes first.
+    virtual void waitForInputUntilMs(double ms) { waitUntilMs(ms); }
     // Moves pending platform input into the queue, positions in content units (map window
     // pixels with Letterbox::windowToContent).
     virtual void pollEvents(EventQueue& queue, double nowMs) = 0;
     // Runs the callbacks of asynchronous answers that have arrived: HTTP, alerts, the game
-    // service, finished sounds. Called once a frame, in the "network answers" step.
-    virtual void deliverAnswers(double nowMs) = 0;
+    // service, finished sounds. Called once a frame, in the "network answers" step. True
+    // when it ran any callback: the engine redraws only after something could have changed.
+    virtual bool deliverAnswers(double nowMs) = 0;
     // Draws a frame; called only when the picture changed since the last call.
     virtual void present(const DrawList& list) = 0;
 

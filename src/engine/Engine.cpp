@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 
@@ -105,8 +107,9 @@ HttpRequestId Engine::download(const HttpRequest& request, const std::string& fi
     return backend_.http().download(request, *target, std::move(callback));
 }
 
-void Engine::handleInput() {
-    for (auto& event : events_.takeAll()) {
+bool Engine::handleInput() {
+    auto events = events_.takeAll();
+    for (auto& event : events) {
         // An overlay opened by the previous event already guards the next one.
         input_.setModalView(scenes_->modalView());
         if (auto* touch = std::get_if<TouchEvent>(&event)) {
@@ -121,6 +124,7 @@ void Engine::handleInput() {
             input_.dispatchNotification(*note);
         }
     }
+    return !events.empty();
 }
 
 void Engine::frame(double nowMs) {
@@ -136,22 +140,32 @@ void Engine::frame(double nowMs) {
         isExitDelivered_ = true;
         events_.push(SystemEvent{SystemEventType::ApplicationExit});
     }
-    handleInput();
-    backend_.deliverAnswers(nowMs);
-    timers_.step(nowMs);
-    transitions_.step(nowMs);
-    const FrameEvent event{nowMs, frames_};
-    frameListeners_.dispatch([&](FrameListener& fn) {
-        fn(event);
-        return false;
-    });
+    // Every step runs whatever the others did.
+    bool mayHaveChanged = handleInput();
+    mayHaveChanged |= backend_.deliverAnswers(nowMs);
+    mayHaveChanged |= timers_.step(nowMs) > 0;
+    mayHaveChanged |= transitions_.step(nowMs);
+    if (!frameListeners_.empty()) {
+        // A listener may change anything, and says nothing about it.
+        mayHaveChanged = true;
+        const FrameEvent event{nowMs, frames_};
+        frameListeners_.dispatch([&](FrameListener& fn) {
+            fn(event);
+            return false;
+        });
+    }
 
-    buildDrawList(*stage_, background_, next_);
-    if (!hasDrawn_ || !(next_ == drawn_)) {
-        backend_.present(next_);
-        std::swap(drawn_, next_);
-        hasDrawn_ = true;
-        ++draws_;
+    wasIdle_ = !mayHaveChanged && !isInvalid_ && hasDrawn_;
+    if (!wasIdle_) {
+        isInvalid_ = false;
+        buildDrawList(*stage_, background_, next_);
+        ++builds_;
+        if (!hasDrawn_ || !(next_ == drawn_)) {
+            backend_.present(next_);
+            std::swap(drawn_, next_);
+            hasDrawn_ = true;
+            ++draws_;
+        }
     }
     ++frames_;
 }
@@ -161,9 +175,33 @@ void Engine::requestExit(int code) {
     exitCode_ = code;
 }
 
+double Engine::idleWakeMs() const {
+    const double next = frameTime(frames_);
+    const double limit = backend_.idleWaitLimitMs();
+    if (limit <= 0 || !frameListeners_.empty() || transitions_.count() > 0 || !events_.empty() ||
+        (isExitRequested_ && !isExitDelivered_)) {
+        return next;
+    }
+    double wake = nowMs_ + limit;
+    if (const auto timer = timers_.nextDueMs()) {
+        wake = std::min(wake, *timer);
+    }
+    // A timer fires on the first frame at or after its time.
+    const double n = std::ceil(wake * fps_ / 1000.0 - 1e-9);
+    return std::max(next, frameTime(static_cast<std::uint64_t>(std::max(0.0, n))));
+}
+
 int Engine::run() {
     try {
         while (!(isExitRequested_ && isExitDelivered_)) {
+            if (wasIdle_) {
+                wasIdle_ = false;
+                const double wake = idleWakeMs();
+                if (backend_.nowMs() < wake && wake > frameTime(frames_)) {
+                    // Input wakes it early; either way the frame due next runs then.
+                    backend_.waitForInputUntilMs(wake);
+                }
+            }
             const double due = frameTime(frames_);
             if (backend_.nowMs() < due) {
                 backend_.waitUntilMs(due);

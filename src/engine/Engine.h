@@ -12,6 +12,13 @@
 //   6. drawing, when the picture changed
 // Frames come 30 times a second; frame n runs at n * 1000 / 30 ms of the system timer.
 // Timers and transitions started during a frame first act on the next one.
+//
+// Display objects are plain fields, so the tree changes only in code the engine runs: the
+// steps above, or code run outside any frame (set-up, a test between frames: it calls
+// invalidate()). A frame in which none of steps 1-5 ran anything (no event, no answer, no
+// timer fired, no object moved, no frame listener) does not rebuild the picture. After such
+// a frame, run() sleeps until the next timer is due when the backend allows it
+// (Backend::idleWaitLimitMs), woken early by input.
 
 #include <cstdint>
 #include <memory>
@@ -65,7 +72,10 @@ class Engine {
     double contentHeight() const { return content_.height; }
     // Device pixels per content unit (the letterbox scale of the device screen).
     double contentScale() const { return contentScale_; }
-    void setBackgroundColor(Color color) { background_ = color; }
+    void setBackgroundColor(Color color) {
+        background_ = color;
+        invalidate();
+    }
     Color backgroundColor() const { return background_; }
 
     // Factories: the object goes into parent when one is given.
@@ -130,9 +140,17 @@ class Engine {
     bool isExitRequested() const { return isExitRequested_; }
     // Frames whose picture reached the backend.
     std::uint64_t drawCount() const { return draws_; }
+    // Frames that rebuilt the picture to compare it with the last one.
+    std::uint64_t pictureBuildCount() const { return builds_; }
+    // The next frame rebuilds the picture: for code that changed the tree outside the
+    // engine's callbacks.
+    void invalidate() { isInvalid_ = true; }
 
   private:
-    void handleInput();
+    // Whether any event was handled.
+    bool handleInput();
+    // When run() next needs a frame after an idle one: the time of a frame on the grid.
+    double idleWakeMs() const;
 
     Backend& backend_;
     double fps_;
@@ -152,6 +170,9 @@ class Engine {
     double nowMs_ = 0;
     std::uint64_t frames_ = 0;
     std::uint64_t draws_ = 0;
+    std::uint64_t builds_ = 0;
+    bool isInvalid_ = true;  // the set-up before the first frame
+    bool wasIdle_ = false;   // the last frame ran nothing
     DrawList drawn_, next_;
     bool hasDrawn_ = false;
     bool isExitRequested_ = false;

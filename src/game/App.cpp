@@ -68,9 +68,13 @@ int runApp(int argc, char** argv) {
             dirs.documents, engine::LocalNotifications::systemUtcSeconds);
         set.gameService = std::move(gameService);
         set.deliver = [&desktop](double) {
-            desktop.http->poll();
-            desktop.gameService->deliver();
+            const bool isHttp = desktop.http->poll();
+            const bool isService = desktop.gameService->deliver();
+            return isHttp || isService;
         };
+        // The game service answers on the frame after a call, and calls come from callbacks:
+        // only transfers need polling.
+        set.isAwaiting = [&desktop] { return desktop.http->pendingCount() > 0; };
         set.pollInput = [&desktop](engine::EventQueue& queue) { desktop.notifications->deliverDue(queue); };
         return set;
     };

@@ -42,11 +42,21 @@ bool Timers::isPending(TimerHandle handle) const {
                        [&](const auto& t) { return t->id == handle.id && !t->isDone; });
 }
 
+std::optional<double> Timers::nextDueMs() const {
+    std::optional<double> out;
+    for (const auto& t : timers_) {
+        if (!t->isDone && (!out || t->dueMs < *out)) {
+            out = t->dueMs;
+        }
+    }
+    return out;
+}
+
 void Timers::beginFrame(double nowMs) {
     clock_.beginFrame(nowMs);
 }
 
-void Timers::step(double nowMs) {
+std::size_t Timers::step(double nowMs) {
     clock_.step(nowMs);
     std::vector<std::shared_ptr<Timer>> due;
     for (const auto& t : timers_) {
@@ -56,10 +66,12 @@ void Timers::step(double nowMs) {
     }
     std::stable_sort(due.begin(), due.end(),
                      [](const auto& a, const auto& b) { return a->dueMs < b->dueMs; });
+    std::size_t fired = 0;
     for (auto& t : due) {
         if (t->isDone) {
             continue;  // cancelled by an earlier action of this frame
         }
+        ++fired;
         ++t->fired;
         if (t->iterations != 0 && t->fired >= t->iterations) {
             t->isDone = true;
@@ -74,6 +86,7 @@ void Timers::step(double nowMs) {
     }
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const auto& t) { return t->isDone; }),
                   timers_.end());
+    return fired;
 }
 
 }  // namespace veltis::engine

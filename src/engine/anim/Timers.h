@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/anim/FrameClock.h"
@@ -26,9 +27,12 @@ class Timers {
     bool cancel(TimerHandle handle);
     bool isPending(TimerHandle handle) const;
     std::size_t count() const { return timers_.size(); }
+    // When the earliest pending timer is due; none when nothing is pending.
+    std::optional<double> nextDueMs() const;
 
-    // Fires what is due at nowMs, earliest due first (ties in start order).
-    void step(double nowMs);
+    // Fires what is due at nowMs, earliest due first (ties in start order). Returns how many
+    // actions ran.
+    std::size_t step(double nowMs);
 
     // Marks the start of a frame at nowMs: what is started from here until the next frame
     // waits for that next frame. step() begins a frame itself when this was not called.

@@ -101,9 +101,10 @@ void Transitions::beginFrame(double nowMs) {
     clock_.beginFrame(nowMs);
 }
 
-void Transitions::step(double nowMs) {
+bool Transitions::step(double nowMs) {
     clock_.step(nowMs);
     const std::size_t count = running_.size();
+    bool isAnyMoved = false;
     std::vector<std::shared_ptr<Running>> ended;
     for (std::size_t i = 0; i < count; ++i) {
         auto r = running_[i];
@@ -129,6 +130,7 @@ void Transitions::step(double nowMs) {
         const double t = time <= 0 ? 1 : std::min(1.0, (nowMs - beginMs) / time);
         const bool isLast = t >= 1;
         const double eased = isLast ? 1 : (r->params.easing ? r->params.easing(t) : t);
+        isAnyMoved = true;
         for (int p = 0; p < PropertyCount; ++p) {
             const auto& to = target(r->params, p);
             if (to) {
@@ -147,6 +149,7 @@ void Transitions::step(double nowMs) {
             r->params.onComplete();
         }
     }
+    return isAnyMoved;
 }
 
 }  // namespace veltis::engine

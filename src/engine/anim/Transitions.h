@@ -43,7 +43,8 @@ class Transitions {
 
     // One frame at nowMs: every transition started before this call moves; then the
     // completions of those that ended run, in the order the transitions were started.
-    void step(double nowMs);
+    // Returns whether any object moved (transitions still in their delay move nothing).
+    bool step(double nowMs);
 
     // Marks the start of a frame at nowMs: what is started from here until the next frame
     // waits for that next frame. step() begins a frame itself when this was not called.

@@ -52,6 +52,8 @@ Headless::~Headless() = default;
 
 void Headless::advance(double ms) {
     const double target = clockMs_ + std::max(0.0, ms);
+    // The test may have changed the tree since the last frame.
+    engine_->invalidate();
     while (true) {
         const double t = engine_->frameTime(engine_->frameCount());
         if (t > target + 1e-9) {
@@ -65,6 +67,7 @@ void Headless::advance(double ms) {
 }
 
 void Headless::advanceFrames(int count) {
+    engine_->invalidate();
     for (int i = 0; i < count; ++i) {
         const double t = engine_->frameTime(engine_->frameCount());
         clockMs_ = std::max(clockMs_, t);

@@ -45,7 +45,7 @@ std::size_t HeadlessAlerts::openCount() const {
         std::count_if(records_.begin(), records_.end(), [](const AlertRecord& r) { return r.isOpen; }));
 }
 
-void HeadlessAlerts::deliver() {
+bool HeadlessAlerts::deliver() {
     std::vector<Open> ready;
     for (auto it = open_.begin(); it != open_.end();) {
         if (it->isAnswered) {
@@ -65,6 +65,7 @@ void HeadlessAlerts::deliver() {
             o.callback(o.answer);
         }
     }
+    return !ready.empty();
 }
 
 }  // namespace veltis::engine

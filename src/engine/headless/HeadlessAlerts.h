@@ -28,7 +28,8 @@ class HeadlessAlerts : public Alerts {
     void scriptAnswers(std::deque<int> answers) { script_ = std::move(answers); }
     const std::vector<AlertRecord>& shown() const { return records_; }
     std::size_t openCount() const;
-    void deliver();
+    // True when it ran an answer (the display may have changed).
+    bool deliver();
 
   private:
     struct Open {

@@ -136,14 +136,17 @@ std::vector<std::string> HeadlessAudio::playedFiles() const {
     return out;
 }
 
-void HeadlessAudio::update(double nowMs) {
+bool HeadlessAudio::update(double nowMs) {
     nowMs_ = nowMs;
+    bool isAnyEnded = false;
     for (int c = 1; c <= channelCount; ++c) {
         auto& ch = channels_[static_cast<std::size_t>(c)];
         if (ch.isBusy && !ch.isPaused && ch.endMs >= 0 && ch.endMs <= nowMs) {
             finish(ch, true);
+            isAnyEnded = true;
         }
     }
+    return isAnyEnded;
 }
 
 }  // namespace veltis::engine

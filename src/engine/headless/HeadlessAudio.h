@@ -44,7 +44,8 @@ class HeadlessAudio : public Audio {
     const std::vector<PlayRecord>& played() const { return played_; }
     std::vector<std::string> playedFiles() const;
     // Ends the sounds whose time is up, calling their completions.
-    void update(double nowMs);
+    // True when a sound ended and its completion ran.
+    bool update(double nowMs);
     void setNow(double nowMs) { nowMs_ = nowMs; }
 
   private:

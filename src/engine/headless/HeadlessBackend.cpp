@@ -8,6 +8,11 @@ void HeadlessBackend::waitUntilMs(double ms) {
     clockMs_ = std::max(clockMs_, ms);
 }
 
+void HeadlessBackend::waitForInputUntilMs(double ms) {
+    const double until = scheduled_.empty() ? ms : std::min(ms, scheduled_.front().dueMs);
+    clockMs_ = std::max(clockMs_, until);
+}
+
 void HeadlessBackend::inject(double dueMs, InputEvent event) {
     // Kept sorted by due time; equal times keep their order.
     const auto at = std::upper_bound(scheduled_.begin(), scheduled_.end(), dueMs,
@@ -16,6 +21,7 @@ void HeadlessBackend::inject(double dueMs, InputEvent event) {
 }
 
 void HeadlessBackend::pollEvents(EventQueue& queue, double nowMs) {
+    ++polls_;
     setClock(std::max(clockMs_, nowMs));
     audio_.setNow(nowMs);
     std::size_t n = 0;
@@ -26,11 +32,13 @@ void HeadlessBackend::pollEvents(EventQueue& queue, double nowMs) {
     scheduled_.erase(scheduled_.begin(), scheduled_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-void HeadlessBackend::deliverAnswers(double nowMs) {
-    http_.deliver();
-    alerts_.deliver();
-    gameService_.deliver();
-    audio_.update(nowMs);
+bool HeadlessBackend::deliverAnswers(double nowMs) {
+    // Each runs: one answering must not hold back the others.
+    const bool isHttp = http_.deliver();
+    const bool isAlert = alerts_.deliver();
+    const bool isService = gameService_.deliver();
+    const bool isSound = audio_.update(nowMs);
+    return isHttp || isAlert || isService || isSound;
 }
 
 void HeadlessBackend::present(const DrawList& list) {

@@ -18,12 +18,18 @@ namespace veltis::engine {
 
 class HeadlessBackend : public Backend {
   public:
+    // For tests of Engine::run: 0 (the default) keeps it at the frame rate.
+    double idleWaitLimit = 0;
+
     explicit HeadlessBackend(DeviceInfo device) : platform_(std::move(device)) {}
 
     double nowMs() override { return clockMs_; }
     void waitUntilMs(double ms) override;
+    double idleWaitLimitMs() override { return idleWaitLimit; }
+    // Jumps to the time, or to the first injected input due before it.
+    void waitForInputUntilMs(double ms) override;
     void pollEvents(EventQueue& queue, double nowMs) override;
-    void deliverAnswers(double nowMs) override;
+    bool deliverAnswers(double nowMs) override;
     void present(const DrawList& list) override;
 
     const FontMetrics& fontMetrics() const override { return metrics_; }
@@ -44,6 +50,8 @@ class HeadlessBackend : public Backend {
     std::size_t pendingInput() const { return scheduled_.size(); }
     const DrawList& lastPicture() const { return picture_; }
     std::uint64_t presentCount() const { return presents_; }
+    // Frames the engine ran (each polls input once).
+    std::uint64_t pollCount() const { return polls_; }
 
   private:
     struct Scheduled {
@@ -62,6 +70,7 @@ class HeadlessBackend : public Backend {
     HeadlessPlatform platform_;
     DrawList picture_;
     std::uint64_t presents_ = 0;
+    std::uint64_t polls_ = 0;
 };
 
 }  // namespace veltis::engine

@@ -68,12 +68,13 @@ void HeadlessGameService::loadAchievements(
     });
 }
 
-void HeadlessGameService::deliver() {
+bool HeadlessGameService::deliver() {
     auto ready = std::move(answers_);
     answers_.clear();
     for (auto& a : ready) {
         a();
     }
+    return !ready.empty();
 }
 
 }  // namespace veltis::engine

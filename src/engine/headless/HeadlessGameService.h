@@ -40,7 +40,8 @@ class HeadlessGameService : public GameService {
     const std::vector<std::string>& unlocked() const { return unlocked_; }
     const std::vector<LeaderboardScope>& leaderboardViews() const { return leaderboardViews_; }
     int achievementViews() const { return achievementViews_; }
-    void deliver();
+    // True when it ran an answer (the display may have changed).
+    bool deliver();
 
   private:
     std::vector<std::function<void()>> answers_;

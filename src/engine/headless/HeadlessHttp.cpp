@@ -58,7 +58,7 @@ std::size_t HeadlessHttp::pendingCount() const {
                                                   [](const Pending& p) { return !p.answer.has_value(); }));
 }
 
-void HeadlessHttp::deliver() {
+bool HeadlessHttp::deliver() {
     std::vector<Pending> ready;
     for (auto it = pending_.begin(); it != pending_.end();) {
         if (it->answer) {
@@ -89,6 +89,7 @@ void HeadlessHttp::deliver() {
             p.callback(response);
         }
     }
+    return !ready.empty();
 }
 
 }  // namespace veltis::engine

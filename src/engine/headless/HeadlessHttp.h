@@ -35,7 +35,8 @@ class HeadlessHttp : public Http {
     const std::vector<HttpRecord>& requests() const { return records_; }
     std::size_t pendingCount() const;
     // Runs the callbacks of answered requests; downloads write their body first.
-    void deliver();
+    // True when it ran an answer (the display may have changed).
+    bool deliver();
 
   private:
     HttpRequestId add(const HttpRequest& request, bool isDownload, const std::filesystem::path& target,

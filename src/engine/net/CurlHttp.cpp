@@ -169,7 +169,7 @@ struct CurlHttp::Impl {
     std::string openTemp(Transfer& t);
     void collectEnded();
     HttpResponse finish(Transfer& t);
-    void deliver();
+    bool deliver();
 };
 
 HttpRequestId CurlHttp::Impl::start(const HttpRequest& request, bool isDownload,
@@ -369,18 +369,20 @@ HttpResponse CurlHttp::Impl::finish(Transfer& t) {
     return r;
 }
 
-void CurlHttp::Impl::deliver() {
+bool CurlHttp::Impl::deliver() {
     // Only what has ended so far: answers to requests started by these callbacks come later.
     std::vector<std::uint64_t> ids;
     for (const auto& t : ended) {
         ids.push_back(t->id);
     }
+    bool isAnyDelivered = false;
     for (const std::uint64_t id : ids) {
         // A callback may have cancelled one of the others.
         auto it = std::find_if(ended.begin(), ended.end(), [&](const auto& t) { return t->id == id; });
         if (it == ended.end()) {
             continue;
         }
+        isAnyDelivered = true;
         std::unique_ptr<Transfer> t = std::move(*it);
         ended.erase(it);
         const HttpResponse response = finish(*t);
@@ -390,6 +392,7 @@ void CurlHttp::Impl::deliver() {
             callback(response);
         }
     }
+    return isAnyDelivered;
 }
 
 CurlHttp::CurlHttp(CurlHttpOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
@@ -418,9 +421,9 @@ void CurlHttp::cancel(HttpRequestId id) {
                 ended.end());
 }
 
-void CurlHttp::poll() {
+bool CurlHttp::poll() {
     if (impl_->isPolling) {
-        return;  // poll() from inside a callback: the outer one carries on
+        return false;  // poll() from inside a callback: the outer one carries on
     }
     impl_->isPolling = true;
     struct Reset {
@@ -430,7 +433,7 @@ void CurlHttp::poll() {
     int running = 0;
     curl_multi_perform(impl_->multi, &running);
     impl_->collectEnded();
-    impl_->deliver();
+    return impl_->deliver();
 }
 
 void CurlHttp::waitForActivity(int maxMs) {

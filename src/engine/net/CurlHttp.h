@@ -45,7 +45,8 @@ class CurlHttp : public Http {
     void cancel(HttpRequestId id) override;
 
     // Moves transfers on without waiting and runs the callbacks of those that ended.
-    void poll();
+    // True when an answer was delivered.
+    bool poll();
     // Waits at most maxMs for network activity; returns at once when nothing is in flight or
     // an answer is ready. For tests and loops with nothing else to do.
     void waitForActivity(int maxMs);

@@ -167,7 +167,7 @@ void SdlAlerts::build(DrawList& out) const {
     }
 }
 
-void SdlAlerts::deliver() {
+bool SdlAlerts::deliver() {
     auto done = std::move(answered_);
     answered_.clear();
     for (auto& [callback, answer] : done) {
@@ -175,6 +175,7 @@ void SdlAlerts::deliver() {
             callback(answer);
         }
     }
+    return !done.empty();
 }
 
 }  // namespace veltis::engine::sdl

@@ -37,7 +37,8 @@ class SdlAlerts : public Alerts {
     bool handleKey(const std::string& keyName, KeyPhase phase);
     // The panel of the alert on screen, in content units; empty when none.
     void build(DrawList& out) const;
-    void deliver();
+    // True when it ran an answer (the display may have changed).
+    bool deliver();
 
   private:
     struct Open {

@@ -254,7 +254,15 @@ int SdlAudio::findFreeChannel(int from) const {
     return 0;
 }
 
-void SdlAudio::update() {
+bool SdlAudio::isAwaiting() const {
+    if (!finished_.empty()) {
+        return true;
+    }
+    return std::any_of(channels_.begin(), channels_.end(),
+                       [](const Channel& ch) { return ch.sound != 0 && !ch.isPaused; });
+}
+
+bool SdlAudio::update() {
     if (hasDevice_) {
         forChannels(0, [&](int c, Channel& ch) {
             if (ch.sound == 0 || ch.isPaused) {
@@ -271,6 +279,7 @@ void SdlAudio::update() {
     for (auto& [fn, completed] : done) {
         fn(completed);
     }
+    return !done.empty();
 }
 
 }  // namespace veltis::engine::sdl

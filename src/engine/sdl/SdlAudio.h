@@ -42,7 +42,10 @@ class SdlAudio : public Audio {
     int findFreeChannel(int from = 1) const override;
 
     // Runs the completions of sounds that ended or were stopped.
-    void update();
+    // True when a completion ran.
+    bool update();
+    // True while update() has an end to watch for or a completion to run.
+    bool isAwaiting() const;
 
   private:
     struct Loaded;

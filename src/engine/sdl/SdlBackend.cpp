@@ -286,6 +286,24 @@ void SdlBackend::waitUntilMs(double ms) {
     }
 }
 
+double SdlBackend::idleWaitLimitMs() {
+    // Local notifications come due by the clock, so even a still game looks in now and then.
+    constexpr double kIdleWaitMs = 500;
+    const bool isServiceAwaiting = services_.deliver && (!services_.isAwaiting || services_.isAwaiting());
+    return audio_->isAwaiting() || isServiceAwaiting ? 0 : kIdleWaitMs;
+}
+
+void SdlBackend::waitForInputUntilMs(double ms) {
+    if (impl_->needsRepaint || impl_->paintedAlerts != alerts_->version()) {
+        repaint(true, impl_->needsRepaint);
+    }
+    const double remaining = ms - nowMs();
+    if (remaining > 0) {
+        // Leaves the event queued for pollEvents.
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(remaining)));
+    }
+}
+
 void SdlBackend::pollEvents(EventQueue& queue, double now) {
     const auto timeOf = [&](Uint32 timestamp) {
         const double t = static_cast<double>(static_cast<Uint32>(timestamp - impl_->ticksStart));
@@ -437,12 +455,11 @@ void SdlBackend::pollEvents(EventQueue& queue, double now) {
     }
 }
 
-void SdlBackend::deliverAnswers(double now) {
-    audio_->update();
-    alerts_->deliver();
-    if (services_.deliver) {
-        services_.deliver(now);
-    }
+bool SdlBackend::deliverAnswers(double now) {
+    const bool isSound = audio_->update();
+    const bool isAlert = alerts_->deliver();
+    const bool isService = services_.deliver && services_.deliver(now);
+    return isSound || isAlert || isService;
 }
 
 bool SdlBackend::saveScreenshot(const std::filesystem::path& file, std::string* error) {

@@ -38,8 +38,11 @@ struct ServiceSet {
     std::unique_ptr<Analytics> analytics;
     std::unique_ptr<GameService> gameService;
     // Runs their answers that have arrived; called once a frame, in the answer step (for
-    // example CurlHttp::poll and LocalGameService::deliver).
-    std::function<void(double nowMs)> deliver;
+    // example CurlHttp::poll and LocalGameService::deliver). True when it ran any.
+    std::function<bool(double nowMs)> deliver;
+    // True while answers are on their way that only deliver's polling brings (transfers in
+    // flight). Without it, a set deliver keeps the loop at its frame rate.
+    std::function<bool()> isAwaiting;
     // Queues their input events after the platform's, once a frame (for example
     // LocalNotifications::deliverDue).
     std::function<void(EventQueue& queue)> pollInput;
@@ -91,8 +94,10 @@ class SdlBackend : public Backend {
     void start(ContentSize content) override;
     double nowMs() override;
     void waitUntilMs(double ms) override;
+    double idleWaitLimitMs() override;
+    void waitForInputUntilMs(double ms) override;
     void pollEvents(EventQueue& queue, double nowMs) override;
-    void deliverAnswers(double nowMs) override;
+    bool deliverAnswers(double nowMs) override;
     void present(const DrawList& list) override;
 
     const FontMetrics& fontMetrics() const override { return *fonts_; }

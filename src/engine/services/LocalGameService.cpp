@@ -262,12 +262,13 @@ std::vector<LocalScore> LocalGameService::scoresIn(LeaderboardScope scope) const
     return out;
 }
 
-void LocalGameService::deliver() {
+bool LocalGameService::deliver() {
     std::deque<std::function<void()>> ready;
     ready.swap(answers_);
     for (auto& answer : ready) {
         answer();
     }
+    return !ready.empty();
 }
 
 void LocalGameService::attach(Engine& engine) {

@@ -82,7 +82,8 @@ class LocalGameService : public GameService {
     void attach(Engine& engine);
     void detach();
     // Runs the answers queued before the call.
-    void deliver();
+    // True when it ran an answer (the display may have changed).
+    bool deliver();
     // Closes an open view on the back key: the backend offers keys here first, as a real
     // service's views sit above the game. True when the key was taken.
     bool handleKey(const KeyEvent& event);

@@ -271,7 +271,10 @@ TEST(BackendServices, HandedServicesGetTheirInputAndAnswerSteps) {
         steps.push_back("input");
         queue.push(NotificationEvent{"Come back!", {}});
     };
-    services.deliver = [&](double) { steps.push_back("answers"); };
+    services.deliver = [&](double) {
+        steps.push_back("answers");
+        return false;
+    };
     SdlBackend backend(options, std::move(services));
     Engine engine(backend, EngineConfig{options.directories, 30, 1});
     engine.input().addNotificationListener([&](const NotificationEvent& n) { steps.push_back(n.alert); });
