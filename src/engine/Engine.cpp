@@ -29,20 +29,25 @@ Engine::Engine(Backend& backend, EngineConfig config)
 
 Engine::~Engine() = default;
 
-GroupPtr Engine::newGroup(Group* parent) {
-    auto g = std::make_shared<Group>();
+namespace {
+
+// A new object goes into its parent, when it has one, before the caller sees it.
+template <class T>
+std::shared_ptr<T> placed(Group* parent, std::shared_ptr<T> object) {
     if (parent != nullptr) {
-        parent->insert(g);
+        parent->insert(object);
     }
-    return g;
+    return object;
+}
+
+}  // namespace
+
+GroupPtr Engine::newGroup(Group* parent) {
+    return placed(parent, std::make_shared<Group>());
 }
 
 RectPtr Engine::newRect(Group* parent, double x, double y, double width, double height) {
-    auto r = std::make_shared<Rect>(x, y, width, height);
-    if (parent != nullptr) {
-        parent->insert(r);
-    }
-    return r;
+    return placed(parent, std::make_shared<Rect>(x, y, width, height));
 }
 
 ImagePtr Engine::newImage(Group* parent, const std::string& file, double width, double height, BaseDir base) {
@@ -50,35 +55,20 @@ ImagePtr Engine::newImage(Group* parent, const std::string& file, double width, 
         return files_.doesFileExist(candidate, base);
     });
     const auto path = files_.pathFor(chosen, base);
-    auto image = std::make_shared<Image>(file, base, path.value_or(std::filesystem::path{}), width, height);
-    if (parent != nullptr) {
-        parent->insert(image);
-    }
-    return image;
+    return placed(parent,
+                  std::make_shared<Image>(file, base, path.value_or(std::filesystem::path{}), width, height));
 }
 
 TextPtr Engine::newText(Group* parent, TextOptions options) {
-    auto t = std::make_shared<Text>(backend_.fontMetrics(), std::move(options));
-    if (parent != nullptr) {
-        parent->insert(t);
-    }
-    return t;
+    return placed(parent, std::make_shared<Text>(backend_.fontMetrics(), std::move(options)));
 }
 
 LinePtr Engine::newLine(Group* parent, double x1, double y1, double x2, double y2) {
-    auto l = std::make_shared<Line>(x1, y1, x2, y2);
-    if (parent != nullptr) {
-        parent->insert(l);
-    }
-    return l;
+    return placed(parent, std::make_shared<Line>(x1, y1, x2, y2));
 }
 
 ScrollViewPtr Engine::newScrollView(Group* parent, double x, double y, double width, double height) {
-    auto v = std::make_shared<ScrollView>(x, y, width, height);
-    if (parent != nullptr) {
-        parent->insert(v);
-    }
-    return v;
+    return placed(parent, std::make_shared<ScrollView>(x, y, width, height));
 }
 
 TransitionHandle Engine::to(DisplayObjectPtr object, TransitionParams params) {
