@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The two commands a newcomer needs:
 #   ./build.sh run    install what is missing, build, start the game
-#   ./build.sh test   install what is missing, build, run every test
+#   ./build.sh test   install what is missing, build, run every test (the browser's too)
+# The browser build:
+#   ./build.sh web        build the game to WebAssembly in build-web/ and serve it on 127.0.0.1
+#   ./build.sh web-test   run the tests in a real browser (headless Chromium) alone
 # Environment: BUILD_DIR (default build), SANITIZE=1 for AddressSanitizer + UBSan,
 # BUILD_TYPE (default RelWithDebInfo).
 set -euo pipefail
@@ -46,6 +49,34 @@ configure_and_build() {
     cmake --build "$build_dir" -j "$jobs"
 }
 
+# The wasm libraries come from web/libs.sh's cached prefix; the game is built at -O2 without
+# debug information, the game target alone.
+web_build() {
+    local prefix
+    prefix="$("$here/web/libs.sh")"
+    export EM_CACHE="$prefix/emcache" EM_FROZEN_CACHE=0 NODE_PATH=/usr/share/nodejs
+    emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="-fexceptions" \
+        -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DVELTIS_WASM_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node >/dev/null
+    cmake --build build-web -j "$jobs" --target veltis
+    # The page beside the game's files, and the version that names this build.
+    cp -r web/shell/index.html web/shell/veltis-page.js web/shell/manifest.webmanifest web/shell/icons build-web/
+    local version
+    version="$(cat build-web/veltis.js build-web/veltis.wasm build-web/veltis.data build-web/index.html \
+        build-web/veltis-page.js | sha256sum | cut -c1-16)"
+    printf '{"version": "%s"}\n' "$version" > build-web/version.json
+    sed "s/@VERSION@/$version/" web/shell/sw.js > build-web/sw.js
+}
+
+web_test() {
+    if ! command -v npm >/dev/null 2>&1; then
+        echo "Installing Debian's npm for the browser tests"
+        env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends npm
+    fi
+    (cd web/tests && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+    VELTIS_WEB_DIR="$here/build-web" VELTIS_DESKTOP="$here/$build_dir/veltis" node web/tests/run.js
+}
+
 case "${1:-}" in
     run)
         install_packages
@@ -56,11 +87,30 @@ case "${1:-}" in
     test)
         install_packages
         configure_and_build
-        cd "$build_dir"
-        ctest --output-on-failure -j "$jobs" --timeout 600
+        (cd "$build_dir" && ctest --output-on-failure -j "$jobs" --timeout 600)
+        if [ "${SANITIZE:-0}" != "1" ]; then
+            web_build
+            web_test
+        fi
+        ;;
+    web)
+        install_packages
+        web_build
+        echo "Veltis in the browser (Ctrl-C stops the server):"
+        exec python3 web/serve.py build-web "${2:-8080}"
+        ;;
+    web-build)
+        install_packages
+        web_build
+        ;;
+    web-test)
+        install_packages
+        [ -x "$build_dir/veltis" ] || configure_and_build
+        web_build
+        web_test
         ;;
     *)
-        echo "usage: $0 run|test" >&2
+        echo "usage: $0 run|test|web|web-build|web-test" >&2
         exit 2
         ;;
 esac

@@ -197,19 +197,48 @@ int Engine::run() {
                 backend_.waitUntilMs(due);
                 continue;
             }
-            // After a stall, pick up at the present frame instead of racing through the backlog.
-            const double now = backend_.nowMs();
-            while (frameTime(frames_ + 1) <= now) {
-                ++frames_;
-            }
-            frame(frameTime(frames_));
+            frameAtOrBefore(backend_.nowMs());
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        backend_.platform().showFatalError(e.what());
-        return 1;
+        return stopOnFatal(e);
     }
     return exitCode_;
+}
+
+void Engine::frameAtOrBefore(double now) {
+    // After a stall, pick up at the present frame instead of racing through the backlog.
+    while (frameTime(frames_ + 1) <= now) {
+        ++frames_;
+    }
+    frame(frameTime(frames_));
+}
+
+int Engine::stopOnFatal(const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    backend_.platform().showFatalError(e.what());
+    isExitRequested_ = isExitDelivered_ = true;
+    exitCode_ = 1;
+    return 1;
+}
+
+std::optional<int> Engine::step() {
+    if (isExitRequested_ && isExitDelivered_) {
+        return exitCode_;
+    }
+    try {
+        // A platform timer may call a little early; half a frame early still counts as due.
+        const double now = backend_.nowMs();
+        if (now + frameMs() / 2 < frameTime(frames_)) {
+            return std::nullopt;
+        }
+        frameAtOrBefore(std::max(now, frameTime(frames_)));
+    } catch (const std::exception& e) {
+        return stopOnFatal(e);
+    }
+    if (isExitRequested_ && isExitDelivered_) {
+        return exitCode_;
+    }
+    return std::nullopt;
 }
 
 }  // namespace veltis::engine

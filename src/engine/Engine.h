@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Backend.h"
@@ -135,6 +136,10 @@ class Engine {
     double frameTime(std::uint64_t n) const { return static_cast<double>(n) * 1000.0 / fps_; }
     // Runs frames paced by the backend until requestExit; returns the exit code.
     int run();
+    // One turn of run() that never waits, for platforms that call back on their own timer
+    // (the browser): runs the frame that is due by the backend's clock, if any. The exit code
+    // once the exit event has been delivered (or a fatal error stopped the game), else nothing.
+    std::optional<int> step();
     // Delivers the application exit event on the next frame and stops run() after it.
     void requestExit(int code = 0);
     bool isExitRequested() const { return isExitRequested_; }
@@ -151,6 +156,9 @@ class Engine {
     bool handleInput();
     // When run() next needs a frame after an idle one: the time of a frame on the grid.
     double idleWakeMs() const;
+    // Runs the frame due at now, skipping those a stall left behind.
+    void frameAtOrBefore(double now);
+    int stopOnFatal(const std::exception& e);
 
     Backend& backend_;
     double fps_;

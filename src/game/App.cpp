@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/FatalError.h"
-#include "engine/net/CurlHttp.h"
 #include "engine/sdl/SdlRunner.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/LocalGameService.h"
@@ -20,16 +19,16 @@
 namespace veltis {
 namespace {
 
-// What the desktop stands in for the platform, kept reachable for the loop's hooks.
+// What stands in for the platform, kept reachable for the loop's hooks.
 struct DesktopServices {
-    engine::CurlHttp* http = nullptr;
+    AppHttp http;
     engine::LocalGameService* gameService = nullptr;
     engine::LocalNotifications* notifications = nullptr;
 };
 
 }  // namespace
 
-int runApp(int argc, char** argv) {
+int runAppOn(int argc, char** argv, AppPlatform platform) {
     std::vector<std::string> args(argv, argv + argc);
     std::optional<game::LevelLaunch> launch;
     if (auto error = game::takeLevelLaunch(args, launch)) {
@@ -40,45 +39,64 @@ int runApp(int argc, char** argv) {
     for (auto& a : args)
         rest.push_back(a.data());
 
-    game::GameSettings settings;
-    DesktopServices desktop;
-    std::unique_ptr<game::Game> game;
-    std::unique_ptr<game::StartUp> startUp;
+    // Shared by the setup's steps, which a browser page runs after this returns.
+    struct AppState {
+        AppPlatform platform;
+        std::optional<game::LevelLaunch> launch;
+        game::GameSettings settings;
+        DesktopServices desktop;
+        std::unique_ptr<game::Game> game;
+        std::unique_ptr<game::StartUp> startUp;
+    };
+    auto state = std::make_shared<AppState>();
+    state->platform = std::move(platform);
+    state->launch = launch;
 
     engine::sdl::RunSetup run;
-    run.services = [&](const engine::Directories& dirs) {
+    run.services = [state](const engine::Directories& dirs) {
+        AppPlatform& platform = state->platform;
+        game::GameSettings& settings = state->settings;
+        DesktopServices& desktop = state->desktop;
         engine::sdl::ServiceSet set;
         engine::Files files(dirs);
         engine::JsonStore store(files);
         settings = game::loadGameSettings(store);
 
-        auto http = std::make_unique<engine::CurlHttp>();
+        AppHttp http = platform.http();
         auto notifications = std::make_unique<engine::LocalNotifications>(dirs);
+        if (platform.missedReminders) {
+            platform.missedReminders(notifications->missed());
+        }
         engine::LocalGameServiceOptions options;
         options.directories = dirs;
         options.achievementsResource = "assets/data/achievements.json";
         options.achievementIds = settings.achievementIds;
         options.font = "HelveticaNeue-Light";
         auto gameService = std::make_unique<engine::LocalGameService>(options);
-        desktop = {http.get(), gameService.get(), notifications.get()};
+        set.http = std::move(http.client);
+        desktop = {std::move(http), gameService.get(), notifications.get()};
 
-        set.http = std::move(http);
         set.notifications = std::move(notifications);
         set.analytics = std::make_unique<engine::LocalAnalytics>(
             dirs.documents, engine::LocalNotifications::systemUtcSeconds);
         set.gameService = std::move(gameService);
         set.deliver = [&desktop](double) {
-            const bool isHttp = desktop.http->poll();
+            const bool isHttp = desktop.http.poll();
             const bool isService = desktop.gameService->deliver();
             return isHttp || isService;
         };
         // The game service answers on the frame after a call, and calls come from callbacks:
         // only transfers need polling.
-        set.isAwaiting = [&desktop] { return desktop.http->pendingCount() > 0; };
+        set.isAwaiting = [&desktop] { return desktop.http.isAwaiting(); };
         set.pollInput = [&desktop](engine::EventQueue& queue) { desktop.notifications->deliverDue(queue); };
         return set;
     };
-    run.setup = [&](engine::Engine& e, engine::sdl::SdlBackend&) {
+    run.setup = [state](engine::Engine& e, engine::sdl::SdlBackend&) {
+        const std::optional<game::LevelLaunch>& launch = state->launch;
+        game::GameSettings& settings = state->settings;
+        DesktopServices& desktop = state->desktop;
+        std::unique_ptr<game::Game>& game = state->game;
+        std::unique_ptr<game::StartUp>& startUp = state->startUp;
         try {
             // Before the game's key handler, so its views close on the back key first.
             desktop.gameService->attach(e);
@@ -100,14 +118,17 @@ int runApp(int argc, char** argv) {
             e.requestExit(1);
         }
     };
-    run.teardown = [&] {
+    run.teardown = [state] {
+        DesktopServices& desktop = state->desktop;
+        std::unique_ptr<game::Game>& game = state->game;
+        std::unique_ptr<game::StartUp>& startUp = state->startUp;
         startUp.reset();
         game.reset();
         if (desktop.gameService)
             desktop.gameService->detach();
     };
     try {
-        return engine::sdl::runWithSdl(static_cast<int>(rest.size()), rest.data(), run);
+        return state->platform.run(static_cast<int>(rest.size()), rest.data(), std::move(run));
     } catch (const FatalError& error) {
         // Broken settings are found before the window opens.
         std::fprintf(stderr, "%s\n", error.what());

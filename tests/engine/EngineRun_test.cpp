@@ -35,3 +35,40 @@ TEST(EngineRun, HeadlessFramesLetTheErrorThrough) {
         EXPECT_STREQ(error.what(), "Level 3 has fewer than two tiles");
     }
 }
+
+TEST(EngineStep, RunsOnlyTheFrameThatIsDueAndReportsTheExit) {
+    Headless h;
+    Engine& e = h.engine();
+    e.performWithDelay(100, [&] { e.requestExit(4); });
+    EXPECT_EQ(e.step(), std::nullopt);  // frame 0 at 0 ms
+    EXPECT_EQ(e.frameCount(), 1u);
+    EXPECT_EQ(e.step(), std::nullopt);  // frame 1 is not due yet
+    EXPECT_EQ(e.frameCount(), 1u);
+    // A platform timer a little early still gets the frame; a stall skips the frames it missed.
+    h.backend().waitUntilMs(e.frameTime(1) - 5);
+    e.step();
+    EXPECT_EQ(e.frameCount(), 2u);
+    h.backend().waitUntilMs(e.frameTime(3) + 1);
+    e.step();
+    EXPECT_EQ(e.frameCount(), 4u);
+    std::optional<int> code;
+    for (int i = 0; i < 20 && !code; ++i) {
+        h.backend().waitUntilMs(e.frameTime(e.frameCount()));
+        code = e.step();
+    }
+    EXPECT_EQ(code, 4);
+    EXPECT_EQ(e.step(), 4);  // stays stopped
+}
+
+TEST(EngineStep, StopsTheGameWithTheMessage) {
+    Headless h;
+    Engine& e = h.engine();
+    e.performWithDelay(30, [] { veltis::stopGame("A level has no pins"); });
+    std::optional<int> code;
+    for (int i = 0; i < 10 && !code; ++i) {
+        h.backend().waitUntilMs(e.frameTime(e.frameCount()));
+        code = e.step();
+    }
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(h.platform().fatalErrors(), std::vector<std::string>{"A level has no pins"});
+}

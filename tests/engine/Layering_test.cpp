@@ -34,7 +34,11 @@ TEST(Layering, EngineIncludesNoGameNoCoreAndKeepsSdlAndCurlInTheirBackends) {
             EXPECT_NE(header.rfind("game/", 0), 0u) << rel << ": " << header;
             EXPECT_NE(header.rfind("core/", 0), 0u) << rel << ": " << header;
             if (header.rfind("SDL", 0) == 0) {
-                EXPECT_TRUE(isSource && rel.rfind("sdl/", 0) == 0) << rel << ": " << header;
+                EXPECT_TRUE(isSource && (rel.rfind("sdl/", 0) == 0 || rel.rfind("web/", 0) == 0))
+                    << rel << ": " << header;
+            }
+            if (header.rfind("emscripten", 0) == 0) {
+                EXPECT_TRUE(isSource && rel.rfind("web/", 0) == 0) << rel << ": " << header;
             }
             if (header.rfind("curl/", 0) == 0) {
                 EXPECT_TRUE(isSource && rel.rfind("net/", 0) == 0) << rel << ": " << header;

@@ -105,6 +105,24 @@ TEST_F(LocalNotificationsTest, WhatCameDueWhileTheGameWasClosedIsNotDeliveredLat
     EXPECT_TRUE(queue.empty());
 }
 
+TEST_F(LocalNotificationsTest, WhatCameDueWhileTheGameWasClosedIsListedAsMissedEarliestFirst) {
+    {
+        auto first = make();
+        first->schedule(reminder(T0 + 300, "later"));
+        first->schedule(reminder(T0 + 100, "earlier"));
+        first->schedule(reminder(T0 + 5000, "still to come"));
+        EXPECT_TRUE(first->missed().empty());
+    }
+    now = T0 + 1000;
+    auto n = make();
+    ASSERT_EQ(n->missed().size(), 2u);
+    EXPECT_EQ(n->missed()[0].alert, "earlier");
+    EXPECT_EQ(n->missed()[1].alert, "later");
+    EXPECT_EQ(n->scheduled().size(), 1u);
+    // Told once: the next launch has nothing missed.
+    EXPECT_TRUE(make()->missed().empty());
+}
+
 TEST_F(LocalNotificationsTest, ADamagedStoreStartsEmpty) {
     Files files(directories);
     for (const char* bad : {"not json", "[]", R"({"lastId":"x","badge":[],"scheduled":{"a":1}})",

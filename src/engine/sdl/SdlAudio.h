@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/io/Directories.h"
 #include "engine/sdl/SdlLog.h"

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "engine/sdl/SdlPainter.h"
 
@@ -140,7 +141,8 @@ SdlBackend::SdlBackend(SdlBackendOptions options, ServiceSet services)
             }
             impl_->window =
                 SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                 (options.isResizableWindow ? SDL_WINDOW_RESIZABLE : 0) |
+                                     (options.isHighDpiWindow ? SDL_WINDOW_ALLOW_HIGHDPI : 0));
             if (impl_->window == nullptr) {
                 error_ = std::string("cannot open the window: ") + SDL_GetError();
                 break;
@@ -168,6 +170,9 @@ SdlBackend::SdlBackend(SdlBackendOptions options, ServiceSet services)
         SDL_GetRendererOutputSize(impl_->renderer, &pw, &ph);
         device.pixelWidth = pw;
         device.pixelHeight = ph;
+        if (options.devicePixels) {
+            std::tie(device.pixelWidth, device.pixelHeight) = *options.devicePixels;
+        }
         float dpi = 0;
         if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(impl_->window)), &dpi, nullptr,
                               nullptr) == 0 &&
@@ -176,8 +181,8 @@ SdlBackend::SdlBackend(SdlBackendOptions options, ServiceSet services)
         }
         impl_->painter = std::make_unique<Painter>(impl_->renderer, *fonts_, log_);
     }
-    platform_ = std::make_unique<SdlPlatform>(
-        device, [this](const std::string& m) { showFatal(m); }, log_);
+    auto fatal = options.showFatal ? options.showFatal : [this](const std::string& m) { showFatal(m); };
+    platform_ = std::make_unique<SdlPlatform>(device, std::move(fatal), log_);
     content_ = contentSizeForPixels(device.pixelWidth, device.pixelHeight);
     alerts_->setContent(content_);
 }

@@ -75,6 +75,16 @@ struct SdlBackendOptions {
     Directories directories;
     std::string language = "en";
     std::optional<std::pair<int, int>> windowSize;  // pixels; default as above
+    // Off for a window whose size its owner sets in pixels (a browser page's canvas: SDL's
+    // software drawing there ignores the device pixel ratio).
+    bool isResizableWindow = true;
+    bool isHighDpiWindow = true;
+    // The screen the content area is cut for, in pixels; default the window's drawing size.
+    // A browser page passes a portrait one so that a landscape window letterboxes.
+    std::optional<std::pair<int, int>> devicePixels;
+    // Shows a fatal message without waiting for it to be read; default a modal alert in the
+    // window that waits for its button.
+    std::function<void(const std::string&)> showFatal;
     LogSink log = logToStderr;
 };
 

@@ -59,10 +59,13 @@ void LocalNotifications::load() {
         if (n.utcSeconds <= now) {
             badge_ = n.badge;  // shown by the system while the game was away
             isChanged = true;
+            missed_.push_back(std::move(n));
             continue;
         }
         scheduled_[id] = std::move(n);
     }
+    std::stable_sort(missed_.begin(), missed_.end(),
+                     [](const auto& a, const auto& b) { return a.utcSeconds < b.utcSeconds; });
     if (isChanged) {
         save();
     }

@@ -3,7 +3,8 @@
 // scheduled is kept in a small store of this layer's in the documents directory. One whose
 // time comes while the game runs is handed to the loop as the platform's notification
 // event; one whose time passed while the game was not running is dropped at the next launch,
-// as a phone would have shown it outside the game.
+// as a phone would have shown it outside the game (missed() keeps them for a platform that
+// shows them itself when the game is next opened).
 
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,8 @@ class LocalNotifications : public Notifications {
     void deliverDue(EventQueue& queue);
     // Still scheduled, by id.
     const std::map<std::uint64_t, LocalNotification>& scheduled() const { return scheduled_; }
+    // Those whose time passed while the game was not running, earliest first, as the launch found them.
+    const std::vector<LocalNotification>& missed() const { return missed_; }
 
     static std::int64_t systemUtcSeconds();
 
@@ -50,6 +53,7 @@ class LocalNotifications : public Notifications {
     std::map<std::uint64_t, LocalNotification> scheduled_;
     std::uint64_t lastId_ = 0;
     int badge_ = 0;
+    std::vector<LocalNotification> missed_;
 };
 
 }  // namespace veltis::engine

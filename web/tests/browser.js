@@ -1,0 +1,76 @@
+// The processes of a browser test run: the page server on 127.0.0.1 and Debian's Chromium,
+// headless, driven over a pipe (no debugging port). Every process started here is stopped
+// by its id when the run ends, also on failure.
+'use strict';
+const { spawn } = require('child_process');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const children = new Set();
+function stopAll() {
+  for (const child of children) {
+    try { process.kill(child.pid, 'SIGTERM'); } catch (e) { /* gone */ }
+  }
+  children.clear();
+}
+process.on('exit', stopAll);
+for (const signal of ['SIGINT', 'SIGTERM']) {
+  process.on(signal, () => { stopAll(); process.exit(1); });
+}
+
+// Serves dir on a free loopback port; resolves with the address and a stop function.
+function startServer(dir, port = 0) {
+  return new Promise((resolve, reject) => {
+    const child = spawn('python3', [path.join(__dirname, '..', 'serve.py'), dir, String(port)],
+                        { stdio: ['ignore', 'pipe', 'inherit'] });
+    children.add(child);
+    let out = '';
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/http:\/\/127\.0\.0\.1:(\d+)\//);
+      if (m) {
+        resolve({
+          url: m[0], port: Number(m[1]),
+          stop: () => new Promise((done) => {
+            if (child.exitCode !== null) { children.delete(child); done(); return; }
+            child.once('exit', () => { children.delete(child); done(); });
+            process.kill(child.pid, 'SIGTERM');
+          })
+        });
+      }
+    });
+    child.once('exit', (code) => reject(new Error(`the page server stopped (${code}): ${out}`)));
+  });
+}
+
+async function startBrowser() {
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    pipe: true,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--lang=en-US',
+           '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
+           '--disable-extensions', '--disable-component-update'],
+    env: { ...process.env, LANGUAGE: 'en_US', LANG: 'en_US.UTF-8' }
+  });
+  const proc = browser.process();
+  if (proc) children.add(proc);
+  return browser;
+}
+
+// A fresh profile (storage, service workers) with a phone-sized touch page.
+async function phonePage(browser, viewport = { width: 320, height: 480 }) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ ...viewport, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  // The back-end and the connectivity probe are out of reach here; the game keeps quiet about
+  // that by design, the browser does not.
+  page.on('console', (m) => {
+    if (m.type() === 'error' && !/^Failed to load resource: net::ERR_/.test(m.text())) errors.push(m.text());
+  });
+  return { context, page, errors };
+}
+
+module.exports = { startServer, startBrowser, phonePage, stopAll };

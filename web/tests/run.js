@@ -1,0 +1,208 @@
+// The browser tests: Veltis built for the browser (VELTIS_WEB_DIR), served on 127.0.0.1 and
+// played in Debian's headless Chromium by touch. VELTIS_DESKTOP names the desktop build whose
+// picture of the tutorial's first page the browser's must match. Prints each test and exits
+// non-zero when one fails.
+'use strict';
+const assert = require('assert/strict');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { startServer, startBrowser, phonePage, stopAll } = require('./browser');
+const picture = require('./picture');
+const g = require('./game');
+
+const WEB = process.env.VELTIS_WEB_DIR || path.join(__dirname, '..', '..', 'build-web');
+const DESKTOP = process.env.VELTIS_DESKTOP || path.join(__dirname, '..', '..', 'build', 'veltis');
+const OUT = fs.mkdtempSync(path.join(os.tmpdir(), 'veltis-web-tests-'));
+
+const tests = [];
+function test(name, fn) { tests.push({ name, fn }); }
+
+const LEVEL = 'assets/icons/veltis-icon-level';
+const COMPLETED = 'assets/icons/veltis-icon-level-unlock';
+
+async function tapPrompt(page) {
+  await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
+  const box = await (await page.$('#tap span')).boundingBox();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+const touchPage = g.touchPage;
+
+// Fresh page through the tutorial's three pages into the guided first level.
+async function intoGuidedLevel(page) {
+  await tapPrompt(page);
+  await g.waitScene(page, 'splash');
+  await g.waitScene(page, 'TutorialLayer1');
+  for (const from of ['TutorialLayer1', 'TutorialLayer2', 'TutorialLayer6']) await touchPage(page, from);
+  await g.waitScene(page, 'proto');
+}
+
+let browser, server;
+
+test('the comparison of pictures tells a copy from another screen', async () => {
+  const { PNG } = require('pngjs');
+  const make = (rgb) => {
+    const p = new PNG({ width: 4, height: 4 });
+    for (let i = 0; i < p.data.length; i += 4) { p.data.set(rgb, i); p.data[i + 3] = 255; }
+    return p;
+  };
+  assert.equal(picture.difference(make([10, 20, 30]), make([10, 20, 30])).offShare, 0);
+  assert.equal(picture.difference(make([10, 20, 30]), make([30, 40, 50])).offShare, 0, 'within the tolerance');
+  assert.equal(picture.difference(make([0, 0, 0]), make([255, 255, 255])).offShare, 1);
+  assert.throws(() => picture.difference(make([0, 0, 0]), new PNG({ width: 2, height: 2 })));
+});
+
+test('a fresh page: tap prompt, splash, tutorial pages, guided level 1 won by a swipe', async () => {
+  const { context, page, errors } = await phonePage(browser);
+  await page.goto(server.url);
+  await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
+  assert.equal(await page.$eval('#tap span', (e) => e.textContent), 'Tap to play');
+  await g.sleep(1500);
+  assert.equal(await g.scene(page), '', 'the launch picture waits for the tap');
+  await tapPrompt(page);
+  await g.waitScene(page, 'splash');
+  await g.waitScene(page, 'TutorialLayer1');
+
+  // The same screen from the desktop build, on the same 640 x 960 pixels.
+  await g.sleep(2500);
+  const browserShot = path.join(OUT, 'browser-tutorial1.png');
+  await page.screenshot({ path: browserShot, clip: { x: 0, y: 0, width: 320, height: 480 } });
+  const documents = fs.mkdtempSync(path.join(OUT, 'desktop-'));
+  const desktopShot = path.join(OUT, 'desktop-tutorial1.png');
+  execFileSync(DESKTOP, ['--documents', documents, '--caches', documents, '--language', 'en', '--window', '640x960',
+                         '--screenshot', desktopShot, '--screenshot-after', '4500'],
+               { env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' }, stdio: 'inherit' });
+  const d = picture.difference(picture.load(browserShot), picture.load(desktopShot));
+  console.log(`    tutorial page 1, browser against desktop: ${(d.offShare * 100).toFixed(2)} % of pixels differ, ` +
+              `mean difference ${d.meanDiff.toFixed(2)}`);
+  assert.ok(d.offShare < 0.02 && d.meanDiff < 3, `${browserShot} and ${desktopShot} differ`);
+
+  for (const from of ['TutorialLayer1', 'TutorialLayer2', 'TutorialLayer6']) await touchPage(page, from);
+  await g.waitScene(page, 'proto');
+  const level = g.levels('initial')[0];
+  await g.playLevel(page, level, g.solutions()[level.levelID]);
+  await g.waitScene(page, 'TutorialLayer3');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('progress survives a reload: the level list shows the tutorial levels solved', async () => {
+  const { context, page, errors } = await phonePage(browser);
+  await page.goto(server.url);
+  await tapPrompt(page);
+  await g.waitScene(page, 'TutorialLayer1', 30000);
+  await g.finishTutorial(page);
+  await g.sleep(1500);
+  await g.tapImage(page, 'veltis-icon-menu-level');
+  await g.waitScene(page, 'LevelSelection2');
+  await g.sleep(1500);
+  const before = (await g.shown(page)).drawn.filter((c) => c.kind === 'image' && c.name.includes(COMPLETED)).length;
+  assert.ok(before >= 7, `${before} levels shown solved before the reload`);
+  await g.waitFor('the saved game on IndexedDB', () => page.evaluate(() => veltisPage.persisted > 0));
+  await g.sleep(500);
+
+  await page.reload();
+  await tapPrompt(page);
+  await g.waitScene(page, 'GameHome', 20000);
+  await g.sleep(1500);
+  await g.tapImage(page, 'icon-start');
+  await g.waitScene(page, 'PackSelection');
+  // Home asks once about reminders: the back key declines.
+  await g.sleep(300);
+  if ((await g.shown(page)).alert) await page.keyboard.press('Escape');
+  await g.sleep(1200);
+  const name = await g.waitFor('the first pack', async () => {
+    const s = await g.shown(page);
+    return s.drawn.find((c) => c.kind === 'text' && /pack/i.test(c.name));
+  });
+  await g.tapContent(page, name.x, name.y);
+  await g.waitScene(page, 'LevelSelection2');
+  await g.sleep(1500);
+  const after = (await g.shown(page)).drawn.filter((c) => c.kind === 'image' && c.name.includes(LEVEL)).length;
+  assert.ok(after > 0, 'the level list shows its levels');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the back key on the play scene asks before leaving, and the page back gesture too', async () => {
+  const { context, page } = await phonePage(browser);
+  await page.goto(server.url);
+  await intoGuidedLevel(page);
+  await g.sleep(800);
+  await page.keyboard.press('Escape');
+  const alert = await g.waitFor('the question', async () => ((await g.shown(page)).alert ? await g.shown(page) : null));
+  assert.ok(alert.panel.some((c) => c.kind === 'text'), 'the question has words');
+  assert.equal(await g.scene(page), 'proto', 'still playing while it asks');
+  await page.keyboard.press('Escape');  // cancels the question
+  await g.waitFor('the question gone', async () => !(await g.shown(page)).alert);
+  await page.goBack();
+  await g.waitFor('the question again', async () => (await g.shown(page)).alert);
+  assert.equal(await g.scene(page), 'proto');
+  await context.close();
+});
+
+test('a landscape window keeps the portrait content area letterboxed', async () => {
+  const { context, page } = await phonePage(browser);
+  await page.goto(server.url);
+  await tapPrompt(page);
+  await g.waitScene(page, 'TutorialLayer1');
+  const tall = await g.letterbox(page);
+  assert.equal(tall.width, 640);
+  assert.equal(tall.height, 960);
+  await page.setViewport({ width: 800, height: 400, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const wide = await g.waitFor('the canvas resized', async () => {
+    const b = await g.letterbox(page);
+    return b.width === 1600 && b.height === 800 ? b : null;
+  });
+  const contentWidth = (wide.width - 2 * wide.x) / wide.scale;
+  const contentHeight = (wide.height - 2 * wide.y) / wide.scale;
+  assert.ok(wide.x > 0 && Math.abs(wide.y) < 1, `bars at the sides: ${JSON.stringify(wide)}`);
+  assert.ok(contentHeight > contentWidth * 1.4, `still portrait: ${contentWidth} x ${contentHeight}`);
+  // A tap in the letterboxed area still reaches the page under it.
+  await g.tapContent(page, 160, 240);
+  await g.waitFor('the next page', async () => (await g.scene(page)) !== 'TutorialLayer1');
+  await context.close();
+});
+
+test('offline: after the first visit the service worker starts the game with the server stopped', async () => {
+  const own = await startServer(WEB);
+  const { context, page } = await phonePage(browser);
+  await page.goto(own.url);
+  await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
+  await g.waitFor('the offline copy', () => page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.ready;
+    const keys = await caches.keys();
+    return reg.active && navigator.serviceWorker.controller && keys.some((k) => k.startsWith('veltis-'));
+  }), 30000, 200);
+  await own.stop();
+  await page.reload();
+  await tapPrompt(page);
+  await g.waitScene(page, 'splash');
+  await context.close();
+});
+
+(async () => {
+  let failed = 0;
+  try {
+    server = await startServer(WEB);
+    browser = await startBrowser();
+    for (const t of tests) {
+      const began = Date.now();
+      try {
+        await t.fn();
+        console.log(`ok   ${t.name} (${((Date.now() - began) / 1000).toFixed(1)} s)`);
+      } catch (e) {
+        failed++;
+        console.log(`FAIL ${t.name}\n     ${e && e.stack ? e.stack : e}`);
+      }
+    }
+  } finally {
+    if (browser) await browser.close().catch(() => {});
+    if (server) await server.stop();
+    stopAll();
+  }
+  console.log(failed ? `${failed} browser test(s) failed; pictures in ${OUT}` : `browser tests passed`);
+  process.exit(failed ? 1 : 0);
+})();
