@@ -84,8 +84,8 @@
     requestAnimationFrame(function () {
       resizeQueued = false;
       if (!page.run || page.isClosed) return;
-      var px = page.canvasPixels();
-      Module._veltis_web_resize(page.run, px[0], px[1]);
+      var px = page.canvasPixels(), canvas = $('canvas');
+      if (px[0] !== canvas.width || px[1] !== canvas.height) Module._veltis_web_resize(page.run, px[0], px[1]);
     });
   }
   window.addEventListener('resize', resize);

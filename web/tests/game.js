@@ -54,8 +54,24 @@ async function scene(page) {
   return page.evaluate(() => document.body.dataset.scene || '');
 }
 
-async function waitScene(page, name, timeoutMs = 15000) {
-  await waitFor(`scene ${name} (now ${await scene(page)})`, async () => (await scene(page)) === name, timeoutMs);
+// Waits until the scene is on screen, or, with `since` (a count of scene changes taken
+// earlier with sceneCount), until it has been on screen at any time after that mark.
+async function waitScene(page, name, timeoutMs = 15000, since = null) {
+  const test = () => page.evaluate((name, since) => {
+    const seen = veltisPage.scenes || [];
+    return (document.body.dataset.scene || '') === name ||
+           (since !== null && seen.slice(since).some((s) => s === name || s.startsWith(name + '+')));
+  }, name, since);
+  try {
+    await waitFor(`scene ${name}`, test, timeoutMs);
+  } catch (e) {
+    throw new Error(`timed out waiting for scene ${name}; scenes so far: ` +
+                    (await page.evaluate(() => (veltisPage.scenes || []).join(', '))));
+  }
+}
+
+async function sceneCount(page) {
+  return page.evaluate(() => (veltisPage.scenes || []).length);
 }
 
 async function tapContent(page, x, y) {
@@ -90,6 +106,27 @@ async function tapImage(page, name) {
   await tapContent(page, c.x, c.y);
 }
 
+// Taps the picture until the condition holds: a screen still coming in may not take taps yet.
+async function tapImageUntil(page, name, condition, attempts = 4) {
+  for (let i = 0; i < attempts; i++) {
+    await tapImage(page, name);
+    try {
+      await waitFor(`the tap on ${name}`, condition, 3000);
+      return;
+    } catch (e) { /* again */ }
+  }
+  throw new Error(`tapping ${name} did nothing`);
+}
+
+// Taps a button of the alert on screen (0: the first); its title and message come first.
+async function answerAlert(page, index) {
+  const s = await shown(page);
+  const buttons = s.panel.filter((c) => c.kind === 'text').slice(2);
+  if (!buttons[index]) throw new Error(`the alert has no button ${index}`);
+  await tapContent(page, buttons[index].x, buttons[index].y);
+  await waitFor('the alert answered', async () => !(await shown(page)).alert);
+}
+
 function levels(pack) {
   return JSON.parse(fs.readFileSync(path.join(ASSETS, 'packs', pack + '.txt'), 'utf8'));
 }
@@ -116,7 +153,7 @@ function tilesOf(drawn, count) {
 
 // Plays a level's stored solution by swipes: each move is a drag of 20 units on a tile of its
 // row or column ("R2L": left on row 2, "C3U": up on column 3).
-async function playLevel(page, level, moves) {
+async function playLevel(page, level, moves, options = {}) {
   const start = level.startConfiguration;
   const s = await waitFor('the board', async () => {
     const now = await shown(page);
@@ -147,12 +184,20 @@ async function playLevel(page, level, moves) {
     await swipeContent(page, tile.x, tile.y, tile.x + dx, tile.y + dy);
     await sleep(600);  // the slides and the pins
   }
+  if (!options.keepGoing) await sleep(2500);  // the win, and the next board coming in
 }
 
+// A touch anywhere on a tutorial page leads on; a page still coming in may not take it yet.
 async function touchPage(page, from) {
   await sleep(600);
-  await tapContent(page, 160, 240);
-  await waitFor(`a page after ${from}`, async () => (await scene(page)) !== from);
+  for (let attempt = 0; attempt < 4; attempt++) {
+    await tapContent(page, 160, 240);
+    try {
+      await waitFor(`a page after ${from}`, async () => (await scene(page)) !== from, 3000);
+      return;
+    } catch (e) { /* again */ }
+  }
+  throw new Error(`the tutorial stays on ${from}`);
 }
 
 // From the tutorial's first page: its pages and the seven guided levels, to the win screen.
@@ -174,7 +219,7 @@ async function finishTutorial(page) {
 }
 
 module.exports = {
-  touchPage, finishTutorial,
+  sceneCount, touchPage, finishTutorial,
   sleep, shown, toPage, letterbox, waitFor, scene, waitScene, tapContent, swipeContent, findImage, findText,
-  tapImage, levels, solutions, playLevel
+  tapImage, tapImageUntil, answerAlert, levels, solutions, playLevel
 };

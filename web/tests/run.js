@@ -19,7 +19,6 @@ const OUT = fs.mkdtempSync(path.join(os.tmpdir(), 'veltis-web-tests-'));
 const tests = [];
 function test(name, fn) { tests.push({ name, fn }); }
 
-const LEVEL = 'assets/icons/veltis-icon-level';
 const COMPLETED = 'assets/icons/veltis-icon-level-unlock';
 
 async function tapPrompt(page) {
@@ -33,7 +32,7 @@ const touchPage = g.touchPage;
 // Fresh page through the tutorial's three pages into the guided first level.
 async function intoGuidedLevel(page) {
   await tapPrompt(page);
-  await g.waitScene(page, 'splash');
+  await g.waitScene(page, 'splash', 15000, 0);
   await g.waitScene(page, 'TutorialLayer1');
   for (const from of ['TutorialLayer1', 'TutorialLayer2', 'TutorialLayer6']) await touchPage(page, from);
   await g.waitScene(page, 'proto');
@@ -62,13 +61,13 @@ test('a fresh page: tap prompt, splash, tutorial pages, guided level 1 won by a 
   await g.sleep(1500);
   assert.equal(await g.scene(page), '', 'the launch picture waits for the tap');
   await tapPrompt(page);
-  await g.waitScene(page, 'splash');
+  await g.waitScene(page, 'splash', 15000, 0);
   await g.waitScene(page, 'TutorialLayer1');
 
   // The same screen from the desktop build, on the same 640 x 960 pixels.
   await g.sleep(2500);
   const browserShot = path.join(OUT, 'browser-tutorial1.png');
-  await page.screenshot({ path: browserShot, clip: { x: 0, y: 0, width: 320, height: 480 } });
+  await page.screenshot({ path: browserShot, captureBeyondViewport: false });
   const documents = fs.mkdtempSync(path.join(OUT, 'desktop-'));
   const desktopShot = path.join(OUT, 'desktop-tutorial1.png');
   execFileSync(DESKTOP, ['--documents', documents, '--caches', documents, '--language', 'en', '--window', '640x960',
@@ -95,8 +94,7 @@ test('progress survives a reload: the level list shows the tutorial levels solve
   await g.waitScene(page, 'TutorialLayer1', 30000);
   await g.finishTutorial(page);
   await g.sleep(1500);
-  await g.tapImage(page, 'veltis-icon-menu-level');
-  await g.waitScene(page, 'LevelSelection2');
+  await g.tapImageUntil(page, 'veltis-icon-menu-level', async () => (await g.scene(page)) === 'LevelSelection2');
   await g.sleep(1500);
   const before = (await g.shown(page)).drawn.filter((c) => c.kind === 'image' && c.name.includes(COMPLETED)).length;
   assert.ok(before >= 7, `${before} levels shown solved before the reload`);
@@ -107,21 +105,22 @@ test('progress survives a reload: the level list shows the tutorial levels solve
   await tapPrompt(page);
   await g.waitScene(page, 'GameHome', 20000);
   await g.sleep(1500);
-  await g.tapImage(page, 'icon-start');
-  await g.waitScene(page, 'PackSelection');
-  // Home asks once about reminders: the back key declines.
-  await g.sleep(300);
-  if ((await g.shown(page)).alert) await page.keyboard.press('Escape');
+  // Home asks once about reminders, then the packs.
+  await g.tapImageUntil(page, 'icon-start', async () => (await g.scene(page)) === 'PackSelection' ||
+                                                       (await g.shown(page)).alert);
+  if ((await g.shown(page)).alert) {
+    await g.answerAlert(page, 0);
+    if ((await g.scene(page)) !== 'PackSelection') {
+      await g.tapImageUntil(page, 'icon-start', async () => (await g.scene(page)) === 'PackSelection');
+    }
+  }
   await g.sleep(1200);
-  const name = await g.waitFor('the first pack', async () => {
-    const s = await g.shown(page);
-    return s.drawn.find((c) => c.kind === 'text' && /pack/i.test(c.name));
-  });
-  await g.tapContent(page, name.x, name.y);
+  const pack = await g.waitFor('the tutorial levels\' pack', () => g.findText(page, 'Initial Pack'));
+  await g.tapContent(page, pack.x, pack.y);
   await g.waitScene(page, 'LevelSelection2');
   await g.sleep(1500);
-  const after = (await g.shown(page)).drawn.filter((c) => c.kind === 'image' && c.name.includes(LEVEL)).length;
-  assert.ok(after > 0, 'the level list shows its levels');
+  const after = (await g.shown(page)).drawn.filter((c) => c.kind === 'image' && c.name.includes(COMPLETED)).length;
+  assert.equal(after, before, 'the same levels shown solved after the reload');
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -137,7 +136,7 @@ test('the back key on the play scene asks before leaving, and the page back gest
   assert.equal(await g.scene(page), 'proto', 'still playing while it asks');
   await page.keyboard.press('Escape');  // cancels the question
   await g.waitFor('the question gone', async () => !(await g.shown(page)).alert);
-  await page.goBack();
+  await page.evaluate(() => history.back());
   await g.waitFor('the question again', async () => (await g.shown(page)).alert);
   assert.equal(await g.scene(page), 'proto');
   await context.close();
@@ -161,8 +160,7 @@ test('a landscape window keeps the portrait content area letterboxed', async () 
   assert.ok(wide.x > 0 && Math.abs(wide.y) < 1, `bars at the sides: ${JSON.stringify(wide)}`);
   assert.ok(contentHeight > contentWidth * 1.4, `still portrait: ${contentWidth} x ${contentHeight}`);
   // A tap in the letterboxed area still reaches the page under it.
-  await g.tapContent(page, 160, 240);
-  await g.waitFor('the next page', async () => (await g.scene(page)) !== 'TutorialLayer1');
+  await g.touchPage(page, 'TutorialLayer1');
   await context.close();
 });
 
@@ -179,7 +177,7 @@ test('offline: after the first visit the service worker starts the game with the
   await own.stop();
   await page.reload();
   await tapPrompt(page);
-  await g.waitScene(page, 'splash');
+  await g.waitScene(page, 'splash', 15000, 0);
   await context.close();
 });
 
@@ -188,13 +186,19 @@ test('offline: after the first visit the service worker starts the game with the
   try {
     server = await startServer(WEB);
     browser = await startBrowser();
-    for (const t of tests) {
+    const only = process.env.VELTIS_WEB_TESTS ? new RegExp(process.env.VELTIS_WEB_TESTS) : null;
+    for (const t of tests.filter((x) => !only || only.test(x.name))) {
       const began = Date.now();
       try {
         await t.fn();
         console.log(`ok   ${t.name} (${((Date.now() - began) / 1000).toFixed(1)} s)`);
       } catch (e) {
         failed++;
+        for (const [i, p] of (await browser.pages()).entries()) {
+          await p.screenshot({ path: path.join(OUT, `failed-${tests.indexOf(t)}-${i}.png`) }).catch(() => {});
+          const s = await g.shown(p).catch(() => null);
+          if (s) console.log(`     on screen: ${s.scene} ${s.overlay} alert=${s.alert} ` + JSON.stringify(s.panel).slice(0, 300));
+        }
         console.log(`FAIL ${t.name}\n     ${e && e.stack ? e.stack : e}`);
       }
     }
