@@ -90,29 +90,47 @@ window_of() {  # the app's visible window
     echo "$w"
 }
 
-cpu_ns() {  # all the app's threads
+cpu_ns() {  # all the app's live threads
     cat /proc/"$app_pid"/task/*/schedstat 2> /dev/null | awk '{ s += $1 } END { printf "%d\n", s }'
 }
-main_cpu_ns() { awk '{ print $1 }' /proc/"$app_pid"/task/"$app_pid"/schedstat; }
 now_ns() { date +%s%N; }
 
-# Idle CPU over the given seconds: all threads and the main thread, in ms; sets idle_rate
-# (ns of CPU per ns of wall time) for the move figures that follow.
+# CPU over a stretch of time, in ns: all threads and the main thread, and the time taken.
+# Threads are sampled every 0.1 s, so one that ends (the mixer's, when the audio device
+# closes) keeps what it used.
+cpu_over() {  # seconds
+    python3 - "$app_pid" "$1" << 'EOF'
+import os, sys, time
+pid, seconds = sys.argv[1], float(sys.argv[2])
+def sample():
+    out = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            out[tid] = int(open(f"/proc/{pid}/task/{tid}/schedstat").read().split()[0])
+        except (OSError, ValueError):
+            pass
+    return out
+first = sample()
+last = dict(first)
+start = time.monotonic()
+while time.monotonic() - start < seconds:
+    time.sleep(0.1)
+    last.update(sample())
+elapsed = time.monotonic() - start
+used = sum(v - first.get(t, 0) for t, v in last.items())
+print(used, last.get(pid, 0) - first.get(pid, 0), int(elapsed * 1e9))
+EOF
+}
+
+# Idle CPU per 10 s: all threads and the main thread, in ms; sets idle_rate (ns of CPU per ns
+# of wall time) for the move figures that follow.
 idle() {  # name
-    local a m b n t0 t1
-    a="$(cpu_ns)"
-    m="$(main_cpu_ns)"
-    t0="$(now_ns)"
-    sleep "$seconds"
-    b="$(cpu_ns)"
-    n="$(main_cpu_ns)"
-    t1="$(now_ns)"
+    local used main elapsed
+    read -r used main elapsed <<< "$(cpu_over "$seconds")"
     kill -0 "$app_pid" 2> /dev/null || { echo "$1: the program stopped" >&2; exit 1; }
-    record "idle.$1" "$(awk -v a="$a" -v b="$b" -v s="$seconds" -v t="$((t1 - t0))" \
-        'BEGIN { printf "%.2f", (b - a) / 1e6 * s * 1e9 / t }')"
-    record "idle_main.$1" "$(awk -v a="$m" -v b="$n" -v s="$seconds" -v t="$((t1 - t0))" \
-        'BEGIN { printf "%.2f", (b - a) / 1e6 * s * 1e9 / t }')"
-    idle_rate="$(awk -v a="$a" -v b="$b" -v t="$((t1 - t0))" 'BEGIN { print (b - a) / t }')"
+    record "idle.$1" "$(awk -v u="$used" -v t="$elapsed" 'BEGIN { printf "%.2f", u / 1e6 * 1e10 / t }')"
+    record "idle_main.$1" "$(awk -v u="$main" -v t="$elapsed" 'BEGIN { printf "%.2f", u / 1e6 * 1e10 / t }')"
+    idle_rate="$(awk -v u="$used" -v t="$elapsed" 'BEGIN { print u / t }')"
 }
 
 memory() {  # name: peak RSS and PSS, in MB
@@ -151,7 +169,7 @@ veltis_swipe() {  # i
 veltis_level_arrow() { if (($1 % 2 == 0)); then click 447 892; else click 192 892; fi; }  # next, back
 # The peer: the arrow above the first column, left click one way, right click back.
 peer_shift() { if (($1 % 2 == 0)); then click 72 52 1; else click 72 52 3; fi; }
-peer_new_game() { xdotool key --window "$window" n; }
+peer_new_game() { xdotool windowfocus "$window" key n 2> /dev/null; }
 
 # --- one-time set-up: Veltis's first start (tutorial), then a second one answering the prompt
 mkdir -p "$work/primed/documents" "$work/primed/caches"
