@@ -225,6 +225,38 @@ TEST_P(PainterTest, RedrawOfWhatChangedMatchesAFullPaint) {
     }
 }
 
+TEST_P(PainterTest, ChangesFarApartAreRedrawnApartAndMatchAFullPaint) {
+    auto top = e.newRect(&e.stage(), 40, 40, 20, 20);
+    top->fill = {1, 0, 0};
+    auto middle = e.newRect(&e.stage(), 160, 240, 60, 60);
+    middle->fill = {0, 0, 1};
+    auto bottom = e.newImage(&e.stage(), "assets/pics/half.png", 40, 20);
+    bottom->x = 280;
+    bottom->y = 440;
+    Canvas& c = draw();
+    top->x = 50;
+    bottom->alpha = 0.5;
+    h.advanceFrames(1);
+    c.draw(h.backend().lastPicture(), e.content());
+    Canvas full(
+        640, 960, fonts, [](auto&) {}, GetParam());
+    full.draw(h.backend().lastPicture(), e.content());
+    for (int y = 0; y < 960; y += 3) {
+        for (int x = 0; x < 640; x += 3) {
+            ASSERT_EQ(c.pixel(x, y), full.pixel(x, y)) << x << ", " << y;
+        }
+    }
+    if (GetParam()) {
+        const auto boxes = c.repaintedBoxes();
+        ASSERT_EQ(boxes.size(), 2u);
+        for (const PixelBox& b : boxes) {
+            // The still square in the middle (pixels 260..380, 420..540) is left alone.
+            EXPECT_FALSE(b.x0 < 380 && b.x1 > 260 && b.y0 < 540 && b.y1 > 420)
+                << b.x0 << "," << b.y0 << " " << b.x1 << "," << b.y1;
+        }
+    }
+}
+
 TEST_P(PainterTest, APictureNoLongerShownIsDroppedAndReadAgainWhenItReturns) {
     auto img = e.newImage(&e.stage(), "assets/pics/half.png", 80, 40);
     img->x = 160;
