@@ -292,8 +292,9 @@ void SdlBackend::waitUntilMs(double ms) {
 }
 
 double SdlBackend::idleWaitLimitMs() {
-    // Local notifications come due by the clock, so even a still game looks in now and then.
-    constexpr double kIdleWaitMs = 500;
+    // Local notifications come due by the clock, so even a still game looks in now and then;
+    // a reminder is days away, so a couple of seconds late is on time.
+    constexpr double kIdleWaitMs = 2000;
     const bool isServiceAwaiting = services_.deliver && (!services_.isAwaiting || services_.isAwaiting());
     return audio_->isAwaiting() || isServiceAwaiting ? 0 : kIdleWaitMs;
 }
