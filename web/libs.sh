@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libraries the browser build links (SDL2 and its image, font and sound
-# companions, with zlib, libpng and freetype) from Debian's own source packages, with
+# Builds the libraries the browser build links (SDL2 and its font and sound companions,
+# with zlib, libpng and freetype) from Debian's own source packages, with
 # Debian's emscripten, into a prefix kept outside the repository and keyed by the pinned
 # versions, so it is built once per machine (or CI run). Prints the prefix.
 #   web/libs.sh [--print-prefix]
@@ -13,7 +13,6 @@ PINS=(
     "zlib=1:1.2.13.dfsg-1"
     "libpng1.6=1.6.39-2+deb12u5"
     "freetype=2.12.1+dfsg-5+deb12u4"
-    "libsdl2-image=2.6.3+dfsg-1"
     "libsdl2-ttf=2.20.1+dfsg-2"
     "libsdl2-mixer=2.6.2+dfsg-2"
 )
@@ -86,12 +85,6 @@ cmake_wasm "$(dir_of libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OF
 
 cmake_wasm "$(dir_of freetype)" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
     -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix"
-
-cmake_wasm "$(dir_of libsdl2-image)" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
-    -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
-    -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF \
-    -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF \
-    -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DZLIB_ROOT="$prefix"
 
 cmake_wasm "$(dir_of libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF
 
