@@ -6,13 +6,15 @@
 #   ./build.sh web        build the game to WebAssembly in build-web/ and serve it on 127.0.0.1
 #   ./build.sh web-test   run the tests in a real browser (headless Chromium) alone
 # Environment: BUILD_DIR (default build), SANITIZE=1 for AddressSanitizer + UBSan,
-# BUILD_TYPE (default RelWithDebInfo).
+# BUILD_TYPE (default RelWithDebInfo), WEB_BUILD_DIR (default build-web), VELTIS_WEB_CACHE
+# (where web/libs.sh keeps the wasm libraries, default ~/.cache/veltis-web).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$here"
 
 build_dir="${BUILD_DIR:-build}"
 build_type="${BUILD_TYPE:-RelWithDebInfo}"
+web_dir="${WEB_BUILD_DIR:-build-web}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 install_packages() {
@@ -55,17 +57,17 @@ web_build() {
     local prefix
     prefix="$("$here/web/libs.sh")"
     export EM_CACHE="$prefix/emcache" EM_FROZEN_CACHE=0 NODE_PATH=/usr/share/nodejs
-    emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="-fexceptions" \
+    emcmake cmake -S . -B "$web_dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="-fexceptions" \
         -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DVELTIS_WASM_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
         -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node >/dev/null
-    cmake --build build-web -j "$jobs" --target veltis
+    cmake --build "$web_dir" -j "$jobs" --target veltis
     # The page beside the game's files, and the version that names this build.
-    cp -r web/shell/index.html web/shell/veltis-page.js web/shell/manifest.webmanifest web/shell/icons build-web/
+    cp -r web/shell/index.html web/shell/veltis-page.js web/shell/manifest.webmanifest web/shell/icons "$web_dir"/
     local version
-    version="$(cat build-web/veltis.js build-web/veltis.wasm build-web/veltis.data build-web/index.html \
-        build-web/veltis-page.js | sha256sum | cut -c1-16)"
-    printf '{"version": "%s"}\n' "$version" > build-web/version.json
-    sed "s/@VERSION@/$version/" web/shell/sw.js > build-web/sw.js
+    version="$(cat "$web_dir/veltis.js" "$web_dir/veltis.wasm" "$web_dir/veltis.data" "$web_dir/index.html" \
+        "$web_dir/veltis-page.js" | sha256sum | cut -c1-16)"
+    printf '{"version": "%s"}\n' "$version" > "$web_dir"/version.json
+    sed "s/@VERSION@/$version/" web/shell/sw.js > "$web_dir"/sw.js
 }
 
 web_test() {
@@ -74,7 +76,7 @@ web_test() {
         env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends npm
     fi
     (cd web/tests && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-    VELTIS_WEB_DIR="$here/build-web" VELTIS_DESKTOP="$here/$build_dir/veltis" node web/tests/run.js
+    VELTIS_WEB_DIR="$here/$web_dir" VELTIS_DESKTOP="$here/$build_dir/veltis" node web/tests/run.js
 }
 
 case "${1:-}" in
@@ -97,7 +99,7 @@ case "${1:-}" in
         install_packages
         web_build
         echo "Veltis in the browser (Ctrl-C stops the server):"
-        exec python3 web/serve.py build-web "${2:-8080}"
+        exec python3 web/serve.py "$web_dir" "${2:-8080}"
         ;;
     web-build)
         install_packages

@@ -118,13 +118,18 @@ async function tapImageUntil(page, name, condition, attempts = 4) {
   throw new Error(`tapping ${name} did nothing`);
 }
 
-// Taps a button of the alert on screen (0: the first); its title and message come first.
-async function answerAlert(page, index) {
+// Taps the button of the alert on screen with this label (or this position from the left).
+async function answerAlert(page, which) {
   const s = await shown(page);
-  const buttons = s.panel.filter((c) => c.kind === 'text').slice(2);
-  if (!buttons[index]) throw new Error(`the alert has no button ${index}`);
+  const buttons = s.panel.filter((c) => c.kind === 'text').slice(2);  // after its title and message
+  const index = typeof which === 'number' ? which : buttons.findIndex((b) => b.name === which);
+  if (!buttons[index]) throw new Error(`the alert has no button ${which}: ${JSON.stringify(s.panel)}`);
+  const before = JSON.stringify(s.panel);
   await tapContent(page, buttons[index].x, buttons[index].y);
-  await waitFor('the alert answered', async () => !(await shown(page)).alert);
+  await waitFor('the alert answered', async () => {
+    const now = await shown(page);
+    return !now || !now.alert || JSON.stringify(now.panel) !== before;
+  });
 }
 
 function levels(pack) {

@@ -87,7 +87,7 @@ test('a fresh page: tap prompt, splash, tutorial pages, guided level 1 won by a 
   await context.close();
 });
 
-test('progress survives a reload: the level list shows the tutorial levels solved', async () => {
+test('progress survives a reload: the level list shows the tutorial levels solved; quitting leaves a page that starts again', async () => {
   const { context, page, errors } = await phonePage(browser);
   await page.goto(server.url);
   await tapPrompt(page);
@@ -121,6 +121,25 @@ test('progress survives a reload: the level list shows the tutorial levels solve
   await g.sleep(1500);
   const after = (await g.shown(page)).drawn.filter((c) => c.kind === 'image' && c.name.includes(COMPLETED)).length;
   assert.equal(after, before, 'the same levels shown solved after the reload');
+
+  // Up to the home screen, where the back key and a yes close the game.
+  await g.tapImageUntil(page, 'button-back-slide', async () => (await g.scene(page)) === 'PackSelection');
+  await g.sleep(800);
+  await g.tapImageUntil(page, 'button-back-slide', async () => (await g.scene(page)) === 'GameHome');
+  await g.sleep(1500);
+  await page.keyboard.press('Escape');
+  await g.waitFor('the question before leaving', async () => (await g.shown(page)).alert);
+  // A rating prompt may come first: declined; then yes to leaving.
+  for (let i = 0; i < 3 && !(await page.evaluate(() => veltisPage.isClosed)); i++) {
+    const s = await g.shown(page);
+    if (!s || !s.alert) break;
+    await g.answerAlert(page, s.panel.some((c) => c.kind === 'text' && c.name === 'Quit Veltis?') ? 'Quit' : 'Later');
+    await g.sleep(300);
+  }
+  await page.waitForSelector('#closed', { visible: true, timeout: 15000 });
+  assert.equal(await page.$eval('#closed-title', (e) => e.textContent), 'Veltis is closed.');
+  await page.click('#again');
+  await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -134,8 +153,8 @@ test('the back key on the play scene asks before leaving, and the page back gest
   const alert = await g.waitFor('the question', async () => ((await g.shown(page)).alert ? await g.shown(page) : null));
   assert.ok(alert.panel.some((c) => c.kind === 'text'), 'the question has words');
   assert.equal(await g.scene(page), 'proto', 'still playing while it asks');
-  await page.keyboard.press('Escape');  // cancels the question
-  await g.waitFor('the question gone', async () => !(await g.shown(page)).alert);
+  await g.answerAlert(page, 'Stay');
+  await g.sleep(500);
   await page.evaluate(() => history.back());
   await g.waitFor('the question again', async () => (await g.shown(page)).alert);
   assert.equal(await g.scene(page), 'proto');
@@ -179,6 +198,31 @@ test('offline: after the first visit the service worker starts the game with the
   await tapPrompt(page);
   await g.waitScene(page, 'splash', 15000, 0);
   await context.close();
+});
+
+test('a newly published build is loaded when the page checks, while the launch picture waits', async () => {
+  const site = fs.mkdtempSync(path.join(OUT, 'site-'));
+  for (const f of ['index.html', 'veltis-page.js', 'veltis.js', 'veltis.wasm', 'veltis.data', 'manifest.webmanifest',
+                   'sw.js', 'version.json', 'icons']) {
+    fs.cpSync(path.join(WEB, f), path.join(site, f), { recursive: true });
+  }
+  const own = await startServer(site);
+  const { context, page } = await phonePage(browser);
+  await page.goto(own.url);
+  await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
+  await g.waitFor('the offline copy', () => page.evaluate(async () => !!navigator.serviceWorker.controller &&
+                                                                      veltisPage.version !== null), 30000, 200);
+  const old = JSON.parse(fs.readFileSync(path.join(site, 'version.json'), 'utf8')).version;
+  const next = old + '-next';
+  fs.writeFileSync(path.join(site, 'version.json'), JSON.stringify({ version: next }));
+  fs.writeFileSync(path.join(site, 'sw.js'), fs.readFileSync(path.join(site, 'sw.js'), 'utf8').replace(old, next));
+  const reloaded = page.waitForNavigation({ timeout: 30000 });
+  await page.evaluate(() => veltisPage.checkVersion());
+  await reloaded;
+  await g.waitFor('the new build', () => page.evaluate(async (next) => veltisPage.version === next &&
+    (await caches.keys()).includes('veltis-' + next), next), 30000, 200);
+  await context.close();
+  await own.stop();
 });
 
 (async () => {

@@ -55,7 +55,7 @@ struct SdlAudio::Mixer {
     }
 
     // Null, with the reason, when the library cannot be had.
-    static std::unique_ptr<Mixer> load(std::string& error) {
+    static std::unique_ptr<Mixer> load([[maybe_unused]] std::string& error) {
         auto mixer = std::make_unique<Mixer>();
 #ifdef VELTIS_MIXER_AT_RUN_TIME
         mixer->library = SDL_LoadObject(VELTIS_MIXER_LIBRARY);
