@@ -31,9 +31,4 @@ struct AppPlatform {
 
 int runAppOn(int argc, char** argv, AppPlatform platform);
 
-// The desktop game (DesktopApp.cpp).
-int runApp(int argc, char** argv);
-// The browser game (WebApp.cpp): returns at once, the page runs it.
-void runWebApp();
-
 }  // namespace veltis

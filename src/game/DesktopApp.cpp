@@ -1,3 +1,5 @@
+#include "game/DesktopApp.h"
+
 #include <memory>
 
 #include "engine/net/CurlHttp.h"

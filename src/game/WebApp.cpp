@@ -1,3 +1,5 @@
+#include "game/WebApp.h"
+
 #include <memory>
 
 #include "engine/web/FetchHttp.h"
