@@ -29,7 +29,7 @@ if [ -f "$prefix/.complete" ]; then
     exit 0
 fi
 
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 work="$root/work-$key"
 rm -rf "$work" "$prefix"
 mkdir -p "$work/src" "$prefix/include" "$prefix/lib"
