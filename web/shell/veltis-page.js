@@ -153,7 +153,24 @@
       box.appendChild(allow);
     }
     $('notices').appendChild(box);
-    setTimeout(function () { box.remove(); }, 8000);
+    box.addEventListener('click', function () { box.remove(); });
+    // Read for a few seconds on a page that is shown.
+    var shownMs = 0, step = 500;
+    var timer = setInterval(function () {
+      if (!document.hidden) shownMs += step;
+      if (shownMs >= 8000 || !box.isConnected) { clearInterval(timer); box.remove(); }
+    }, step);
+  };
+
+  // --- links (SDL opens them with window.open): a new tab, http and https only, without a
+  // handle back to the game's page
+  var openWindow = window.open;
+  window.open = function (url) {
+    var href;
+    try { href = new URL(String(url), location.href); } catch (e) { return null; }
+    if (href.protocol !== 'https:' && href.protocol !== 'http:') return null;
+    openWindow.call(window, href.href, '_blank', 'noopener,noreferrer');
+    return null;
   };
 
   // --- the game has ended (the home screen's quit, or a fatal message)

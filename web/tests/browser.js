@@ -3,6 +3,7 @@
 // by its id when the run ends, also on failure.
 'use strict';
 const { spawn } = require('child_process');
+const fs = require('fs');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
@@ -43,18 +44,39 @@ function startServer(dir, port = 0) {
   });
 }
 
-async function startBrowser() {
+// Debian's Chromium on PATH, or the one CHROMIUM names.
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    const file = path.join(dir, 'chromium');
+    if (dir && fs.existsSync(file)) return file;
+  }
+  return '/usr/bin/chromium';
+}
+
+// language: the browser's own, as a player's system would set it ("fr-FR").
+async function startBrowser(language = 'en-US') {
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', `--lang=${language}`,
+                `--accept-lang=${language},${language.split('-')[0]}`,
+                '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
+                '--disable-extensions', '--disable-component-update', '--disable-sync', '--disable-quic',
+                // Only the loopback server is reachable: every other name (the back-end, the
+                // connectivity probe, store links) fails at once, without a lookup.
+                '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'];
+  // Chromium's sandbox cannot start as root.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    executablePath: chromiumPath(),
     headless: true,
     pipe: true,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--lang=en-US',
-           '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
-           '--disable-extensions', '--disable-component-update'],
-    env: { ...process.env, LANGUAGE: 'en_US', LANG: 'en_US.UTF-8' }
+    args,
+    env: { ...process.env, LANGUAGE: language.replace('-', '_'), LANG: `${language.replace('-', '_')}.UTF-8` }
   });
   const proc = browser.process();
-  if (proc) children.add(proc);
+  if (proc) {
+    children.add(proc);
+    proc.once('exit', () => children.delete(proc));
+  }
   return browser;
 }
 

@@ -20,6 +20,7 @@ const tests = [];
 function test(name, fn) { tests.push({ name, fn }); }
 
 const COMPLETED = 'assets/icons/veltis-icon-level-unlock';
+const ASSETS = path.join(__dirname, '..', '..', 'assets');
 
 async function tapPrompt(page) {
   await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
@@ -87,8 +88,35 @@ test('a fresh page: tap prompt, splash, tutorial pages, guided level 1 won by a 
   await context.close();
 });
 
-test('progress survives a reload: the level list shows the tutorial levels solved; quitting leaves a page that starts again', async () => {
+// A returning player: the three tests below go on in one profile, in order.
+const returning = {};
+function returningPage() {
+  if (!returning.page) throw new Error('the returning player\'s page was not made: the progress test failed');
+  return returning.page;
+}
+
+const DOCUMENTS = '/veltis/documents';
+
+async function readSaved(page, name) {
+  return page.evaluate((file) => {
+    try { return FS.readFile(file, { encoding: 'utf8' }); } catch (e) { return null; }
+  }, `${DOCUMENTS}/${name}`);
+}
+
+// Writes a saved file as an earlier run would have left it, and waits until it is on IndexedDB.
+async function writeSaved(page, name, text) {
+  const before = await page.evaluate(() => veltisPage.persisted);
+  await page.evaluate((file, text) => { FS.writeFile(file, text); veltisPage.persist(); }, `${DOCUMENTS}/${name}`, text);
+  await g.waitFor(`${name} on IndexedDB`, () => page.evaluate((n) => veltisPage.persisted > n, before));
+}
+
+async function levelsShownSolved(page) {
+  return (await g.shown(page)).drawn.filter((c) => c.kind === 'image' && c.name.includes(COMPLETED)).length;
+}
+
+test('progress survives a reload: the level list shows the tutorial levels solved', async () => {
   const { context, page, errors } = await phonePage(browser);
+  Object.assign(returning, { context, page, errors });
   await page.goto(server.url);
   await tapPrompt(page);
   await g.waitScene(page, 'TutorialLayer1', 30000);
@@ -96,37 +124,68 @@ test('progress survives a reload: the level list shows the tutorial levels solve
   await g.sleep(1500);
   await g.tapImageUntil(page, 'veltis-icon-menu-level', async () => (await g.scene(page)) === 'LevelSelection2');
   await g.sleep(1500);
-  const before = (await g.shown(page)).drawn.filter((c) => c.kind === 'image' && c.name.includes(COMPLETED)).length;
+  const before = await levelsShownSolved(page);
   assert.ok(before >= 7, `${before} levels shown solved before the reload`);
+  // Closing the tab right after the win loses nothing: the save is on IndexedDB already.
   await g.waitFor('the saved game on IndexedDB', () => page.evaluate(() => veltisPage.persisted > 0));
-  await g.sleep(500);
 
   await page.reload();
   await tapPrompt(page);
   await g.waitScene(page, 'GameHome', 20000);
   await g.sleep(1500);
-  // Home asks once about reminders, then the packs.
+  // Home asks once about reminders (yes, for the next test), then the packs.
   await g.tapImageUntil(page, 'icon-start', async () => (await g.scene(page)) === 'PackSelection' ||
                                                        (await g.shown(page)).alert);
-  if ((await g.shown(page)).alert) {
-    await g.answerAlert(page, 0);
-    if ((await g.scene(page)) !== 'PackSelection') {
-      await g.tapImageUntil(page, 'icon-start', async () => (await g.scene(page)) === 'PackSelection');
-    }
+  assert.ok((await g.shown(page)).alert, 'the reminders question');
+  await g.answerAlert(page, 'Yes');
+  if ((await g.scene(page)) !== 'PackSelection') {
+    await g.tapImageUntil(page, 'icon-start', async () => (await g.scene(page)) === 'PackSelection');
   }
   await g.sleep(1200);
   const pack = await g.waitFor('the tutorial levels\' pack', () => g.findText(page, 'Initial Pack'));
   await g.tapContent(page, pack.x, pack.y);
   await g.waitScene(page, 'LevelSelection2');
   await g.sleep(1500);
-  const after = (await g.shown(page)).drawn.filter((c) => c.kind === 'image' && c.name.includes(COMPLETED)).length;
-  assert.equal(after, before, 'the same levels shown solved after the reload');
+  assert.equal(await levelsShownSolved(page), before, 'the same levels shown solved after the reload');
+  assert.deepEqual(errors, []);
+});
 
-  // Up to the home screen, where the back key and a yes close the game.
-  await g.tapImageUntil(page, 'button-back-slide', async () => (await g.scene(page)) === 'PackSelection');
-  await g.sleep(800);
-  await g.tapImageUntil(page, 'button-back-slide', async () => (await g.scene(page)) === 'GameHome');
-  await g.sleep(1500);
+test('reminders: scheduled when the page is hidden, shown in the page when it is opened after they came due', async () => {
+  const page = returningPage();
+  // Another tab in front hides the game's page: the game is suspended and schedules its reminders.
+  const other = await returning.context.newPage();
+  await other.bringToFront();
+  await g.waitFor('the game\'s page hidden', () => page.evaluate(() => document.visibilityState === 'hidden'));
+  const store = await g.waitFor('the reminders scheduled', async () => {
+    const text = await readSaved(page, 'localnotifications');
+    const table = text && JSON.parse(text);
+    return table && table.scheduled && table.scheduled.length >= 1 ? table : null;
+  }, 20000, 200);
+  const strings = JSON.parse(fs.readFileSync(path.join(ASSETS, 'languages', 'en.language'), 'utf8')).strings;
+  assert.ok(store.scheduled.every((n) => n.alert === strings['notif-msg1']), JSON.stringify(store));
+  // The player stays away past them: the same store, its times moved into the past.
+  const away = Math.max(...store.scheduled.map((n) => n.utcSeconds)) - Math.floor(Date.now() / 1000) + 3600;
+  for (const n of store.scheduled) n.utcSeconds -= away;
+  await writeSaved(page, 'localnotifications', JSON.stringify(store));
+  // Opened again: a reload while still hidden (showing it first would resume the game, which
+  // cancels its reminders), then brought to the front.
+  await page.reload();
+  await g.waitFor('the saved game loaded', () => page.evaluate(() => !!veltisPage.run), 30000);
+  await page.bringToFront();
+  await other.close();
+  await page.waitForSelector('.notice', { visible: true, timeout: 30000 });
+  const notices = await page.$$eval('.notice', (list) => list.map((n) => n.firstChild.textContent));
+  assert.deepEqual(notices, store.scheduled.map(() => strings['notif-msg1']));
+  await tapPrompt(page);
+  await g.waitScene(page, 'GameHome', 20000);
+  await g.sleep(1000);
+  const after = JSON.parse(await readSaved(page, 'localnotifications'));
+  assert.deepEqual(after.scheduled, [], 'shown once, then gone');
+  assert.deepEqual(returning.errors, []);
+});
+
+test('quitting from the home screen leaves a page that says so and starts the game again', async () => {
+  const page = returningPage();
   await page.keyboard.press('Escape');
   await g.waitFor('the question before leaving', async () => (await g.shown(page)).alert);
   // A rating prompt may come first: declined; then yes to leaving.
@@ -140,8 +199,56 @@ test('progress survives a reload: the level list shows the tutorial levels solve
   assert.equal(await page.$eval('#closed-title', (e) => e.textContent), 'Veltis is closed.');
   await page.click('#again');
   await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
+  assert.deepEqual(returning.errors, []);
+  await returning.context.close();
+  returning.page = null;
+});
+
+test('a link opens in a new tab and the game stays where it was', async () => {
+  const { context, page, errors } = await phonePage(browser);
+  await page.goto(server.url);
+  await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
+  // The player's settings file points the win screen's banner at a page of the loopback server.
+  const target = server.url + 'manifest.webmanifest?from=banner';
+  await writeSaved(page, 'settings', JSON.stringify({ storeLinks: { quillet: target } }));
+  await page.goto(server.url + '?arg=--play&arg=Initial%20Pack&arg=1');
+  await tapPrompt(page);
+  await g.waitScene(page, 'proto', 30000);
+  const level = g.levels('initial')[0];
+  await g.playLevel(page, level, g.solutions()[level.levelID]);
+  await g.waitFor('the win screen', async () => (await g.shown(page)).overlay === 'GameStats', 20000);
+  await g.sleep(2500);  // the banner comes in
+  const opened = context.waitForTarget((t) => t.url() === target, { timeout: 15000 });
+  await g.tapImage(page, 'mask-border');
+  const tab = await opened;
+  assert.notEqual(await tab.page(), page);
+  assert.equal((await g.shown(page)).overlay, 'GameStats', 'the game stays on its win screen');
+  assert.ok(page.url().startsWith(server.url));
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+test('the tap prompt and the game speak the browser\'s language', async () => {
+  const french = await startBrowser('fr-FR');
+  try {
+    const { page } = await phonePage(french);
+    await page.goto(server.url);
+    await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
+    assert.equal(await page.evaluate(() => navigator.languages[0]), 'fr-FR');
+    assert.equal(await page.$eval('#tap span', (e) => e.textContent), 'Touchez pour jouer');
+    await tapPrompt(page);
+    await g.waitScene(page, 'TutorialLayer1', 30000);
+    await g.sleep(2000);
+    const words = (lang) => JSON.parse(fs.readFileSync(path.join(ASSETS, 'languages', `${lang}.language`), 'utf8')).strings;
+    const en = words('en'), fr = words('fr');
+    const frenchOnly = new Set(Object.keys(fr).filter((k) => fr[k] && fr[k] !== en[k]).map((k) => fr[k]));
+    const englishOnly = new Set(Object.keys(en).filter((k) => en[k] && en[k] !== fr[k]).map((k) => en[k]));
+    const texts = (await g.shown(page)).drawn.filter((c) => c.kind === 'text').map((c) => c.name);
+    assert.ok(texts.some((t) => frenchOnly.has(t)), `French words on the first page: ${JSON.stringify(texts)}`);
+    assert.ok(!texts.some((t) => englishOnly.has(t)), `no English words: ${JSON.stringify(texts)}`);
+  } finally {
+    await french.close();
+  }
 });
 
 test('the back key on the play scene asks before leaving, and the page back gesture too', async () => {
