@@ -1,6 +1,7 @@
 #include "game/GameSettings.h"
 
 #include "core/FatalError.h"
+#include "engine/services/UrlOrigin.h"
 
 namespace veltis::game {
 namespace {
@@ -59,8 +60,13 @@ GameSettings loadGameSettings(const engine::JsonStore& store, const DiagnosticLo
         stopGame(std::string("Settings file \"") + SETTINGS_RESOURCE +
                  "\" is missing or is not a JSON object");
     }
+    std::string baseUrlSource = SETTINGS_RESOURCE;
     if (auto override = store.loadTable(SETTINGS_OVERRIDE)) {
         if (override->is_object()) {
+            if (override->contains("parse") && (*override)["parse"].is_object() &&
+                (*override)["parse"].value("baseUrl", json()).is_string()) {
+                baseUrlSource = SETTINGS_OVERRIDE;
+            }
             mergeOverride(*shipped, *override, "", log);
         } else {
             log("settings: the override file is not a JSON object and is ignored");
@@ -74,6 +80,15 @@ GameSettings loadGameSettings(const engine::JsonStore& store, const DiagnosticLo
     settings.parseBaseUrl = text(*shipped, "parse.baseUrl");
     settings.parseApplicationId = text(*shipped, "parse.applicationId");
     settings.parseRestKey = text(*shipped, "parse.restKey");
+    // The keys go with every read: in clear only to this machine.
+    if (const auto origin = engine::originOf(settings.parseBaseUrl);
+        origin && origin->scheme == "http" && !origin->isLoopback()) {
+        log("settings: member \"parse.baseUrl\" of \"" + baseUrlSource + "\" is refused: \"" +
+            settings.parseBaseUrl +
+            "\" is plain http to another machine and would carry the back-end's keys in clear; use https "
+            "(plain http only for 127.0.0.1 or localhost). The cloud sync is off.");
+        settings.parseBaseUrl.clear();
+    }
     settings.storeLinkVeltis = text(*shipped, "storeLinks.veltis");
     settings.storeLinkQuillet = text(*shipped, "storeLinks.quillet");
     const json& ids = member(*shipped, "gameService.achievementIds");

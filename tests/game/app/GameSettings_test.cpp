@@ -57,6 +57,31 @@ TEST_F(GameSettingsTest, TheOverrideReplacesMembersOfTheRightTypeOnly) {
         EXPECT_EQ(line.find(secret), std::string::npos);
 }
 
+TEST_F(GameSettingsTest, APlainHttpBackEndOnAnotherMachineIsRefusedNamingTheSetting) {
+    struct Case {
+        const char* baseUrl;
+        bool isRefused;
+    };
+    const Case cases[] = {{"http://parse.test/1/", true},         {"HTTP://10.0.0.2:1337/parse/", true},
+                          {"http://127.0.0.1:1337/parse", false}, {"http://localhost:1337/parse/", false},
+                          {"http://[::1]:1337/parse/", false},    {"https://parse.test/1/", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.baseUrl);
+        lines.clear();
+        engine::Headless h(withResources(VELTIS_ASSETS_DIR "/.."));
+        h.engine().store().saveTable({{"parse", {{"baseUrl", c.baseUrl}}}}, SETTINGS_OVERRIDE);
+        const GameSettings s = loadGameSettings(h.engine().store(), log);
+        EXPECT_EQ(s.parseBaseUrl, c.isRefused ? "" : c.baseUrl);
+        ASSERT_EQ(lines.size(), c.isRefused ? 1u : 0u);
+        if (c.isRefused) {
+            EXPECT_NE(lines[0].find("\"parse.baseUrl\" of \"settings\" is refused"), std::string::npos)
+                << lines[0];
+            EXPECT_NE(lines[0].find(c.baseUrl), std::string::npos);
+            EXPECT_EQ(lines[0].find(s.parseRestKey), std::string::npos);
+        }
+    }
+}
+
 TEST_F(GameSettingsTest, AnOverrideThatIsNotAnObjectIsIgnored) {
     engine::Headless h(withResources(VELTIS_ASSETS_DIR "/.."));
     h.engine().store().saveTable(json::array({1, 2}), SETTINGS_OVERRIDE);
