@@ -36,6 +36,20 @@ int runApp(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error->c_str());
         return 2;
     }
+    // "--scene NAME" starts on that screen after the start-up, for review and screenshots.
+    std::optional<std::string> firstScene;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--scene") {
+            if (i + 1 >= args.size()) {
+                std::fprintf(stderr, "--scene needs a scene name\n");
+                return 2;
+            }
+            firstScene = args[i + 1];
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                       args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+            break;
+        }
+    }
     std::vector<char*> rest;
     for (auto& a : args)
         rest.push_back(a.data());
@@ -92,6 +106,11 @@ int runApp(int argc, char** argv) {
                     stopGame(*error);
                 }
                 first = game::PLAY_SCENE;
+            } else if (firstScene) {
+                if (!e.scenes().isRegistered(*firstScene)) {
+                    stopGame("--scene: no scene is named \"" + *firstScene + "\"");
+                }
+                first = *firstScene;
             }
             startUp->run(first);
         } catch (const FatalError& error) {
