@@ -9,6 +9,7 @@
 #   server/veltis-server.sh seed DATA_DIR       loads the schema and the seed again (the seeded
 #                                               classes then hold exactly the seed's rows)
 #   server/veltis-server.sh stop DATA_DIR       stops both by their process ids
+#   server/veltis-server.sh purge DATA_DIR      stops both and deletes all their data
 #   server/veltis-server.sh check               says whether this machine can run it (exit 77 if not)
 #
 # Environment: VELTIS_PARSE_PORT and VELTIS_PG_PORT (default: free ports chosen at start),
@@ -111,15 +112,27 @@ stop_pid() {
     kill -KILL "$pid" 2>/dev/null || true
 }
 
+# The cluster's folder: DATA_DIR/pg, or, when the postgres user cannot reach DATA_DIR (a
+# folder under /root), a folder of its own under /tmp named in DATA_DIR/pg-dir.
+pg_data() {
+    if [ -f "$1/pg-dir" ]; then
+        cat "$1/pg-dir"
+    else
+        echo "$1/pg"
+    fi
+}
+
 stop_server() {
     local data="$1"
     if [ -f "$data/parse.pid" ]; then
         stop_pid "$(cat "$data/parse.pid")" TERM
         rm -f "$data/parse.pid"
     fi
-    if [ -f "$data/pg/postmaster.pid" ]; then
+    local pg
+    pg="$(pg_data "$data")"
+    if [ -f "$pg/postmaster.pid" ]; then
         # Fast shutdown: SIGINT to the postmaster, whose id is the file's first line.
-        stop_pid "$(head -n 1 "$data/pg/postmaster.pid")" INT
+        stop_pid "$(head -n 1 "$pg/postmaster.pid")" INT
     fi
 }
 
@@ -139,17 +152,28 @@ REST_KEY=$(random_key)
 MASTER_KEY=$(random_key)
 EOF
     read_env "$data"
-    mkdir -p "$data/pg" "$data/files"
-    printf '%s\n' "$PG_PASSWORD" >"$data/pg-password"
+    mkdir -p "$data/files"
+    local pg="$data/pg"
     if [ "$(id -u)" -eq 0 ]; then
         # The postgres user needs to reach its own folder, and nothing else of the data folder.
         chmod 711 "$data"
-        chown postgres "$data/pg" "$data/pg-password"
+        if ! runuser -u postgres -- test -x "$data"; then
+            pg="$(mktemp -d /tmp/veltis-pg.XXXXXX)"
+            echo "$pg" >"$data/pg-dir"
+        fi
+        mkdir -p "$pg"
+        chown postgres "$pg"
     fi
-    as_pg "$bin/initdb" -D "$data/pg" -U veltis --pwfile="$data/pg-password" --auth=scram-sha-256 \
-        --encoding=UTF8 --locale=C.UTF-8 >"$data/initdb.log" 2>&1 ||
-        die "initdb failed, see $data/initdb.log"
-    rm -f "$data/pg-password"
+    mkdir -p "$pg"
+    local pwfile
+    pwfile="$(mktemp "${TMPDIR:-/tmp}/veltis-pg-password.XXXXXX")"
+    printf '%s\n' "$PG_PASSWORD" >"$pwfile"
+    [ "$(id -u)" -eq 0 ] && chown postgres "$pwfile"
+    local ok=0
+    as_pg "$bin/initdb" -D "$pg" -U veltis --pwfile="$pwfile" --auth=scram-sha-256 --encoding=UTF8 \
+        --locale=C.UTF-8 >"$data/initdb.log" 2>&1 || ok=$?
+    rm -f "$pwfile"
+    [ "$ok" -eq 0 ] || die "initdb failed, see $data/initdb.log"
     node -e '
         const [data, port, appId, restKey, masterKey, pgPort, pgPassword] = process.argv.slice(1);
         const url = `http://127.0.0.1:${port}/parse`;
@@ -185,10 +209,12 @@ start_server() {
     read_env "$data"
     # A start that fails half-way stops what it started.
     trap 'stop_server "$data"' EXIT
-    if ! [ -f "$data/pg/postmaster.pid" ] || ! is_running "$(head -n 1 "$data/pg/postmaster.pid")"; then
-        as_pg "$bin/pg_ctl" -D "$data/pg" -l "$data/pg/postgres.log" -w -t 60 \
+    local pg
+    pg="$(pg_data "$data")"
+    if ! [ -f "$pg/postmaster.pid" ] || ! is_running "$(head -n 1 "$pg/postmaster.pid")"; then
+        as_pg "$bin/pg_ctl" -D "$pg" -l "$pg/postgres.log" -w -t 60 \
             -o "-p $PG_PORT -c listen_addresses=127.0.0.1 -c unix_socket_directories=''" start >/dev/null ||
-            die "PostgreSQL did not start, see $data/pg/postgres.log"
+            die "PostgreSQL did not start, see $pg/postgres.log"
     fi
     if ! [ -f "$data/parse.pid" ] || ! is_running "$(cat "$data/parse.pid")"; then
         # The files adapter keeps uploads under the working folder's "files".
@@ -230,6 +256,14 @@ case "$command" in
         [ -n "${2:-}" ] || die "usage: $0 seed DATA_DIR"
         node "$here/seed.js" seed "$(cd "$2" && pwd)"
         ;;
+    purge)
+        [ -n "${2:-}" ] || die "usage: $0 purge DATA_DIR"
+        [ -d "$2" ] || exit 0
+        data="$(cd "$2" && pwd)"
+        stop_server "$data"
+        [ -f "$data/pg-dir" ] && rm -rf "$(cat "$data/pg-dir")"
+        rm -rf "$data"
+        ;;
     stop)
         [ -n "${2:-}" ] || die "usage: $0 stop DATA_DIR"
         [ -d "$2" ] || exit 0
@@ -237,7 +271,7 @@ case "$command" in
         echo "veltis-server: stopped"
         ;;
     *)
-        sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//' >&2
+        sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//' >&2
         exit 2
         ;;
 esac
