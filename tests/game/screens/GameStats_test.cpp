@@ -344,6 +344,26 @@ TEST_F(GameStatsTest, QuilletBannerSlidesInAndOpensItsStorePage) {
     EXPECT_EQ(headless().findShownImage(GameStats::ACHIEVEMENT_ICON_FILE), nullptr);
 }
 
+TEST_F(GameStatsTest, ContentToggledAwayTakesNoTapsWhileTheControlsStillDo) {
+    win(2, 30000);
+    headless().advance(2500);
+    auto picture = headless().findShownImage(GameStats::QUILLET_PICTURE);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(headless().tap(*shown(GameStats::TOGGLE_FILE)));
+    headless().advance(600);
+    ASSERT_TRUE(stats()->isToggleOn());
+    // Where the banner was, now seen through: nothing opens.
+    ASSERT_TRUE(headless().tap(*picture));
+    headless().advance(100);
+    EXPECT_TRUE(headless().platform().openedURLs().empty());
+    // The toggle brings it back, and then it opens the store again.
+    ASSERT_TRUE(headless().tap(*shown(GameStats::TOGGLE_FILE)));
+    headless().advance(600);
+    ASSERT_TRUE(headless().tap(*picture));
+    headless().advance(100);
+    EXPECT_THAT(headless().platform().openedURLs(), ::testing::ElementsAre(kQuilletLink));
+}
+
 TEST_F(GameStatsAchievementTest, AnnouncesTheUnlockOnceThenShowsQuillet) {
     descriptions_ = nlohmann::json::array(
         {{{"id", "A1"}, {"title", "Tutorial done"}}, {{"id", "A2"}, {"title", "Réussir dix niveaux"}}});
