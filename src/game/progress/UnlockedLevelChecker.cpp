@@ -43,9 +43,11 @@ std::map<std::string, int> UnlockedLevelChecker::rebuiltValues() const {
             values[PACK_KEYS[i].member] = 1;
             continue;
         }
+        const int count = static_cast<int>(levels.size());
         int top = 0;
         for (const auto& record : records) {
-            if (!record.levelIndex) {
+            // A position the pack does not have names no level of it.
+            if (!record.levelIndex || *record.levelIndex < 1 || *record.levelIndex > count) {
                 continue;
             }
             const bool isInPack = std::any_of(levels.begin(), levels.end(), [&](const auto& level) {
@@ -55,7 +57,6 @@ std::map<std::string, int> UnlockedLevelChecker::rebuiltValues() const {
                 top = std::max(top, *record.levelIndex);
             }
         }
-        const int count = static_cast<int>(levels.size());
         values[PACK_KEYS[i].member] = top < count ? top + 1 : top;
     }
     return values;
