@@ -17,6 +17,9 @@ struct GameConfig {
     std::optional<bool> isNotifFirstTime;  // the home screen has not asked about reminders yet
     std::optional<bool> inNotifOn;         // reminders wanted
 
+    // The one reading of the reminder switch: absent means on, the default.
+    bool isReminderOn() const { return inNotifOn.value_or(true); }
+
     nlohmann::json toJson() const;
     // A field that is not a boolean is read as absent.
     static GameConfig fromJson(const nlohmann::json& object);
