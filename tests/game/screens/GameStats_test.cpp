@@ -269,6 +269,11 @@ class GameStatsAchievementTestBase : public GameStatsTest {
         achievements_.getAllAchievements = [this] { return descriptions_; };
         achievements_.unlockAchievementIndex = [this] { return index_; };
         achievements_.resetAchievementIndex = [this] { index_.reset(); };
+        // The lookup is the dispatcher's own, on the list the test stored.
+        achievements_.titleAt = [this](int position) {
+            game().achievements.allAchievements = descriptions_;
+            return game().achievements.titleAt(position);
+        };
     }
     std::optional<int> index_;
     std::optional<nlohmann::json> descriptions_;
