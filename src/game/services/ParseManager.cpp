@@ -7,6 +7,8 @@
 #include <memory>
 #include <system_error>
 
+#include "game/toolkit/FileUtils.h"
+
 namespace veltis::game {
 
 namespace {
@@ -148,8 +150,8 @@ const char* ParseManager::bannerFile() const {
 }
 
 void ParseManager::syncDatafromParseServer() {
-    if (!files_.doesFileExist(MORE_GAMES_FILE, engine::BaseDir::Documents) ||
-        !files_.doesFileExist(APPS_CONFIG_FILE, engine::BaseDir::Documents)) {
+    if (!FileUtils::doesFileExist(files_, MORE_GAMES_FILE, engine::BaseDir::Documents) ||
+        !FileUtils::doesFileExist(files_, APPS_CONFIG_FILE, engine::BaseDir::Documents)) {
         fetchClass(APP_CONFIGURATION_CLASS);
         fetchClass(MORE_GAMES_CLASS);
         return;
@@ -160,7 +162,7 @@ void ParseManager::syncDatafromParseServer() {
         return;
     }
     for (const auto& banner : *banners) {
-        if (!files_.doesFileExist(banner.fileName, engine::BaseDir::Caches)) {
+        if (!FileUtils::doesFileExist(files_, banner.fileName, engine::BaseDir::Caches)) {
             deleteAndSyncAgain();
             return;
         }
