@@ -1,7 +1,6 @@
 #include "engine/sdl/SdlPainter.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <array>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sdl/SdlPng.h"
 #include "engine/sdl/SdlRaster.h"
 
 namespace veltis::engine::sdl {
@@ -63,6 +63,32 @@ std::optional<SDL_Rect> uprightRect(const Affine& t, const Bounds& box, bool isT
     return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
+// Adds a changed box to the few kept apart: one that touches a kept box joins it, and past
+// a handful they all become one.
+void addDamage(std::vector<SDL_Rect>& damage, SDL_Rect r) {
+    constexpr std::size_t kMaxBoxes = 8;
+    for (bool isMerged = true; isMerged;) {
+        isMerged = false;
+        for (auto it = damage.begin(); it != damage.end(); ++it) {
+            const SDL_Rect grown{it->x - 1, it->y - 1, it->w + 2, it->h + 2};
+            if (SDL_HasIntersection(&grown, &r)) {
+                SDL_UnionRect(&*it, &r, &r);
+                damage.erase(it);
+                isMerged = true;
+                break;
+            }
+        }
+    }
+    damage.push_back(r);
+    if (damage.size() > kMaxBoxes) {
+        SDL_Rect all = damage.front();
+        for (const SDL_Rect& d : damage) {
+            SDL_UnionRect(&all, &d, &all);
+        }
+        damage.assign(1, all);
+    }
+}
+
 // A picture or text block: its pixels (ARGB8888) and, made when first needed, its texture.
 struct Bitmap {
     SDL_Surface* surface = nullptr;
@@ -92,6 +118,7 @@ struct Painter::Impl {
     // plain blit rather than a stretch every frame.
     std::map<std::string, Bitmap> scaled;
     std::map<std::string, Bitmap> texts;
+    std::vector<PixelBox> repainted;
     std::vector<SDL_Rect> clips;
     std::uint64_t paints = 0;
     // The software renderer's surface, written directly for upright fills and blits.
@@ -238,16 +265,17 @@ struct Painter::Impl {
 
     Bitmap& picture(const std::string& path) {
         if (const auto it = pictures.find(path); it != pictures.end()) {
+            it->second.lastPaint = paints;
             return it->second;
         }
         Bitmap p;
-        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
-            p.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(loaded);
+        p.lastPaint = paints;
+        std::string why = "no file";
+        if (!path.empty()) {
+            p.surface = loadPng(path, &why);
         }
         if (p.surface == nullptr) {
-            log("picture " + (path.empty() ? std::string("(no file)") : path) +
-                " did not load: " + IMG_GetError());
+            log("picture " + (path.empty() ? std::string("(no file)") : path) + " did not load: " + why);
         }
         return pictures[path] = p;
     }
@@ -473,7 +501,8 @@ struct Painter::Impl {
     }
 
     void forgetOldBitmaps() {
-        for (auto* cache : {&texts, &scaled}) {
+        // Pictures too: one no object has shown for a while is read again if it comes back.
+        for (auto* cache : {&texts, &scaled, &pictures}) {
             for (auto it = cache->begin(); it != cache->end();) {
                 if (paints - it->second.lastPaint > kKeepPaints) {
                     it->second.release();
@@ -510,7 +539,7 @@ PixelBox Painter::paint(const DrawList& list, ContentSize content, const Letterb
         m.paintedHeight == h && m.paintedBox.scale == box.scale && m.paintedBox.offsetX == box.offsetX &&
         m.paintedBox.offsetY == box.offsetY && m.paintedContent == content &&
         m.painted.background == list.background && m.painted.commands.size() == list.commands.size();
-    std::optional<SDL_Rect> damage;
+    std::vector<SDL_Rect> damage;
     bool isPossible = isIncremental;
     if (isIncremental) {
         for (std::size_t i = 0; i < list.commands.size() && isPossible; ++i) {
@@ -524,14 +553,9 @@ PixelBox Painter::paint(const DrawList& list, ContentSize content, const Letterb
                 break;
             }
             for (const SDL_Rect& r : {m.paintedRects[i], rects[i]}) {
-                if (r.w <= 0 || r.h <= 0) {
-                    continue;
+                if (r.w > 0 && r.h > 0) {
+                    addDamage(damage, r);
                 }
-                SDL_Rect both = r;
-                if (damage) {
-                    SDL_UnionRect(&*damage, &r, &both);
-                }
-                damage = both;
             }
         }
     }
@@ -545,17 +569,26 @@ PixelBox Painter::paint(const DrawList& list, ContentSize content, const Letterb
     m.hasPainted = true;
 
     PixelBox out{0, 0, w, h};
+    m.repainted.clear();
     if (isPossible) {
-        SDL_Rect inside{};
-        if (!damage || !SDL_IntersectRect(&*damage, &area, &inside)) {
-            m.forgetOldBitmaps();
-            return PixelBox{};
+        std::optional<SDL_Rect> around;
+        for (const SDL_Rect& part : damage) {
+            SDL_Rect inside{};
+            if (!SDL_IntersectRect(&part, &area, &inside)) {
+                continue;
+            }
+            m.clips.assign(1, inside);
+            m.fillRect(inside, toSdl(list.background, 1));
+            m.drawAll(list, content, box, inside);
+            m.repainted.push_back(boxOf(inside));
+            SDL_Rect both = inside;
+            if (around) {
+                SDL_UnionRect(&*around, &inside, &both);
+            }
+            around = both;
         }
-        m.clips.assign(1, inside);
-        m.fillRect(inside, toSdl(list.background, 1));
-        m.drawAll(list, content, box, inside);
         m.forgetOldBitmaps();
-        return boxOf(inside);
+        return around ? boxOf(*around) : PixelBox{};
     }
     const SDL_Rect whole{0, 0, w, h};
     m.clips.assign(1, whole);
@@ -569,7 +602,12 @@ PixelBox Painter::paint(const DrawList& list, ContentSize content, const Letterb
     m.fillRect(area, toSdl(list.background, 1));
     m.drawAll(list, content, box);
     m.forgetOldBitmaps();
+    m.repainted.assign(1, out);
     return out;
+}
+
+const std::vector<PixelBox>& Painter::repainted() const {
+    return impl_->repainted;
 }
 
 void Painter::paintOver(const DrawList& list, ContentSize content, const Letterbox& box,
