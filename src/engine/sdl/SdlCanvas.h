@@ -40,7 +40,7 @@ class Canvas {
     bool savePng(const std::filesystem::path& file, std::string* error = nullptr) const;
     // The boxes the last draw redrew.
     std::vector<PixelBox> repaintedBoxes() const;
-    // Decoded pictures held for later draws.
+    // Decoded pictures held for later draws, at their own size or scaled.
     std::size_t cachedPictureCount() const;
     int width() const { return width_; }
     int height() const { return height_; }

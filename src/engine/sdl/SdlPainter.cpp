@@ -280,11 +280,28 @@ struct Painter::Impl {
         return pictures[path] = p;
     }
 
+    static std::string scaledKey(const std::string& path, int w, int h) {
+        return path + '\x1f' + std::to_string(w) + 'x' + std::to_string(h);
+    }
+
+    // A copy already made at this size, if any: then the picture itself is not needed.
+    Bitmap* readyScaled(const std::string& path, int w, int h) {
+        if (scaled.empty()) {
+            return nullptr;
+        }
+        const auto it = scaled.find(scaledKey(path, w, h));
+        if (it == scaled.end()) {
+            return nullptr;
+        }
+        it->second.lastPaint = paints;
+        return &it->second;
+    }
+
     Bitmap& scaledPicture(const std::string& path, Bitmap& p, int w, int h) {
         if (p.surface->w == w && p.surface->h == h) {
             return p;
         }
-        const std::string key = path + '\x1f' + std::to_string(w) + 'x' + std::to_string(h);
+        const std::string key = scaledKey(path, w, h);
         if (auto it = scaled.find(key); it != scaled.end()) {
             it->second.lastPaint = paints;
             return it->second;
@@ -297,7 +314,15 @@ struct Painter::Impl {
             SDL_FreeSurface(s);
             return p;
         }
-        return scaled[key] = Bitmap{s, nullptr, paints};
+        Bitmap& made = scaled[key] = Bitmap{s, nullptr, paints};
+        // A large picture (a full-screen one) is rarely shown at two sizes: keep only the copy,
+        // and read the file again should another size be asked for.
+        constexpr int kLargePixels = 512 * 512;
+        if (p.surface->w * p.surface->h >= kLargePixels && p.texture == nullptr) {
+            p.release();
+            pictures.erase(path);
+        }
+        return made;
     }
 
     Bitmap* text(const DrawCommand& c, double scale) {
@@ -367,14 +392,23 @@ struct Painter::Impl {
                 break;
             }
             case DrawKind::Image: {
-                Bitmap& p = picture(c.path);
-                if (p.surface == nullptr || c.box.isEmpty) {
+                if (c.box.isEmpty) {
                     break;
                 }
-                if (const auto r = uprightRect(t, c.box, true)) {
-                    if (r->w > 0 && r->h > 0) {
-                        blit(scaledPicture(c.path, p, r->w, r->h), r->x, r->y, toSdl(c.fill, c.alpha));
-                    }
+                const auto r = uprightRect(t, c.box, true);
+                if (r && (r->w <= 0 || r->h <= 0)) {
+                    break;
+                }
+                if (Bitmap* ready = r ? readyScaled(c.path, r->w, r->h) : nullptr) {
+                    blit(*ready, r->x, r->y, toSdl(c.fill, c.alpha));
+                    break;
+                }
+                Bitmap& p = picture(c.path);
+                if (p.surface == nullptr) {
+                    break;
+                }
+                if (r) {
+                    blit(scaledPicture(c.path, p, r->w, r->h), r->x, r->y, toSdl(c.fill, c.alpha));
                 } else if (SDL_Texture* texture = textureOf(p)) {
                     geometry(t, c.box, toSdl(c.fill, c.alpha), texture);
                 }
@@ -625,7 +659,7 @@ std::size_t Painter::cachedTextCount() const {
 }
 
 std::size_t Painter::cachedPictureCount() const {
-    return impl_->pictures.size();
+    return impl_->pictures.size() + impl_->scaled.size();
 }
 
 }  // namespace veltis::engine::sdl

@@ -263,7 +263,7 @@ TEST_P(PainterTest, APictureNoLongerShownIsDroppedAndReadAgainWhenItReturns) {
     img->y = 300;
     auto r = e.newRect(&e.stage(), 10, 10, 10, 10);
     Canvas& c = draw();
-    EXPECT_EQ(c.cachedPictureCount(), 1u);
+    EXPECT_EQ(c.cachedPictureCount(), 2u);  // the picture and its copy at the size drawn
     img->isVisible = false;
     for (int i = 0; i < 100; ++i) {
         r->x = 10 + i % 2;  // something to repaint
@@ -274,7 +274,7 @@ TEST_P(PainterTest, APictureNoLongerShownIsDroppedAndReadAgainWhenItReturns) {
     img->isVisible = true;
     h.advanceFrames(1);
     c.draw(h.backend().lastPicture(), e.content());
-    EXPECT_EQ(c.cachedPictureCount(), 1u);
+    EXPECT_EQ(c.cachedPictureCount(), 2u);
     EXPECT_TRUE(isNear(c.pixel(380, 600), kBlack));
 }
 
@@ -313,7 +313,7 @@ TEST(PicturePng, ASavedScreenReadsBackAsTheSamePicture) {
     const auto file = h.cachesDir() / "saved.png";
     std::string error;
     ASSERT_TRUE(
-        savePicturePng(h.backend().lastPicture(), e.content(), 320, 480, VELTIS_TEST_DATA_DIR, file, &error))
+        savePicturePng(h.backend().lastPicture(), e.content(), 640, 960, VELTIS_TEST_DATA_DIR, file, &error))
         << error;
     r->removeSelf();
     e.setBackgroundColor({0, 0, 0});
@@ -322,10 +322,15 @@ TEST(PicturePng, ASavedScreenReadsBackAsTheSamePicture) {
     shown->y = 240;
     h.advanceFrames(1);
     Fonts fonts(VELTIS_TEST_DATA_DIR, [](auto&) {});
-    Canvas c(640, 960, fonts, [](auto&) {});
+    Canvas c(320, 480, fonts, [](auto&) {});
     c.draw(h.backend().lastPicture(), e.content());
-    EXPECT_TRUE(isNear(c.pixel(100, 480), Rgba{255, 0, 0, 255}));
-    EXPECT_TRUE(isNear(c.pixel(540, 480), Rgba{0, 0, 255, 255}));
+    EXPECT_TRUE(isNear(c.pixel(50, 240), Rgba{255, 0, 0, 255}));
+    EXPECT_TRUE(isNear(c.pixel(270, 240), Rgba{0, 0, 255, 255}));
+    // A full-screen picture keeps only its copy at the size it is shown.
+    EXPECT_EQ(c.cachedPictureCount(), 1u);
+    Canvas larger(480, 720, fonts, [](auto&) {});
+    larger.draw(h.backend().lastPicture(), e.content());
+    EXPECT_TRUE(isNear(larger.pixel(75, 360), Rgba{255, 0, 0, 255}));
 }
 
 TEST(PicturePng, AFileThatIsNoPngIsLoggedWithTheReason) {
