@@ -109,6 +109,7 @@ bool Engine::handleInput() {
     for (auto& event : events) {
         // An overlay opened by the previous event already guards the next one.
         input_.setModalView(scenes_->modalView());
+        input_.setLeavingViews(scenes_->leavingViews());
         if (auto* touch = std::get_if<TouchEvent>(&event)) {
             input_.dispatchTouch(*touch);
         } else if (auto* key = std::get_if<KeyEvent>(&event)) {

@@ -65,7 +65,7 @@ void StartUp::onSystemEvent(const engine::SystemEvent& event) {
             game_.parse.syncDatafromParseServer();
             break;
         case engine::SystemEventType::ApplicationSuspend:
-            if (game_.config.gameConfig.inNotifOn.value_or(false)) {
+            if (game_.config.gameConfig.isReminderOn()) {
                 game_.notifications.fireNotificationsIfNecessary();
             }
             break;

@@ -171,7 +171,8 @@ void LocalGameService::login(bool, std::function<void(bool)> done) {
 
 void LocalGameService::submitScore(const std::string& leaderboard, std::int64_t value,
                                    std::function<void(bool)> done) {
-    const bool isOk = isLoggedIn_ && !leaderboard.empty();
+    // Kept whatever the sign-in state, as a real service queues it for the player.
+    const bool isOk = !leaderboard.empty();
     if (isOk) {
         scores_.push_back({leaderboard, value, now()});
         if (scores_.size() > MAX_SCORES) {

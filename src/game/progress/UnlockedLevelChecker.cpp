@@ -41,9 +41,11 @@ std::map<std::string, int> UnlockedLevelChecker::rebuiltValues() const {
             continue;
         }
         const auto& levels = navigator_.catalogue()[i]->levels;
+        const int count = static_cast<int>(levels.size());
         int top = 0;
         for (const auto& record : records) {
-            if (!record.levelIndex) {
+            // A position the pack does not have names no level of it.
+            if (!record.levelIndex || *record.levelIndex < 1 || *record.levelIndex > count) {
                 continue;
             }
             const bool isInPack = std::any_of(levels.begin(), levels.end(), [&](const auto& level) {
@@ -53,7 +55,6 @@ std::map<std::string, int> UnlockedLevelChecker::rebuiltValues() const {
                 top = std::max(top, *record.levelIndex);
             }
         }
-        const int count = static_cast<int>(levels.size());
         values[PACK_KEYS[i].member] = top < count ? top + 1 : top;
     }
     return values;

@@ -70,7 +70,7 @@ void GameSetting::build() {
         return true;
     });
 
-    isSwitchOn_ = game_.config.gameConfig.inNotifOn.value_or(true);
+    isSwitchOn_ = game_.config.gameConfig.isReminderOn();
     switchButton_ = addButton(0.6 * h);
     engine::TextOptions label;
     label.text = switchLabel(game_.texts, isSwitchOn_);

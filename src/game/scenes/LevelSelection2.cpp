@@ -223,7 +223,8 @@ void LevelSelection2::didSelectLevel(const LevelCell& cell) {
 
     // The play scene reads the navigator, not these.
     engine::SceneParams params;
-    params.data = {{"id", cell.level->levelID.value_or(nullptr)}, {"level", cell.index}, {"mode", "play"}};
+    params.data = {
+        {"id", cell.level->levelID.value_or(nullptr)}, {"level", cell.level->serialize()}, {"mode", "play"}};
     engine.scenes().gotoScene("proto", sceneOptions(engine::SceneEffect::None, 0, params));
 }
 

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <tuple>
 
+#include "game/toolkit/FileUtils.h"
+
 namespace veltis::game {
 
 namespace {
@@ -198,8 +200,8 @@ void ParseManager::syncDatafromParseServer() {
     if (isSyncing() || settings_.baseUrl.empty()) {
         return;
     }
-    if (!files_.doesFileExist(MORE_GAMES_FILE, engine::BaseDir::Documents) ||
-        !files_.doesFileExist(APPS_CONFIG_FILE, engine::BaseDir::Documents)) {
+    if (!FileUtils::doesFileExist(files_, MORE_GAMES_FILE, engine::BaseDir::Documents) ||
+        !FileUtils::doesFileExist(files_, APPS_CONFIG_FILE, engine::BaseDir::Documents)) {
         fetchClass(APP_CONFIGURATION_CLASS);
         fetchClass(MORE_GAMES_CLASS);
         return;
@@ -210,7 +212,7 @@ void ParseManager::syncDatafromParseServer() {
         return;
     }
     for (const auto& banner : *banners) {
-        if (!files_.doesFileExist(banner.fileName, engine::BaseDir::Caches)) {
+        if (!FileUtils::doesFileExist(files_, banner.fileName, engine::BaseDir::Caches)) {
             deleteAndSyncAgain();
             return;
         }

@@ -250,6 +250,34 @@ TEST_F(BackendTest, EscapeCancelsTheAlert) {
     EXPECT_TRUE(keys.empty());
 }
 
+TEST_F(BackendTest, BackKeyThatClosesTheAlertNeverReachesTheGameHeldOrQuick) {
+    for (const bool held : {true, false}) {
+        keys.clear();
+        std::vector<AlertAnswer> answers;
+        backend->alerts().show("Quit?", "", {"Yes", "No"},
+                               [&](const AlertAnswer& a) { answers.push_back(a); });
+        frame();
+        push(Kind::KeyDown, 0, 0, "Escape");
+        if (held) {
+            frame();
+            frame();
+            EXPECT_FALSE(backend->alerts().isShowing()) << "it closes on the press";
+        }
+        push(Kind::KeyUp, 0, 0, "Escape");
+        frame();
+        ASSERT_EQ(answers.size(), 1u) << (held ? "held" : "quick");
+        EXPECT_TRUE(answers[0].isCancelled);
+        EXPECT_TRUE(keys.empty()) << "the release became a new back press, " << (held ? "held" : "quick");
+
+        // The next press is the game's, both halves.
+        push(Kind::KeyDown, 0, 0, "Escape");
+        push(Kind::KeyUp, 0, 0, "Escape");
+        frame();
+        ASSERT_EQ(keys.size(), 2u);
+        EXPECT_EQ(keys[1].phase, KeyPhase::Up);
+    }
+}
+
 TEST_F(BackendTest, TouchGoingOnWhenAnAlertOpensIsCancelledForTheGame) {
     push(Kind::MouseDown, 100, 100);
     frame();

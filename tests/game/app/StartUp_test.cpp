@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "engine/headless/Headless.h"
 #include "game/GameSettings.h"
@@ -72,6 +73,32 @@ TEST_F(StartUpTest, RemindersFollowTheSwitchOnSuspendAndResumeAlwaysCancelsThem)
     h.advance(100);
     EXPECT_TRUE(h.notifications().scheduled().empty());
 }
+
+struct ReminderCase {
+    const char* name;
+    std::optional<bool> inNotifOn;
+    std::size_t scheduled;
+};
+
+class RemindersOnSuspend : public StartUpTest, public ::testing::WithParamInterface<ReminderCase> {};
+
+// The settings switch reads an absent field as on; the suspend handler reads it the same way.
+TEST_P(RemindersOnSuspend, AnAbsentSwitchIsOnAsTheSettingsScreenShowsIt) {
+    startUp.run();
+    h.advance(1000);
+    game->config.gameConfig.inNotifOn = GetParam().inNotifOn;
+    game->config.saveConfig();
+    EXPECT_EQ(game->config.gameConfig.isReminderOn(), GetParam().scheduled > 0);
+    h.sendSystemEvent(SystemEventType::ApplicationSuspend);
+    h.advance(100);
+    EXPECT_EQ(h.notifications().scheduled().size(), GetParam().scheduled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RemindersOnSuspend,
+                         ::testing::Values(ReminderCase{"On", true, 2u},
+                                           ReminderCase{"Absent", std::nullopt, 2u},
+                                           ReminderCase{"Off", false, 0u}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartUpTest, ANotificationReceivedWhileRunningClearsTheBadge) {
     startUp.run();

@@ -94,6 +94,33 @@ TEST_F(UnlockedLevelCheckerTest, RebuildOfAWholePackStopsAtItsSize) {
               (nlohmann::json{{"initialpack", 1}, {"beginnerpack", 3}, {"mediumpack", 0}, {"hardpack", 1}}));
 }
 
+struct IndexBeyondCase {
+    const char* name;
+    std::vector<nlohmann::json> records;
+    int beginner;  // the rebuilt value of the three-level beginner pack
+};
+
+class RebuildIndexTest : public UnlockedLevelCheckerTest,
+                         public ::testing::WithParamInterface<IndexBeyondCase> {};
+
+TEST_P(RebuildIndexTest, RecordsOfLevelsBeyondThePackAreIgnored) {
+    startWithRecords(nlohmann::json(GetParam().records));
+    const auto values = savedValues();
+    EXPECT_EQ(values["beginnerpack"], GetParam().beginner);
+    EXPECT_LE(values["beginnerpack"].get<int>(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RebuildIndexTest,
+                         ::testing::Values(IndexBeyondCase{"IndexFifty", {record("b1", 3, 4000, 50)}, 1},
+                                           IndexBeyondCase{
+                                               "IndexFiftyBesideASolvedOne",
+                                               {record("b1", 3, 4000, 1), record("b2", 3, 4000, 50)},
+                                               2},
+                                           IndexBeyondCase{"IndexZero", {record("b1", 3, 4000, 0)}, 1},
+                                           IndexBeyondCase{"IndexNegative", {record("b1", 3, 4000, -4)}, 1},
+                                           IndexBeyondCase{"LastLevel", {record("b3", 3, 4000, 3)}, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(UnlockedLevelCheckerTest, ValuesAreCheckedAgainstTheCurrentPackOnly) {
     writeDocument("topunlocklevel", R"({"initialpack":4,"beginnerpack":2,"mediumpack":1,"hardpack":7})");
     game().scoring.init();

@@ -245,7 +245,7 @@ void proto::leavePlayScene(bool toHome) {
     engine::SceneOptions options;
     options.effect = engine::SceneEffect::None;
     options.params.data["id"] = s.level ? s.level->levelID.value_or(nullptr) : nlohmann::json(nullptr);
-    options.params.data["level"] = game_.navigator.currentLevelIndex.value_or(0);
+    options.params.data["level"] = s.level ? s.level->serialize() : nlohmann::json(nullptr);
     options.params.data["mode"] = kPlayMode;
     clearLevelEndTimers();
     PlayLayout::removeBoard(s);

@@ -143,7 +143,8 @@ void TutorialPage::startTutorialLevel(Game& game) {
     options.time = PLAY_FADE_MS;
     options.params.data["id"] =
         navigator.currentLevel ? navigator.currentLevel->levelID.value_or(nullptr) : nlohmann::json(nullptr);
-    options.params.data["level"] = navigator.currentLevelIndex.value_or(0);
+    options.params.data["level"] =
+        navigator.currentLevel ? navigator.currentLevel->serialize() : nlohmann::json(nullptr);
     options.params.data["mode"] = "play";
     game.engine.scenes().gotoScene("proto", std::move(options));
 }
