@@ -50,7 +50,7 @@ std::string withoutExceptionTag(const std::string& what) {
     return tagEnd == std::string::npos ? what : what.substr(tagEnd + 2);
 }
 
-Decoded decode(std::string_view text) {
+Decoded decode(std::string_view text, const nlohmann::json::parser_callback_t& keep) {
     if (text.size() > MAX_TEXT_BYTES) {
         return {std::nullopt, sizeFault(MAX_TEXT_BYTES)};
     }
@@ -58,7 +58,7 @@ Decoded decode(std::string_view text) {
         return {std::nullopt, "nests deeper than " + std::to_string(MAX_DEPTH) + " levels"};
     }
     try {
-        return {nlohmann::json::parse(text), {}};
+        return {nlohmann::json::parse(text, keep), {}};
     } catch (const nlohmann::json::exception& e) {
         // Not only parse errors: a number beyond a double ("1e400") is an out_of_range error.
         return {std::nullopt, "is not valid JSON: " + withoutExceptionTag(e.what())};

@@ -24,7 +24,9 @@ struct Decoded {
     std::string fault;
 };
 
-Decoded decode(std::string_view text);
+// keep, when given, is nlohmann's parser callback: a part it answers false for is dropped at once.
+// What it throws passes through, except the library's own errors, which become the fault.
+Decoded decode(std::string_view text, const nlohmann::json::parser_callback_t& keep = nullptr);
 
 // The text of a whole file, or the fault ("cannot be read", "is a directory, not a file", "is
 // larger than ...") when it cannot be had; a missing file gives neither.
