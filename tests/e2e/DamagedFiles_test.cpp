@@ -55,7 +55,7 @@ struct GameStart {
         registerScenes(e, *game);
         startUp = std::make_unique<StartUp>(e, *game);
         startUp->run();
-        h.advance(3000);
+        h.advance(2500);  // past the splash, onto the first screen
         const engine::Directories dirs{VELTIS_ASSETS_DIR "/..", h.documentsDir(), h.cachesDir()};
         engine::LocalNotifications notifications(dirs, [] { return std::int64_t{1'800'000'000}; });
         notifications.setBadge(notifications.badge());
@@ -143,7 +143,7 @@ const SavedFile kSavedFiles[] = {
     {"appsconfigfile", Kind::Copy},
 };
 
-class DamagedFilesTest : public ::testing::Test {
+class DamagedFilesTest : public ::testing::TestWithParam<SavedFile> {
   protected:
     static void SetUpTestSuite() {
         baseline_ = new engine::TempDir();
@@ -207,9 +207,10 @@ bool isKept(const fs::path& documents, const std::string& name, const fs::path& 
     return false;
 }
 
-TEST_F(DamagedFilesTest, TheGameStartsKeepsTheDamagedBytesAndLosesNothingElse) {
+TEST_P(DamagedFilesTest, TheGameStartsKeepsTheDamagedBytesAndLosesNothingElse) {
     const fs::path documents = baseline_->path();
-    for (const auto& file : kSavedFiles) {
+    const SavedFile& file = GetParam();
+    {
         const std::string sound = readAll(documents / file.name);
         for (const auto& damage : kDamages) {
             SCOPED_TRACE(std::string(file.name) + " " + damage.name);
@@ -251,6 +252,9 @@ TEST_F(DamagedFilesTest, TheGameStartsKeepsTheDamagedBytesAndLosesNothingElse) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EverySavedFile, DamagedFilesTest, ::testing::ValuesIn(kSavedFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace veltis::game
