@@ -76,7 +76,7 @@ TEST_F(GameConfigUtilsTest, AFailedFirstWriteSaysThereWasNoPreviousCopy) {
 }
 
 TEST_F(GameConfigUtilsTest, SetUpDefaultConfigResetsEveryField) {
-    game().config.gameConfig = GameConfig{false, false, std::nullopt, false};
+    game().config.gameConfig = GameConfig{false, false, std::nullopt, false, std::nullopt};
     game().config.setUpDefaultConfig();
     EXPECT_EQ(savedConfig(), kDefaults);
 }
