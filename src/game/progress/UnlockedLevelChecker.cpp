@@ -61,6 +61,9 @@ std::map<std::string, int> UnlockedLevelChecker::rebuiltValues() const {
 }
 
 nlohmann::json UnlockedLevelChecker::readValues() const {
+    if (unsaved_) {
+        return *unsaved_;
+    }
     auto loaded = files_.load(UNLOCK_FILE);
     if (loaded.status == SavedFiles::Status::Read && !loaded.table.is_object()) {
         loaded = {SavedFiles::Status::Unreadable, nullptr, "it is not an object"};
@@ -88,7 +91,7 @@ nlohmann::json UnlockedLevelChecker::readValues() const {
             values[key.member] = rebuilt.at(key.member);
         }
     }
-    files_.save(values, UNLOCK_FILE);
+    store(values);
     return values;
 }
 
@@ -107,7 +110,15 @@ void UnlockedLevelChecker::unlockNextLevel() const {
     const auto candidate = std::min<std::int64_t>(*navigator_.currentLevelIndex + 1, count);
     if (values[member].get<std::int64_t>() < candidate) {
         values[member] = candidate;
-        files_.save(values, UNLOCK_FILE);
+        store(values);
+    }
+}
+
+void UnlockedLevelChecker::store(const nlohmann::json& values) const {
+    if (files_.save(values, UNLOCK_FILE)) {
+        unsaved_.reset();
+    } else {
+        unsaved_ = values;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "game/toolkit/FileUtils.h"
+#include "json/JsonText.h"
 
 namespace veltis::game {
 
@@ -281,10 +282,11 @@ std::optional<std::vector<json>> ParseManager::readRows(const std::string& class
              std::to_string(MAX_ANSWER_DEPTH) + " levels and is refused");
         return std::nullopt;
     }
-    const json body = json::parse(response.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object()) {
+    const auto decoded = veltis::json::decode(response.body);
+    if (!decoded.value || !decoded.value->is_object()) {
         return std::nullopt;
     }
+    const json& body = *decoded.value;
     std::vector<json> rows;
     if (!body.contains("results")) {
         return rows;
@@ -472,12 +474,20 @@ std::optional<std::int64_t> ParseManager::readSyncDate() const {
     if (!table || !table->is_array() || table->empty() || !(*table)[0].is_number()) {
         return std::nullopt;
     }
+    // Beyond this a stamp is no date the game wrote, and "now - stamp" could overflow.
+    constexpr std::int64_t LATEST = std::int64_t{1} << 53;
     const json& stamp = (*table)[0];
+    if (stamp.is_number_unsigned()) {
+        const auto seconds = stamp.get<std::uint64_t>();
+        return seconds <= static_cast<std::uint64_t>(LATEST) ? std::optional<std::int64_t>(seconds)
+                                                             : std::nullopt;
+    }
     if (stamp.is_number_integer()) {
-        return stamp.get<std::int64_t>();
+        const auto seconds = stamp.get<std::int64_t>();
+        return seconds >= -LATEST && seconds <= LATEST ? std::optional<std::int64_t>(seconds) : std::nullopt;
     }
     const double seconds = stamp.get<double>();
-    if (!(std::fabs(seconds) < 9.0e18)) {
+    if (!(std::fabs(seconds) <= static_cast<double>(LATEST))) {
         return std::nullopt;
     }
     return static_cast<std::int64_t>(seconds);

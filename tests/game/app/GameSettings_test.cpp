@@ -82,6 +82,44 @@ TEST_F(GameSettingsTest, APlainHttpBackEndOnAnotherMachineIsRefusedNamingTheSett
     }
 }
 
+TEST_F(GameSettingsTest, AnOverrideMemberThatBreaksTheShippedRulesIsLeftOut) {
+    const json thirtyNine = json(std::vector<std::string>(39, "id"));
+    struct Case {
+        json override;
+        const char* line;
+    } cases[] = {
+        {{{"gameService", {{"achievementIds", {1}}}}},
+         "Settings override \"settings\": member \"gameService.achievementIds\" breaks the shipped file's "
+         "rules "
+         "and is ignored (member \"gameService.achievementIds\" holds a value that is not a text)"},
+        {{{"gameService", {{"achievementIds", thirtyNine}}}},
+         "Settings override \"settings\": member \"gameService.achievementIds\" breaks the shipped file's "
+         "rules "
+         "and is ignored (member \"gameService.achievementIds\" lists 39 identifiers; the achievement table "
+         "needs 40)"},
+    };
+    for (const auto& c : cases) {
+        engine::Headless h(withResources(VELTIS_ASSETS_DIR "/.."));
+        h.engine().store().saveTable(c.override, SETTINGS_OVERRIDE);
+        lines.clear();
+        const GameSettings s = loadGameSettings(h.engine().store(), log);
+        EXPECT_EQ(s.achievementIds.size(), 40u);
+        EXPECT_EQ(s.achievementIds[0].empty(), false);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], c.line);
+    }
+}
+
+TEST_F(GameSettingsTest, AnUnreadableOverrideIsIgnoredWithOneLine) {
+    engine::Headless h(withResources(VELTIS_ASSETS_DIR "/.."));
+    h.engine().files().writeText(SETTINGS_OVERRIDE, engine::BaseDir::Documents, "{\"parse\": 1e400}");
+    EXPECT_EQ(loadGameSettings(h.engine().store(), log).achievementIds.size(), 40u);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0],
+              "Settings override \"settings\": ignored because it is not valid JSON: number overflow "
+              "parsing '1e400'");
+}
+
 TEST_F(GameSettingsTest, AnOverrideThatIsNotAnObjectIsIgnored) {
     engine::Headless h(withResources(VELTIS_ASSETS_DIR "/.."));
     h.engine().store().saveTable(json::array({1, 2}), SETTINGS_OVERRIDE);

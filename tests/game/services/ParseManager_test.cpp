@@ -354,7 +354,9 @@ TEST_F(ParseManagerTest, ANewLanguageWithoutItsBannerListRefetches) {
 TEST_F(ParseManagerTest, ABannerListWithoutADateCountsAsStale) {
     cloud.games = {gameRow("a")};
     syncAndSettle();
-    for (const char* bad : {"", "[]", "[\"soon\"]", "{}", "[1e300]", "[-1e300]"}) {
+    // The huge whole numbers would overflow "now - stamp" if taken as dates.
+    for (const char* bad : {"", "[]", "[\"soon\"]", "{}", "[1e300]", "[-1e300]", "[9223372036854775808]",
+                            "[9223372036854775807]", "[-9223372036854775808]", "[18446744073709551615]"}) {
         if (*bad == '\0') {
             h.engine().files().removeFile("syncedate", engine::BaseDir::Documents);
         } else {
