@@ -153,6 +153,7 @@ void proto::enter() {
     }
 
     s.isBoardActive = false;
+    s.showsSymbols = g.config.showsSymbols();
     PlayLayout::layoutGrid(s);
     PlayLayout::buildTiles(s);
     PlayLayout::buildPins(s);
@@ -224,6 +225,7 @@ void proto::didPressRefresh() {
     s.needsPinUpdate = false;
     s.isUpdatingPins = false;
     view().alpha = 1;
+    s.showsSymbols = g.config.showsSymbols();
     PlayLayout::layoutGrid(s);
     PlayLayout::buildTiles(s);
     PlayLayout::buildPins(s);
