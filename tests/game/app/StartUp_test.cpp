@@ -49,11 +49,11 @@ TEST_F(StartUpTest, AFreshInstallSavesItsRecordsBeforeTheFirstScreen) {
 TEST_F(StartUpTest, TheLaunchPictureShowsUntilTheFirstSceneComes900MsAfterStart) {
     startUp.run();
     h.advance(100);
-    ASSERT_NE(h.findShownImage("assets/splash/splashipadr.png"), nullptr);
+    ASSERT_NE(h.findShownImage("assets/splash/splashi4.png"), nullptr);
     EXPECT_EQ(e.scenes().currentSceneName(), "");
     h.advance(900);
     EXPECT_EQ(e.scenes().currentSceneName(), "splash");
-    EXPECT_EQ(h.findShownImage("assets/splash/splashipadr.png"), nullptr);
+    EXPECT_EQ(h.findShownImage("assets/splash/splashi4.png"), nullptr);
 }
 
 TEST_F(StartUpTest, RemindersFollowTheSwitchOnSuspendAndResumeAlwaysCancelsThem) {
@@ -118,7 +118,7 @@ TEST_F(StartUpTest, TheLanguageFollowsTheDeviceAtEveryEvent) {
     EXPECT_EQ(game->texts.dictionary.currentLanguage, "fr");
 }
 
-TEST(StartUpPicture, PhonesGetTheTallLaunchPicture) {
+TEST(StartUpPicture, PhonesGetTheTallLaunchPictureAndATwoByThreeAreaItsOwnSize) {
     struct Case {
         int w, h;
         std::optional<double> dpi;
@@ -128,7 +128,9 @@ TEST(StartUpPicture, PhonesGetTheTallLaunchPicture) {
         {1080, 1920, 420, false, "assets/splash/splashi5.png"},
         {1536, 2048, 264, false, "assets/splash/splashipadr.png"},
         {1080, 1920, 420, true, "assets/splash/splashipadr.png"},
-        {640, 960, std::nullopt, false, "assets/splash/splashipadr.png"},
+        {640, 960, std::nullopt, false, "assets/splash/splashi4.png"},
+        {1280, 1920, std::nullopt, false, "assets/splash/splashi4.png"},
+        {768, 1024, std::nullopt, false, "assets/splash/splashipadr.png"},
     };
     for (const auto& c : cases) {
         engine::DeviceInfo device;
