@@ -128,7 +128,8 @@ bool Input::dispatchTap(const TapEvent& event) {
 }
 
 bool Input::dispatchKey(const KeyEvent& event) {
-    return key_.dispatch([&](KeyListener& fn) { return fn(event); });
+    const auto ask = [&](KeyListener& fn) { return fn(event); };
+    return screenKey_.dispatch(ask) || key_.dispatch(ask);
 }
 
 void Input::dispatchSystem(const SystemEvent& event) {

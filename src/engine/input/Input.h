@@ -8,7 +8,8 @@
 //   still gets taps.
 // - While a modal view is set, only objects inside it (or above the scene layer) get taps
 //   and touches, and screen-wide touch listeners hear nothing.
-// - Key listeners are asked in order of addition until one returns true.
+// - Key listeners are asked in order of addition until one returns true; the screen key
+//   listeners (a screen's own use of keys: the focus ring, a board's cursor) before the others.
 
 #include <functional>
 #include <map>
@@ -32,6 +33,8 @@ class Input {
     bool removeTouchListener(ListenerId id) { return touch_.remove(id); }
     ListenerId addKeyListener(KeyListener listener) { return key_.add(std::move(listener)); }
     bool removeKeyListener(ListenerId id) { return key_.remove(id); }
+    ListenerId addScreenKeyListener(KeyListener listener) { return screenKey_.add(std::move(listener)); }
+    bool removeScreenKeyListener(ListenerId id) { return screenKey_.remove(id); }
     ListenerId addSystemListener(SystemListener listener) { return system_.add(std::move(listener)); }
     bool removeSystemListener(ListenerId id) { return system_.remove(id); }
     ListenerId addNotificationListener(NotificationListener l) { return notification_.add(std::move(l)); }
@@ -63,6 +66,7 @@ class Input {
 
     ListenerList<TouchListener> touch_;
     ListenerList<KeyListener> key_;
+    ListenerList<KeyListener> screenKey_;
     ListenerList<SystemListener> system_;
     ListenerList<NotificationListener> notification_;
     GroupPtr stage_, sceneLayer_, modal_;
