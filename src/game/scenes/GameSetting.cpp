@@ -65,6 +65,7 @@ void GameSetting::build() {
         didTapTutorial();
         return true;
     });
+    engine.focus().add(tutorialButton_, engine::FocusOptions::tapping(tutorialText));
 
     isSwitchOn_ = game_.config.gameConfig.inNotifOn.value_or(true);
     switchButton_ = addButton(0.6 * h);
@@ -77,6 +78,7 @@ void GameSetting::build() {
     switchText_ = engine.newText(&view(), label);
     switchText_->fill = LABEL_COLOR;
     listeners_.applySecuredListener(switchButton_, "tap", true, [this] { didTapSwitch(); });
+    engine.focus().add(switchButton_);
 
     shell::addBackControl(engine, view(), [this] { didTapBack(); });
 }
