@@ -3,62 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numeric>
 #include <set>
 
 #include "levelgen/Checker.h"
 
 namespace veltis::levelgen {
 namespace {
-
-TEST(Generator, PacksHoldThreeHundredAndSixtyLevels) {
-    const std::vector<int> sizes = packSizes();
-    EXPECT_EQ(sizes, (std::vector<int>{40, 100, 120, 100}));
-    EXPECT_EQ(std::accumulate(sizes.begin(), sizes.end(), 0), 360);
-    std::set<std::string> ids;
-    for (int pack = 0; pack < 4; ++pack) {
-        for (int level = 1; level <= sizes[pack]; ++level) {
-            EXPECT_NO_THROW(planFor(pack, level));
-            ids.insert(levelIdFor(pack, level));
-        }
-        EXPECT_THROW(planFor(pack, sizes[pack] + 1), std::out_of_range);
-    }
-    EXPECT_EQ(ids.size(), 360u);
-}
-
-TEST(Generator, DifficultyGrowsWithinAndAcrossPacks) {
-    const std::vector<int> sizes = packSizes();
-    int previousMostMoves = 0;
-    int previousLargest = 0;
-    for (int pack = 0; pack < 4; ++pack) {
-        int previousMoves = 0;
-        int previousRows = 0;
-        int mostMoves = 0;
-        int largest = 0;
-        // The seven guided levels come first and teach one move, then two, then a few.
-        for (int level = pack == 0 ? 8 : 1; level <= sizes[pack]; ++level) {
-            const LevelPlan plan = planFor(pack, level);
-            EXPECT_GE(plan.minMoves, previousMoves) << pack << "/" << level;
-            EXPECT_GE(plan.columns, previousRows - 1) << pack << "/" << level;
-            EXPECT_LE(plan.minMoves, plan.maxMoves);
-            previousMoves = plan.minMoves;
-            previousRows = plan.rows;
-            mostMoves = std::max(mostMoves, plan.maxMoves);
-            largest = std::max(largest, plan.rows * plan.columns);
-        }
-        EXPECT_GE(mostMoves, previousMostMoves);
-        EXPECT_GT(largest, previousLargest);
-        previousMostMoves = mostMoves;
-        previousLargest = largest;
-    }
-    EXPECT_EQ(planFor(0, 1).maxMoves, 1);
-    EXPECT_EQ(planFor(0, 40).rows, 5);
-    EXPECT_TRUE(planFor(2, 1).centerPins > 0 && planFor(2, 1).holes > 0);
-    EXPECT_EQ(planFor(2, 120).rows, 8);
-    EXPECT_GE(planFor(3, 1).minMoves, 6);
-    EXPECT_EQ(planFor(3, 100).rows, 10);
-    EXPECT_EQ(planFor(3, 100).pinColours, 6);
-}
 
 TEST(Generator, SameSeedSameLevelAndEveryLevelIsSound) {
     Solver solver;

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "levelgen/Solver.h"
+#include "core/Solver.h"
 
 namespace veltis::levelgen {
 
@@ -409,7 +409,7 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
         for (const Search& search : searches) {
             nodes += search.result.nodes;
             seconds += search.seconds;
-            if (search.result.status == SolveResult::Status::SOLVED) {
+            if (search.result.status == SolveResult::Status::PROVEN_OPTIMAL) {
                 fault(search.where,
                       "a shorter solution exists: \"" + movesToText(search.result.moves) + "\"");
             } else if (search.result.status == SolveResult::Status::NO_SOLUTION) {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/Solver.h"
 #include "levelgen/Checker.h"
 #include "levelgen/Generator.h"
 #include "levelgen/LevelFile.h"
-#include "levelgen/Solver.h"
 
 namespace {
 
@@ -100,13 +100,13 @@ int solveCommand(const Arguments& args) {
             std::string status = "shortest";
             if (result.status == SolveResult::Status::NO_SOLUTION) {
                 status = "none within " + std::to_string(limits.maxDepth) + " moves";
-            } else if (result.status == SolveResult::Status::OUT_OF_BUDGET) {
+            } else if (result.status == SolveResult::Status::NONE_WITHIN_BUDGET) {
                 status = "gave up, at least " + std::to_string(result.lowerBound) + " moves";
             }
             std::printf("%-14s %-24s %2zu  %-40s %10llu nodes %8.3f s\n", level.levelID.c_str(),
                         status.c_str(), result.moves.size(), movesToText(result.moves).c_str(),
                         static_cast<unsigned long long>(result.nodes), seconds);
-            failures += result.status != SolveResult::Status::SOLVED;
+            failures += result.status != SolveResult::Status::PROVEN_OPTIMAL;
         } catch (const std::exception& e) {
             std::cerr << level.levelID << ": " << e.what() << "\n";
             ++failures;

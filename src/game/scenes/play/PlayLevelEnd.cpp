@@ -117,10 +117,10 @@ void win(proto& scene) {
     later(scene, kEndPauseMs, onScene(scene, [elapsedMs](proto& live) { afterWinPause(live, elapsedMs); }));
 }
 
-void checkNoMoreMoves(proto& scene) {
+bool checkNoMoreMoves(proto& scene) {
     PlayState& s = scene.state();
     if (s.movesLeft > 0) {
-        return;
+        return false;
     }
     s.isLevelEnding = true;
     scene.stopListening();
@@ -133,6 +133,7 @@ void checkNoMoreMoves(proto& scene) {
               options.params.actions["callBack"] = onScene(live, restartAfterNoMoreMoves);
               live.game().engine.scenes().showOverlay("GameOverLayer", std::move(options));
           }));
+    return true;
 }
 
 void resumeFunction(proto& scene) {

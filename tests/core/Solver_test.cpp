@@ -1,7 +1,8 @@
-#include "levelgen/Solver.h"
+#include "core/Solver.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <map>
 #include <ostream>
@@ -10,7 +11,7 @@
 
 #include "BoardRows.h"
 
-namespace veltis::levelgen {
+namespace veltis {
 namespace {
 
 std::string key(const Board& board) {
@@ -76,7 +77,7 @@ TEST_P(SolverKnownLevels, FindsTheShortestSolution) {
     ASSERT_EQ(shortestByBreadthFirst(start, 6), level.shortest);
     Solver solver;
     const SolveResult result = solver.solve(start, {8, 10'000'000});
-    ASSERT_EQ(result.status, SolveResult::Status::SOLVED);
+    ASSERT_EQ(result.status, SolveResult::Status::PROVEN_OPTIMAL);
     EXPECT_EQ(static_cast<int>(result.moves.size()), level.shortest) << movesToText(result.moves);
     EXPECT_EQ(result.lowerBound, level.shortest);
     Board board = start;
@@ -145,10 +146,95 @@ TEST(Solver, StopsAtItsNodeBudget) {
                                   {{1, 1, DirectionUtils::UP, 3}, {4, 4, DirectionUtils::DOWN, 3}});
     Solver solver;
     const SolveResult result = solver.solve(start, {12, 1000});
-    EXPECT_EQ(result.status, SolveResult::Status::OUT_OF_BUDGET);
+    EXPECT_EQ(result.status, SolveResult::Status::NONE_WITHIN_BUDGET);
     EXPECT_GE(result.nodes, 1000u);
     EXPECT_LE(result.nodes, 1001u);
     EXPECT_GE(result.lowerBound, 1);
+}
+
+TEST(Solver, KnownSolutionIsProvenOrKeptWhenTheBudgetEnds) {
+    const Board start = makeBoard({"1141", "1.31", "1143"}, {{2, 2, DirectionUtils::CENTER, 3},
+                                                             {3, 3, DirectionUtils::DOWN, 3},
+                                                             {1, 3, DirectionUtils::UP, 4},
+                                                             {1, 4, DirectionUtils::UP, 4}});
+    Solver solver(16);
+    const SolveResult free = solver.solve(start, {12, 10'000'000});
+    ASSERT_EQ(free.status, SolveResult::Status::PROVEN_OPTIMAL);
+    // A longer known solution: the search finds the shorter one.
+    std::vector<Move> longer = free.moves;
+    longer.push_back(Move::row(2, DirectionUtils::LEFT));
+    longer.push_back(Move::row(2, DirectionUtils::RIGHT));
+    SolveLimits limits;
+    limits.known = longer;
+    EXPECT_EQ(solver.solve(start, limits).moves, free.moves);
+    // The shortest one known: proven by finding nothing shorter.
+    limits.known = free.moves;
+    const SolveResult proven = solver.solve(start, limits);
+    EXPECT_EQ(proven.status, SolveResult::Status::PROVEN_OPTIMAL);
+    EXPECT_EQ(proven.moves, free.moves);
+    // Out of budget, the known one is kept but not proven.
+    limits.known = longer;
+    limits.nodeBudget = 3;
+    const SolveResult kept = solver.solve(start, limits);
+    EXPECT_EQ(kept.status, SolveResult::Status::FOUND_NOT_PROVEN);
+    EXPECT_EQ(kept.moves, longer);
+}
+
+TEST(Solver, TimeBudgetStopsTheSearch) {
+    // One tile of colour 2 for two side pins on different cells: never solved, and the many colours
+    // leave far too many positions to search within a short time.
+    const Board start =
+        makeBoard({"3456789", "4567893", "5678934", "6789345", "7893456", "8934567", "9345672"},
+                  {{1, 1, DirectionUtils::UP, 2}, {7, 7, DirectionUtils::DOWN, 2}});
+    SolveLimits limits;
+    limits.maxDepth = 14;
+    limits.nodeBudget = ~std::uint64_t{0};
+    limits.timeBudget = std::chrono::milliseconds(30);
+    Solver solver;
+    const SolveResult result = solver.solve(start, limits);
+    EXPECT_EQ(result.status, SolveResult::Status::NONE_WITHIN_BUDGET);
+    EXPECT_GT(result.nodes, 0u);
+}
+
+// A search cut into slices visits the same positions in the same order as one run to its end.
+TEST(Solver, SlicedSearchMatchesTheWholeSearch) {
+    struct Case {
+        std::vector<std::string> rows;
+        std::vector<BoardPin> pins;
+        int maxDepth;
+        std::uint64_t budget;
+    };
+    const std::vector<BoardPin> twoColours = {{1, 1, DirectionUtils::LEFT, 3},
+                                              {2, 1, DirectionUtils::LEFT, 3},
+                                              {3, 3, DirectionUtils::RIGHT, 4},
+                                              {4, 3, DirectionUtils::RIGHT, 4}};
+    const std::vector<Case> cases = {
+        // Solved, out of budget, and no solution at all.
+        {{"1.4", "13.", "314", "1.1"}, twoColours, 8, 10'000'000},
+        {{"1.4", "13.", "314", "1.1"}, twoColours, 8, 40},
+        {{"311", "111"}, {{1, 1, DirectionUtils::UP, 3}, {2, 3, DirectionUtils::DOWN, 3}}, 5, 10'000'000},
+    };
+    for (const Case& c : cases) {
+        const Board start = makeBoard(c.rows, c.pins);
+        Solver whole(16);
+        const SolveResult expected = whole.solve(start, {c.maxDepth, c.budget});
+        for (std::uint64_t slice : {1u, 7u, 1000u}) {
+            Solver sliced(16);
+            sliced.start(start, {c.maxDepth, c.budget});
+            int calls = 0;
+            while (!sliced.resume(slice)) {
+                ++calls;
+                EXPECT_EQ(sliced.result().status, SolveResult::Status::RUNNING);
+            }
+            EXPECT_EQ(sliced.result().status, expected.status) << slice;
+            EXPECT_EQ(sliced.result().moves, expected.moves) << slice;
+            EXPECT_EQ(sliced.result().nodes, expected.nodes) << slice;
+            EXPECT_EQ(sliced.result().lowerBound, expected.lowerBound) << slice;
+            EXPECT_GE(static_cast<std::uint64_t>(calls) * slice + slice, expected.nodes) << slice;
+            // Finished stays finished.
+            EXPECT_TRUE(sliced.resume(slice));
+        }
+    }
 }
 
 // Random small boards against the unpruned search: the canonical order, the table and the lower
@@ -190,7 +276,7 @@ TEST(SolverProperty, AgreesWithBreadthFirstOnRandomBoards) {
             EXPECT_EQ(result.status, SolveResult::Status::NO_SOLUTION) << "round " << round;
         } else {
             ++solvable;
-            ASSERT_EQ(result.status, SolveResult::Status::SOLVED) << "round " << round;
+            ASSERT_EQ(result.status, SolveResult::Status::PROVEN_OPTIMAL) << "round " << round;
             EXPECT_EQ(static_cast<int>(result.moves.size()), expected) << "round " << round;
         }
     }
@@ -198,4 +284,4 @@ TEST(SolverProperty, AgreesWithBreadthFirstOnRandomBoards) {
 }
 
 }  // namespace
-}  // namespace veltis::levelgen
+}  // namespace veltis

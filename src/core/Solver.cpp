@@ -1,0 +1,402 @@
+#include "core/Solver.h"
+
+#include <algorithm>
+#include <array>
+#include <random>
+
+namespace veltis {
+
+namespace {
+
+constexpr int MAX_RUN = 8;
+
+bool augment(int row, const std::array<unsigned, BOARD_MAX_SIDE>& columnsOfRow,
+             std::array<int, BOARD_MAX_SIDE>& rowOf, unsigned& seen) {
+    for (int col = 0; col < BOARD_MAX_SIDE; ++col) {
+        if (!(columnsOfRow[row] & (1u << col)) || (seen & (1u << col))) {
+            continue;
+        }
+        seen |= 1u << col;
+        if (rowOf[col] < 0 || augment(rowOf[col], columnsOfRow, rowOf, seen)) {
+            rowOf[col] = row;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isCanonicalDirection(int direction) {
+    return direction == DirectionUtils::LEFT || direction == DirectionUtils::UP;
+}
+
+}  // namespace
+
+Solver::Solver(int tableBits)
+    : cellKeys_(BOARD_MAX_CELLS * 256), contextKeys_(2 * 2 * BOARD_MAX_SIDE * 2 * MAX_RUN + MAX_RUN) {
+    std::mt19937_64 random(0x5eed1e55u);
+    for (auto& key : cellKeys_) {
+        key = random();
+    }
+    for (auto& key : contextKeys_) {
+        key = random();
+    }
+    table_.resize(std::size_t{1} << tableBits);
+    tableMask_ = table_.size() - 1;
+}
+
+Solver::PinNeeds Solver::needsOf(const Board& board) {
+    PinNeeds needs;
+    const std::vector<BoardPin>& pins = board.pins();
+    for (std::size_t p = 0; p < pins.size(); ++p) {
+        const BoardPin& pin = pins[p];
+        // A pin sharing its cell with another of its colour may be lit through that one.
+        bool shared = false;
+        for (std::size_t q = 0; q < pins.size(); ++q) {
+            shared = shared || (q != p && pins[q].row == pin.row && pins[q].col == pin.col &&
+                                pins[q].colorIndex == pin.colorIndex);
+        }
+        if (shared) {
+            continue;
+        }
+        if (pin.orientation != DirectionUtils::CENTER) {
+            needs.side.push_back(
+                {board.cellIndex(pin.row, pin.col), pin.row - 1, pin.col - 1, pin.colorIndex});
+            continue;
+        }
+        CenterNeed need;
+        need.colour = pin.colorIndex;
+        need.cells[need.count++] = board.cellIndex(pin.row, pin.col);
+        for (int d = -1; d <= 1; ++d) {
+            if (pin.row + d >= 1 && pin.row + d <= board.rows()) {
+                need.rowMask |= 1u << (pin.row + d - 1);
+                if (d != 0) {
+                    need.cells[need.count++] = board.cellIndex(pin.row + d, pin.col);
+                }
+            }
+            if (pin.col + d >= 1 && pin.col + d <= board.columns()) {
+                need.columnMask |= 1u << (pin.col + d - 1);
+                if (d != 0) {
+                    need.cells[need.count++] = board.cellIndex(pin.row, pin.col + d);
+                }
+            }
+        }
+        needs.center.push_back(need);
+    }
+    return needs;
+}
+
+int Solver::movesLowerBound(const Board& board) {
+    return lowerBound(board, needsOf(board));
+}
+
+int Solver::lowerBound(const Board& board, const PinNeeds& needs, SideCover* cover) {
+    // Each unlit pin needs a move on one of the lines through the cells that could give it its colour;
+    // pins whose line sets are disjoint need distinct moves. Side pins give a row and a column, so
+    // the largest disjoint family of them is a bipartite matching.
+    std::array<unsigned, BOARD_MAX_SIDE> columnsOfRow{};
+    bool any = false;
+    for (const SideNeed& need : needs.side) {
+        if (board.colorAtIndex(need.cell) != need.colour) {
+            columnsOfRow[need.row] |= 1u << need.column;
+            any = true;
+        }
+    }
+    int bound = 0;
+    unsigned usedRows = 0;
+    unsigned usedColumns = 0;
+    if (cover != nullptr) {
+        *cover = SideCover{};
+        for (int row = 0; row < BOARD_MAX_SIDE; ++row) {
+            if (columnsOfRow[row] != 0) {
+                cover->rows |= 1u << row;
+                cover->columns |= columnsOfRow[row];
+            }
+        }
+    }
+    if (any) {
+        std::array<int, BOARD_MAX_SIDE> rowOf;
+        rowOf.fill(-1);
+        for (int row = 0; row < BOARD_MAX_SIDE; ++row) {
+            unsigned seen = 0;
+            if (columnsOfRow[row] != 0 && augment(row, columnsOfRow, rowOf, seen)) {
+                ++bound;
+            }
+        }
+        for (int col = 0; col < BOARD_MAX_SIDE; ++col) {
+            if (rowOf[col] >= 0) {
+                usedColumns |= 1u << col;
+                usedRows |= 1u << rowOf[col];
+            }
+        }
+        if (cover != nullptr) {
+            cover->matching = bound;
+        }
+    }
+    for (const CenterNeed& need : needs.center) {
+        if ((need.rowMask & usedRows) || (need.columnMask & usedColumns)) {
+            continue;
+        }
+        bool reachable = false;
+        for (int k = 0; k < need.count && !reachable; ++k) {
+            reachable = board.colorAtIndex(need.cells[k]) == need.colour;
+        }
+        if (!reachable) {
+            usedRows |= need.rowMask;
+            usedColumns |= need.columnMask;
+            ++bound;
+        }
+    }
+    return bound;
+}
+
+std::uint64_t Solver::hashOf(const Board& board) const {
+    std::uint64_t hash = 0;
+    for (int i = 0; i < board.rows() * board.columns(); ++i) {
+        hash ^= cellKeys_[i * 256 + board.colorAtIndex(i)];
+    }
+    return hash;
+}
+
+SolveResult Solver::solve(const Board& start, const SolveLimits& limits) {
+    this->start(start, limits);
+    while (!resume(std::uint64_t{1} << 62)) {
+    }
+    return result_;
+}
+
+void Solver::start(const Board& start, const SolveLimits& limits) {
+    board_.emplace(start);
+    limits_ = limits;
+    result_ = SolveResult{};
+    nodes_ = 0;
+    spent_ = {};
+    path_.clear();
+    stack_.clear();
+    candidates_.clear();
+    entering_ = false;
+    const Board& board = *board_;
+    for (int r = 1; r <= board.rows(); ++r) {
+        const int tiles = static_cast<int>(board.lineCells(true, r).size());
+        for (int direction : {DirectionUtils::LEFT, DirectionUtils::RIGHT}) {
+            // Two tiles swap either way: one direction is enough.
+            if (tiles >= 2 && (tiles > 2 || isCanonicalDirection(direction))) {
+                candidates_.push_back({Move::row(r, direction), tiles, 0});
+            }
+        }
+    }
+    for (int c = 1; c <= board.columns(); ++c) {
+        const int tiles = static_cast<int>(board.lineCells(false, c).size());
+        for (int direction : {DirectionUtils::UP, DirectionUtils::DOWN}) {
+            if (tiles >= 2 && (tiles > 2 || isCanonicalDirection(direction))) {
+                candidates_.push_back({Move::column(c, direction), tiles, 0});
+            }
+        }
+    }
+    for (std::size_t i = 0; i < candidates_.size(); ++i) {
+        candidates_[i].id = static_cast<int>(i) + 1;
+    }
+
+    if (board.isComplete()) {
+        result_.moves.clear();
+        finish(SolveResult::Status::PROVEN_OPTIMAL);
+        return;
+    }
+    maxDepth_ = limits_.known.empty() ? limits_.maxDepth : static_cast<int>(limits_.known.size()) - 1;
+    rootHash_ = hashOf(board);
+    needs_ = needsOf(board);
+    bound_ = std::max(1, lowerBound(board, needs_));
+    result_.lowerBound = bound_;
+    beginDepth();
+}
+
+void Solver::beginDepth() {
+    if (bound_ > maxDepth_) {
+        if (limits_.known.empty()) {
+            finish(SolveResult::Status::NO_SOLUTION);
+        } else {
+            result_.moves = limits_.known;
+            finish(SolveResult::Status::PROVEN_OPTIMAL);
+        }
+        return;
+    }
+    ++stamp_;
+    if (stamp_ == 0) {
+        std::fill(table_.begin(), table_.end(), Entry{});
+        stamp_ = 1;
+    }
+    entering_ = true;
+    enterLastId_ = 0;
+    enterRun_ = 0;
+    enterHash_ = rootHash_;
+}
+
+void Solver::finish(SolveResult::Status status) {
+    result_.status = status;
+    result_.nodes = nodes_;
+    entering_ = false;
+    stack_.clear();
+}
+
+void Solver::outOfBudget() {
+    if (limits_.known.empty()) {
+        finish(SolveResult::Status::NONE_WITHIN_BUDGET);
+    } else {
+        result_.moves = limits_.known;
+        finish(SolveResult::Status::FOUND_NOT_PROVEN);
+    }
+}
+
+void Solver::backtrack() {
+    if (!path_.empty()) {
+        board_->apply(path_.back().inverse());
+        path_.pop_back();
+        return;
+    }
+    // The start position itself is searched out at this depth.
+    result_.lowerBound = bound_ + 1;
+    ++bound_;
+    beginDepth();
+}
+
+bool Solver::resumeFor(std::chrono::steady_clock::duration slice) {
+    const auto until = std::chrono::steady_clock::now() + slice;
+    while (!resume(1024)) {
+        if (std::chrono::steady_clock::now() >= until) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Solver::resume(std::uint64_t nodes) {
+    if (finished()) {
+        return true;
+    }
+    const bool timed = limits_.timeBudget.count() > 0;
+    const auto began = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+    auto overTime = [&] {
+        return timed && spent_ + (std::chrono::steady_clock::now() - began) > limits_.timeBudget;
+    };
+    const std::uint64_t stopAt = nodes_ + std::min(nodes, ~std::uint64_t{0} - nodes_);
+    Board& board = *board_;
+    while (!finished()) {
+        if (entering_) {
+            if (nodes_ >= stopAt) {
+                break;
+            }
+            if (++nodes_ > limits_.nodeBudget || (timed && (nodes_ & 1023) == 0 && overTime())) {
+                outOfBudget();
+                break;
+            }
+            entering_ = false;
+            const int depth = static_cast<int>(path_.size());
+            if (depth == bound_) {
+                if (board.isComplete()) {
+                    result_.moves = path_;
+                    result_.lowerBound = bound_;
+                    finish(SolveResult::Status::PROVEN_OPTIMAL);
+                    break;
+                }
+                backtrack();
+                continue;
+            }
+            const int remaining = bound_ - depth;
+            SideCover cover;
+            if (lowerBound(board, needs_, &cover) > remaining) {
+                backtrack();
+                continue;
+            }
+            // The moves allowed next depend on the last one, so it is part of the position's key.
+            const std::uint64_t key =
+                enterHash_ ^ contextKeys_[enterLastId_ * MAX_RUN + std::min(enterRun_, MAX_RUN - 1)];
+            const Entry& entry = table_[key & tableMask_];
+            if (entry.stamp == stamp_ && entry.key == key && entry.remaining >= remaining) {
+                backtrack();
+                continue;
+            }
+            // The side pins off their colour must all be changed. With one move left they lie on its
+            // line; when the moves left are just enough to cover them, every move is on a line of a
+            // smallest cover, and each such line holds one of them.
+            unsigned lastRows = ~0u;
+            unsigned lastColumns = ~0u;
+            if (remaining == 1) {
+                for (const SideNeed& need : needs_.side) {
+                    if (board.colorAtIndex(need.cell) != need.colour) {
+                        lastRows &= 1u << need.row;
+                        lastColumns &= 1u << need.column;
+                    }
+                }
+            } else if (cover.matching == remaining) {
+                lastRows = cover.rows;
+                lastColumns = cover.columns;
+            }
+            stack_.push_back({enterHash_, key, enterLastId_, enterRun_, lastRows, lastColumns, 0});
+        }
+
+        Frame& frame = stack_.back();
+        const Candidate* last = frame.lastId > 0 ? &candidates_[frame.lastId - 1] : nullptr;
+        bool descended = false;
+        while (frame.next < candidates_.size() && !descended) {
+            const Candidate& candidate = candidates_[frame.next++];
+            const Move& move = candidate.move;
+            if (!((move.isRow ? frame.lastRows : frame.lastColumns) & (1u << (move.index - 1)))) {
+                continue;
+            }
+            int nextRun = 1;
+            if (last != nullptr && last->move.isRow == move.isRow) {
+                // Moves on different rows (or columns) commute: take them in increasing order. On one
+                // line, k tiles turned m times one way equal k - m turns the other way.
+                if (move.index < last->move.index) {
+                    continue;
+                }
+                if (move.index == last->move.index) {
+                    if (move.direction != last->move.direction) {
+                        continue;
+                    }
+                    nextRun = frame.run + 1;
+                }
+            }
+            if (2 * nextRun > candidate.lineTiles ||
+                (2 * nextRun == candidate.lineTiles && !isCanonicalDirection(move.direction))) {
+                continue;
+            }
+            const std::vector<int>& line = board.lineCells(move.isRow, move.index);
+            bool allSame = true;
+            std::uint64_t next = frame.hash;
+            for (int cell : line) {
+                allSame = allSame && board.colorAtIndex(cell) == board.colorAtIndex(line[0]);
+                next ^= cellKeys_[cell * 256 + board.colorAtIndex(cell)];
+            }
+            if (allSame) {
+                continue;
+            }
+            board.apply(move);
+            for (int cell : line) {
+                next ^= cellKeys_[cell * 256 + board.colorAtIndex(cell)];
+            }
+            path_.push_back(move);
+            entering_ = true;
+            enterLastId_ = candidate.id;
+            enterRun_ = nextRun;
+            enterHash_ = next;
+            descended = true;
+        }
+        if (descended) {
+            continue;
+        }
+        const int remaining = bound_ - static_cast<int>(path_.size());
+        table_[frame.key & tableMask_] = Entry{frame.key, stamp_, static_cast<std::uint8_t>(remaining)};
+        stack_.pop_back();
+        backtrack();
+    }
+    if (timed) {
+        spent_ += std::chrono::steady_clock::now() - began;
+        if (!finished() && spent_ > limits_.timeBudget) {
+            outOfBudget();
+        }
+    }
+    result_.nodes = nodes_;
+    return finished();
+}
+
+}  // namespace veltis

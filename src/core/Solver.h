@@ -1,0 +1,151 @@
+#pragma once
+// Shortest solutions of a level by exhaustive search over row and column rotations: iterative
+// deepening with a lower bound from the pins, moves taken in one canonical order, and a table of
+// positions already searched to a given depth. The search keeps its own stack, so it can run to its
+// end in one call or a slice at a time (a few milliseconds per frame) and be dropped at any point.
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/Board.h"
+
+namespace veltis {
+
+struct SolveLimits {
+    SolveLimits() = default;
+    SolveLimits(int depth, std::uint64_t nodes) : maxDepth(depth), nodeBudget(nodes) {}
+
+    int maxDepth = 12;
+    // Positions visited before the search gives up; counted, not timed, so results do not depend on
+    // the machine.
+    std::uint64_t nodeBudget = 200'000'000;
+    // A solution already known (a scramble undone, say): the search then looks only for a shorter
+    // one (maxDepth is ignored) and falls back on it when the budget runs out.
+    std::vector<Move> known;
+    // Search time summed over the slices; zero means no limit. Unlike the node budget, it makes
+    // the outcome depend on the machine.
+    std::chrono::steady_clock::duration timeBudget{};
+};
+
+struct SolveResult {
+    enum class Status {
+        RUNNING,             // sliced search not finished yet
+        PROVEN_OPTIMAL,      // moves is a shortest solution
+        FOUND_NOT_PROVEN,    // moves is the known solution; the budget ran out before a shorter one
+        NONE_WITHIN_BUDGET,  // the budget ran out and no solution is known
+        NO_SOLUTION,         // proven: no solution of maxDepth moves or fewer
+    };
+    Status status = Status::RUNNING;
+    std::vector<Move> moves;
+    // Every solution is at least this long (proven by the finished search depths).
+    int lowerBound = 0;
+    std::uint64_t nodes = 0;
+};
+
+class Solver {
+  public:
+    // The table of searched positions holds 2^tableBits entries of 16 bytes; its size changes how
+    // many positions are visited, never the length found.
+    explicit Solver(int tableBits = 21);
+
+    // The whole search in one call.
+    SolveResult solve(const Board& start, const SolveLimits& limits);
+
+    // A sliced search: start, then resume until it reports true.
+    void start(const Board& start, const SolveLimits& limits);
+    // Visits at most `nodes` more positions; true once the result is final.
+    bool resume(std::uint64_t nodes);
+    // Runs until the result is final or about `slice` has passed.
+    bool resumeFor(std::chrono::steady_clock::duration slice);
+    bool finished() const { return result_.status != SolveResult::Status::RUNNING; }
+    const SolveResult& result() const { return result_; }
+    std::uint64_t nodes() const { return nodes_; }
+
+    // A lower bound on the moves left: lines that must move so that every pin can be lit.
+    static int movesLowerBound(const Board& board);
+
+  private:
+    struct Candidate {
+        Move move;
+        int lineTiles = 0;
+        int id = 0;
+    };
+    struct SideNeed {
+        int cell;
+        int row;
+        int column;
+        int colour;
+    };
+    struct CenterNeed {
+        int colour = 0;
+        std::array<int, 5> cells{};
+        int count = 0;
+        unsigned rowMask = 0;
+        unsigned columnMask = 0;
+    };
+    struct PinNeeds {
+        std::vector<SideNeed> side;
+        std::vector<CenterNeed> center;
+    };
+    struct Entry {
+        std::uint64_t key = 0;
+        std::uint32_t stamp = 0;
+        std::uint8_t remaining = 0;
+    };
+    // A position on the current path whose moves are being tried.
+    struct Frame {
+        std::uint64_t hash = 0;
+        std::uint64_t key = 0;
+        int lastId = 0;
+        int run = 0;
+        unsigned lastRows = 0;
+        unsigned lastColumns = 0;
+        std::size_t next = 0;
+    };
+
+    static PinNeeds needsOf(const Board& board);
+    // Rows and columns holding a side pin off its colour, and the size of their largest matching.
+    struct SideCover {
+        int matching = 0;
+        unsigned rows = 0;
+        unsigned columns = 0;
+    };
+    static int lowerBound(const Board& board, const PinNeeds& needs, SideCover* cover = nullptr);
+    std::uint64_t hashOf(const Board& board) const;
+
+    void beginDepth();
+    // The position just left gave no solution: back to its parent, or on to the next depth.
+    void backtrack();
+    void finish(SolveResult::Status status);
+    void outOfBudget();
+
+    std::vector<std::uint64_t> cellKeys_;     // cell * 256 + colour
+    std::vector<std::uint64_t> contextKeys_;  // last move id * 8 + run
+    std::vector<Entry> table_;
+    std::uint64_t tableMask_ = 0;
+    std::uint32_t stamp_ = 0;
+
+    // The search under way.
+    std::optional<Board> board_;
+    SolveLimits limits_;
+    SolveResult result_;
+    std::vector<Candidate> candidates_;
+    PinNeeds needs_;
+    std::vector<Move> path_;
+    std::vector<Frame> stack_;
+    std::uint64_t rootHash_ = 0;
+    int bound_ = 0;
+    int maxDepth_ = 0;
+    // The position to enter next: reached by the last move on path_ (or the start).
+    bool entering_ = false;
+    int enterLastId_ = 0;
+    int enterRun_ = 0;
+    std::uint64_t enterHash_ = 0;
+    std::uint64_t nodes_ = 0;
+    std::chrono::steady_clock::duration spent_{};
+};
+
+}  // namespace veltis
