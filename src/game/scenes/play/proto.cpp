@@ -158,6 +158,7 @@ void proto::enter() {
     }
 
     s.isBoardActive = false;
+    s.showsSymbols = g.config.showsSymbols();
     PlayLayout::layoutGrid(s);
     PlayLayout::buildTiles(s);
     PlayLayout::buildPins(s);
@@ -229,6 +230,7 @@ void proto::didPressRefresh() {
     s.needsPinUpdate = false;
     s.isUpdatingPins = false;
     view().alpha = 1;
+    s.showsSymbols = g.config.showsSymbols();
     PlayLayout::layoutGrid(s);
     PlayLayout::buildTiles(s);
     PlayLayout::buildPins(s);
