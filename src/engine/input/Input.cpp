@@ -165,6 +165,10 @@ bool Input::dispatchTap(const TapEvent& event) {
 bool Input::dispatchKey(const KeyEvent& event) {
     const auto ask = [&](KeyListener& fn) { return fn(event); };
     if (event.phase == KeyPhase::Down) {
+        if (const ListenerId screenTaker = screenKey_.dispatchFind(ask)) {
+            presses_.press(event.keyName, screenTaker | SCREEN_TAKER);
+            return true;
+        }
         const ListenerId taker = key_.dispatchFind(ask);
         presses_.press(event.keyName, taker);
         return taker != 0;
@@ -174,10 +178,14 @@ bool Input::dispatchKey(const KeyEvent& event) {
         return true;
     }
     if (*taker != KeyPresses::nobody) {
-        key_.dispatchTo(*taker, ask);
+        if (*taker & SCREEN_TAKER) {
+            screenKey_.dispatchTo(*taker & ~SCREEN_TAKER, ask);
+        } else {
+            key_.dispatchTo(*taker, ask);
+        }
         return true;
     }
-    return key_.dispatch(ask);
+    return screenKey_.dispatch(ask) || key_.dispatch(ask);
 }
 
 void Input::dispatchSystem(const SystemEvent& event) {

@@ -10,9 +10,10 @@
 //   and touches, and screen-wide touch listeners hear nothing.
 // - The views of leaving scenes (a scene change or an overlay closing) get no taps and no
 //   touches; a touch one of their objects had taken ends with "cancelled".
-// - Key listeners are asked in order of addition until one returns true. A key's release goes
-//   where its press went: to the listener that took the press alone, or, when none took it,
-//   to every listener as above. A release without a press is dropped.
+// - Key listeners are asked in order of addition until one returns true; the screen key
+//   listeners (a screen's own use of keys: the focus ring, a board's cursor) before the others.
+//   A key's release goes where its press went: to the listener that took the press alone, or,
+//   when none took it, to every listener as above. A release without a press is dropped.
 
 #include <functional>
 #include <map>
@@ -38,6 +39,8 @@ class Input {
     bool removeTouchListener(ListenerId id) { return touch_.remove(id); }
     ListenerId addKeyListener(KeyListener listener) { return key_.add(std::move(listener)); }
     bool removeKeyListener(ListenerId id) { return key_.remove(id); }
+    ListenerId addScreenKeyListener(KeyListener listener) { return screenKey_.add(std::move(listener)); }
+    bool removeScreenKeyListener(ListenerId id) { return screenKey_.remove(id); }
     ListenerId addSystemListener(SystemListener listener) { return system_.add(std::move(listener)); }
     bool removeSystemListener(ListenerId id) { return system_.remove(id); }
     ListenerId addNotificationListener(NotificationListener l) { return notification_.add(std::move(l)); }
@@ -74,11 +77,14 @@ class Input {
 
     ListenerList<TouchListener> touch_;
     ListenerList<KeyListener> key_;
+    ListenerList<KeyListener> screenKey_;
     ListenerList<SystemListener> system_;
     ListenerList<NotificationListener> notification_;
     GroupPtr stage_, sceneLayer_, modal_;
     std::vector<GroupPtr> leaving_;
     std::map<int, Tracked> tracked_;
+    // Marks a press taken by a screen key listener: the two lists number their listeners apart.
+    static constexpr KeyPresses::Taker SCREEN_TAKER = KeyPresses::Taker{1} << 63;
     KeyPresses presses_;
 };
 

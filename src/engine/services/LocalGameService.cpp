@@ -374,6 +374,9 @@ GroupPtr LocalGameService::openPanel(const std::string& title, double panelHeigh
         closeView();
         return true;
     });
+    // By keyboard or controller, Enter closes the panel as a tap on the shade does.
+    e.focus().setTopView(view_);
+    e.focus().add(shade);
     auto panel = e.newRect(view_.get(), w / 2, h / 2, w * 0.9, panelHeight);
     panel->fill = PANEL;
     auto heading = e.newText(view_.get(), {title, w / 2, h / 2 - panelHeight / 2 + 20, options_.font, 16});

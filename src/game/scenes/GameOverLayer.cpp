@@ -85,6 +85,7 @@ void GameOverLayer::build() {
         restart(true);
         return true;
     });
+    engine.focus().add(replay, engine::FocusOptions::preferred());
 }
 
 void GameOverLayer::restart(bool withSound) {

@@ -69,6 +69,7 @@ void GameSetting::build() {
         didTapTutorial();
         return true;
     });
+    engine.focus().add(tutorialButton_, engine::FocusOptions::tapping(tutorialText));
 
     isSwitchOn_ = game_.config.gameConfig.isReminderOn();
     switchButton_ = addButton(0.6 * h);
@@ -81,6 +82,7 @@ void GameSetting::build() {
     switchText_ = engine.newText(&view(), label);
     switchText_->fill = LABEL_COLOR;
     listeners_.applySecuredListener(switchButton_, "tap", true, [this] { didTapSwitch(); });
+    engine.focus().add(switchButton_);
 
     isSymbolsOn_ = game_.config.showsSymbols();
     symbolsButton_ = addButton(SYMBOLS_ROW_Y * h);

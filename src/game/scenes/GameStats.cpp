@@ -265,6 +265,10 @@ void GameStats::buildControls() {
             (this->*action)();
             return true;
         });
+        // Next is the way on after a win.
+        engine::FocusOptions focus;
+        focus.isPreferred = control.action == &GameStats::onNext;
+        engine.focus().add(image, std::move(focus));
     }
 }
 
@@ -354,6 +358,7 @@ void GameStats::buildToggle() {
         onToggle();
         return true;
     });
+    engine.focus().add(toggle);
 }
 
 void GameStats::onToggle() {

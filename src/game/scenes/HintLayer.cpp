@@ -171,6 +171,9 @@ void HintLayer::buildBackControl() {
         close();
         return true;
     });
+    auto focus = engine::FocusOptions::tapping(area);
+    focus.isPreferred = true;
+    engine.focus().add(image, std::move(focus));
 }
 
 void HintLayer::close() {
