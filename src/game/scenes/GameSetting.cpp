@@ -91,6 +91,7 @@ void GameSetting::build() {
     symbolsText_ = engine.newText(&view(), label);
     symbolsText_->fill = LABEL_COLOR;
     listeners_.applySecuredListener(symbolsButton_, "tap", true, [this] { didTapSymbols(); });
+    engine.focus().add(symbolsButton_);
 
     shell::addBackControl(engine, view(), [this] { didTapBack(); });
 }

@@ -221,6 +221,21 @@ TEST_F(GameStatsTest, NextOnAnotherLevelResumesAndHandsTheBackKeyBack) {
     EXPECT_EQ(scenes().currentSceneName(), "LevelSelection2");
 }
 
+TEST_F(GameStatsTest, ControllerRingStartsOnNextAndWalksTheControls) {
+    win(2, 30000, 1);
+    headless().pressButton(engine::ControllerButton::DpadRight);  // the ring comes up
+    headless().advance(1000);
+    EXPECT_EQ(engine().focus().focused(), shown(GameStats::NEXT_FILE)) << "the main button first";
+    headless().pressButton(engine::ControllerButton::DpadRight);
+    headless().advance(100);
+    EXPECT_EQ(engine().focus().focused(), shown(GameStats::TOGGLE_FILE)) << "wrapped past the last";
+    headless().pressButton(engine::ControllerButton::DpadLeft);
+    headless().pressButton(engine::ControllerButton::A);
+    headless().advance(100);
+    EXPECT_EQ(resumes, 1);
+    EXPECT_EQ(scenes().overlayName(), "");
+}
+
 TEST_F(GameStatsTest, BackKeyReplaysTheLevel) {
     win(2, 30000);
     headless().advance(1000);
