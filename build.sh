@@ -6,8 +6,9 @@
 #   ./build.sh web        build the game to WebAssembly in build-web/ and serve it on 127.0.0.1
 #   ./build.sh web-test   run the tests in a real browser (headless Chromium) alone
 # Environment: BUILD_DIR (default build), SANITIZE=1 for AddressSanitizer + UBSan,
-# JOBS (default: every core), BUILD_TYPE (default RelWithDebInfo), WEB_BUILD_DIR (default build-web), VELTIS_WEB_CACHE
-# (where web/libs.sh keeps the wasm libraries, default ~/.cache/veltis-web).
+# BUILD_TYPE (default RelWithDebInfo), JOBS (default: every core), WEB_BUILD_DIR (default
+# build-web), VELTIS_WEB_CACHE (where web/libs.sh keeps the wasm libraries, default
+# ~/.cache/veltis-web).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$here"
@@ -27,6 +28,8 @@ install_packages() {
     for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
+    # server/ and the browser tests need npm; a Node.js installed some other way is kept as it is.
+    command -v npm >/dev/null 2>&1 || missing+=(nodejs npm)
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing Debian packages: ${missing[*]}"
     local apt=(env DEBIAN_FRONTEND=noninteractive apt-get)
@@ -71,10 +74,6 @@ web_build() {
 }
 
 web_test() {
-    if ! command -v npm >/dev/null 2>&1; then
-        echo "Installing Debian's npm for the browser tests"
-        env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends npm
-    fi
     (cd web/tests && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
     VELTIS_WEB_DIR="$here/$web_dir" VELTIS_DESKTOP="$here/$build_dir/veltis" node web/tests/run.js
 }
@@ -89,7 +88,17 @@ case "${1:-}" in
     test)
         install_packages
         configure_and_build
-        (cd "$build_dir" && ctest --output-on-failure -j "$jobs" --timeout 600)
+        (
+            cd "$build_dir"
+            ctest --output-on-failure -j "$jobs" --timeout 600 --label-exclude integration
+            # Then the cloud client against the real back-end of server/, one server for the suite.
+            ctest --output-on-failure --timeout 600 --label-regex integration
+            if [ -f integration-server/skipped ]; then
+                echo "NOTE: the integration suite ran without its real Parse Server:" >&2
+                cat integration-server/skipped >&2
+            fi
+        )
+        # The browser build and its tests, once: the sanitizer run leaves them to this one.
         if [ "${SANITIZE:-0}" != "1" ]; then
             web_build
             web_test

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/FatalError.h"
+#include "engine/sdl/SdlCommandLine.h"
 #include "engine/sdl/SdlRunner.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/LocalGameService.h"
@@ -30,10 +31,26 @@ struct DesktopServices {
 
 int runAppOn(int argc, char** argv, AppPlatform platform) {
     std::vector<std::string> args(argv, argv + argc);
+    const std::vector<std::string> gameUsage = {game::LEVEL_LAUNCH_USAGE};
     std::optional<game::LevelLaunch> launch;
     if (auto error = game::takeLevelLaunch(args, launch)) {
         std::fprintf(stderr, "%s\n", error->c_str());
+        std::fputs(engine::sdl::usageText(argc > 0 ? argv[0] : "veltis", gameUsage).c_str(), stderr);
         return 2;
+    }
+    // "--scene NAME" starts on that screen after the start-up, for review and screenshots.
+    std::optional<std::string> firstScene;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--scene") {
+            if (i + 1 >= args.size()) {
+                std::fprintf(stderr, "--scene needs a scene name\n");
+                return 2;
+            }
+            firstScene = args[i + 1];
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                       args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+            break;
+        }
     }
     std::vector<char*> rest;
     for (auto& a : args)
@@ -43,6 +60,7 @@ int runAppOn(int argc, char** argv, AppPlatform platform) {
     struct AppState {
         AppPlatform platform;
         std::optional<game::LevelLaunch> launch;
+        std::optional<std::string> firstScene;
         game::GameSettings settings;
         DesktopServices desktop;
         std::unique_ptr<game::Game> game;
@@ -51,8 +69,10 @@ int runAppOn(int argc, char** argv, AppPlatform platform) {
     auto state = std::make_shared<AppState>();
     state->platform = std::move(platform);
     state->launch = launch;
+    state->firstScene = firstScene;
 
     engine::sdl::RunSetup run;
+    run.extraUsage = gameUsage;
     run.services = [state](const engine::Directories& dirs) {
         AppPlatform& platform = state->platform;
         game::GameSettings& settings = state->settings;
@@ -93,6 +113,7 @@ int runAppOn(int argc, char** argv, AppPlatform platform) {
     };
     run.setup = [state](engine::Engine& e, engine::sdl::SdlBackend&) {
         const std::optional<game::LevelLaunch>& launch = state->launch;
+        const std::optional<std::string>& firstScene = state->firstScene;
         game::GameSettings& settings = state->settings;
         DesktopServices& desktop = state->desktop;
         std::unique_ptr<game::Game>& game = state->game;
@@ -113,6 +134,11 @@ int runAppOn(int argc, char** argv, AppPlatform platform) {
                     }
                 });
                 first = game::PLAY_SCENE;
+            } else if (firstScene) {
+                if (!e.scenes().isRegistered(*firstScene)) {
+                    stopGame("--scene: no scene is named \"" + *firstScene + "\"");
+                }
+                first = *firstScene;
             }
             startUp->run(first);
         } catch (const FatalError& error) {
