@@ -56,8 +56,11 @@ if ! apt-get source --download-only --print-uris libsdl2=2.26.5+dfsg-1 >/dev/nul
 fi
 
 cd "$work/src"
+# As root apt downloads as its own user, which cannot write here: root fetches them itself.
+apt_user=()
+[ "$(id -u)" -ne 0 ] || apt_user=(-o APT::Sandbox::User=root)
 for pin in "${PINS[@]}"; do
-    apt-get source --download-only -qq "$pin" >/dev/null
+    apt-get source "${apt_user[@]}" --download-only -qq "$pin" >/dev/null
 done
 for dsc in *.dsc; do
     dpkg-source -x --no-check "$dsc" >/dev/null

@@ -101,7 +101,7 @@
     tap.style.display = 'flex';
     var go = function (e) {
       e.preventDefault();
-      if (page.isTapped) return;
+      if (page.isTapped || !page.run) return;
       page.isTapped = true;
       tap.style.display = 'none';
       $('canvas').focus();
@@ -176,6 +176,7 @@
   // --- the game has ended (the home screen's quit, or a fatal message)
   page.closed = function (code, message) {
     page.isClosed = true;
+    page.run = 0;  // the wasm side has let go of it
     persist();
     $('canvas').style.display = 'none';
     $('tap').style.display = 'none';

@@ -118,6 +118,18 @@ async function tapImageUntil(page, name, condition, attempts = 4) {
   throw new Error(`tapping ${name} did nothing`);
 }
 
+// Presses the key until the condition holds: a screen still coming in may not take it yet.
+async function pressUntil(page, key, condition, attempts = 4) {
+  for (let i = 0; i < attempts; i++) {
+    await page.keyboard.press(key);
+    try {
+      await waitFor(`the ${key} key`, condition, 3000);
+      return;
+    } catch (e) { /* again */ }
+  }
+  throw new Error(`pressing ${key} did nothing`);
+}
+
 // Taps the button of the alert on screen with this label (or this position from the left).
 async function answerAlert(page, which) {
   const s = await shown(page);
@@ -226,5 +238,5 @@ async function finishTutorial(page) {
 module.exports = {
   sceneCount, touchPage, finishTutorial,
   sleep, shown, toPage, letterbox, waitFor, scene, waitScene, tapContent, swipeContent, findImage, findText,
-  tapImage, tapImageUntil, answerAlert, levels, solutions, playLevel
+  tapImage, tapImageUntil, pressUntil, answerAlert, levels, solutions, playLevel
 };

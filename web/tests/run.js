@@ -6,6 +6,7 @@
 const assert = require('assert/strict');
 const { execFileSync } = require('child_process');
 const fs = require('fs');
+const http = require('http');
 const os = require('os');
 const path = require('path');
 const { startServer, startBrowser, phonePage, stopAll } = require('./browser');
@@ -186,15 +187,22 @@ test('reminders: scheduled when the page is hidden, shown in the page when it is
 
 test('quitting from the home screen leaves a page that says so and starts the game again', async () => {
   const page = returningPage();
-  await page.keyboard.press('Escape');
-  await g.waitFor('the question before leaving', async () => (await g.shown(page)).alert);
-  // A rating prompt may come first: declined; then yes to leaving.
-  for (let i = 0; i < 3 && !(await page.evaluate(() => veltisPage.isClosed)); i++) {
+  const isClosed = () => page.evaluate(() => veltisPage.isClosed);
+  // The back key asks before leaving; a rating prompt may come first, and is declined.
+  let asked = false;
+  for (let i = 0; i < 6 && !(await isClosed()); i++) {
     const s = await g.shown(page);
-    if (!s || !s.alert) break;
-    await g.answerAlert(page, s.panel.some((c) => c.kind === 'text' && c.name === 'Quit Veltis?') ? 'Quit' : 'Later');
+    if (!s || !s.alert) {
+      // The home screen takes the back key once its entrance is over.
+      await g.pressUntil(page, 'Escape', async () => (await isClosed()) || (await g.shown(page)).alert);
+      continue;
+    }
+    const isQuestion = s.panel.some((c) => c.kind === 'text' && c.name === 'Quit Veltis?');
+    asked = asked || isQuestion;
+    await g.answerAlert(page, isQuestion ? 'Quit' : 'Later');
     await g.sleep(300);
   }
+  assert.ok(asked, 'the question before leaving');
   await page.waitForSelector('#closed', { visible: true, timeout: 15000 });
   assert.equal(await page.$eval('#closed-title', (e) => e.textContent), 'Veltis is closed.');
   await page.click('#again');
@@ -228,6 +236,69 @@ test('a link opens in a new tab and the game stays where it was', async () => {
   await context.close();
 });
 
+// A back-end of the cloud sync on 127.0.0.1, allowing the page's origin: the two classes,
+// a banner picture and one over the game's cap. Records what it was asked.
+function startCloud() {
+  const picture = fs.readFileSync(path.join(WEB, 'icons', 'icon-192.png'));
+  const seen = [];
+  const server = http.createServer((req, res) => {
+    seen.push({ method: req.method, url: req.url, appId: req.headers['x-parse-application-id'],
+                restKey: req.headers['x-parse-rest-api-key'] });
+    res.setHeader('Access-Control-Allow-Origin', '*');
+    if (req.method === 'OPTIONS') {
+      res.setHeader('Access-Control-Allow-Headers', 'X-Parse-Application-Id, X-Parse-REST-API-Key, Content-Type');
+      res.setHeader('Access-Control-Allow-Methods', 'GET');
+      res.end();
+      return;
+    }
+    const base = `http://127.0.0.1:${server.address().port}`;
+    const row = (name) => ({ objectId: name, bannerUrl: `${base}/img/${name}.png`, textBanner: `${name} caption`,
+                             textBannerFr: `${name} légende`, storeUrl: `${base}/store/${name}` });
+    const json = (body) => { res.setHeader('Content-Type', 'application/json'); res.end(JSON.stringify(body)); };
+    if (req.url.startsWith('/1/classes/MoreGames')) json({ results: [row('small'), row('huge')] });
+    else if (req.url.startsWith('/1/classes/AppConfiguration')) json({ results: [] });
+    else if (req.url === '/img/small.png') res.end(picture);
+    else if (req.url === '/img/huge.png') res.end(Buffer.alloc(4 * 1024 * 1024 + 1, 7));
+    else { res.statusCode = 404; res.end(); }
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    server, seen, picture, base: `http://127.0.0.1:${server.address().port}/1/`,
+    stop: () => new Promise((done) => { server.closeAllConnections(); server.close(done); })
+  })));
+}
+
+test('the cloud sync reaches its back-end through the browser: keys sent, a banner kept, one over the cap refused', async () => {
+  const cloud = await startCloud();
+  const { context, page, errors } = await phonePage(browser);
+  try {
+    await page.goto(server.url);
+    await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
+    const keys = { applicationId: 'A'.repeat(40), restKey: 'R'.repeat(40) };
+    await writeSaved(page, 'settings', JSON.stringify({ parse: { baseUrl: cloud.base, ...keys } }));
+    await page.reload();
+    await tapPrompt(page);
+    const list = await g.waitFor('the banner list saved', async () => {
+      const text = await readSaved(page, 'bannerimagefilenameen');
+      return text && JSON.parse(text);
+    }, 30000, 200);
+    assert.equal(list.length, 1, JSON.stringify(list));
+    assert.deepEqual(list[0].slice(1), ['small caption', cloud.base.replace('/1/', '/store/small')]);
+    await g.sleep(1000);  // the huge picture's refusal
+    const cached = await page.evaluate(() => FS.readdir('/veltis/caches').filter((f) => !f.startsWith('.')));
+    assert.deepEqual(cached, [list[0][0]], 'only the picture within the cap is kept');
+    const bytes = await page.evaluate((f) => Array.from(FS.readFile(`/veltis/caches/${f}`)), list[0][0]);
+    assert.ok(Buffer.from(bytes).equals(cloud.picture), 'the picture as served');
+    const reads = cloud.seen.filter((r) => r.method === 'GET' && r.url.startsWith('/1/classes/'));
+    assert.deepEqual(reads.map((r) => r.url.split('?')[0]).sort(), ['/1/classes/AppConfiguration', '/1/classes/MoreGames']);
+    assert.ok(reads.every((r) => r.appId === keys.applicationId && r.restKey === keys.restKey), JSON.stringify(reads));
+    assert.ok(cloud.seen.some((r) => r.url === '/img/huge.png'), 'the huge picture was asked for');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    await cloud.stop();
+  }
+});
+
 test('the tap prompt and the game speak the browser\'s language', async () => {
   const french = await startBrowser('fr-FR');
   try {
@@ -256,14 +327,17 @@ test('the back key on the play scene asks before leaving, and the page back gest
   await page.goto(server.url);
   await intoGuidedLevel(page);
   await g.sleep(800);
-  await page.keyboard.press('Escape');
-  const alert = await g.waitFor('the question', async () => ((await g.shown(page)).alert ? await g.shown(page) : null));
-  assert.ok(alert.panel.some((c) => c.kind === 'text'), 'the question has words');
+  await g.pressUntil(page, 'Escape', async () => (await g.shown(page)).alert);
+  const alert = await g.shown(page);
+  const asks = (a) => a.panel.some((c) => c.kind === 'text' && c.name === 'Leave the tutorial?');
+  assert.ok(asks(alert), `the question: ${JSON.stringify(alert.panel)}`);
   assert.equal(await g.scene(page), 'proto', 'still playing while it asks');
   await g.answerAlert(page, 'Stay');
   await g.sleep(500);
+  assert.equal(await g.scene(page), 'proto', 'stayed');
   await page.evaluate(() => history.back());
   await g.waitFor('the question again', async () => (await g.shown(page)).alert);
+  assert.ok(asks(await g.shown(page)));
   assert.equal(await g.scene(page), 'proto');
   await context.close();
 });
