@@ -71,6 +71,13 @@ ScrollViewPtr Engine::newScrollView(Group* parent, double x, double y, double wi
     return placed(parent, std::make_shared<ScrollView>(x, y, width, height));
 }
 
+ListenerId Engine::addFrameListener(FrameListener listener) {
+    return frameListeners_.add([listener = std::move(listener)](const FrameEvent& event) {
+        listener(event);
+        return true;
+    });
+}
+
 TransitionHandle Engine::to(DisplayObjectPtr object, TransitionParams params) {
     return transitions_.to(std::move(object), std::move(params));
 }
@@ -136,11 +143,9 @@ void Engine::frame(double nowMs) {
     mayHaveChanged |= timers_.step(nowMs) > 0;
     mayHaveChanged |= transitions_.step(nowMs);
     if (!frameListeners_.empty()) {
-        // A listener may change anything, and says nothing about it.
-        mayHaveChanged = true;
         const FrameEvent event{nowMs, frames_};
-        frameListeners_.dispatch([&](FrameListener& fn) {
-            fn(event);
+        frameListeners_.dispatch([&](QuietFrameListener& fn) {
+            mayHaveChanged |= fn(event);
             return false;
         });
     }
@@ -168,7 +173,8 @@ void Engine::requestExit(int code) {
 double Engine::idleWakeMs() const {
     const double next = frameTime(frames_);
     const double limit = backend_.idleWaitLimitMs();
-    if (limit <= 0 || !frameListeners_.empty() || transitions_.count() > 0 || !events_.empty() ||
+    // Only after a frame in which every frame listener was quiet.
+    if (limit <= 0 || transitions_.count() > 0 || !events_.empty() ||
         (isExitRequested_ && !isExitDelivered_)) {
         return next;
     }

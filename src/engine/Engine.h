@@ -16,7 +16,7 @@
 // Display objects are plain fields, so the tree changes only in code the engine runs: the
 // steps above, or code run outside any frame (set-up, a test between frames: it calls
 // invalidate()). A frame in which none of steps 1-5 ran anything (no event, no answer, no
-// timer fired, no object moved, no frame listener) does not rebuild the picture. After such
+// timer fired, no object moved, every frame listener quiet) does not rebuild the picture. After such
 // a frame, run() sleeps until the next timer is due when the backend allows it
 // (Backend::idleWaitLimitMs), woken early by input.
 
@@ -46,7 +46,11 @@ struct FrameEvent {
     double timeMs = 0;
     std::uint64_t frame = 0;
 };
+// Counts as a change on every frame it runs: the loop keeps the frame rate while it listens.
 using FrameListener = std::function<void(const FrameEvent&)>;
+// Answers whether it changed anything. One that answers false has done all it can until
+// something else runs, so the loop may sleep past it; it hears every frame that does run.
+using QuietFrameListener = std::function<bool(const FrameEvent&)>;
 
 struct EngineConfig {
     Directories directories;
@@ -98,7 +102,10 @@ class Engine {
     bool cancel(TimerHandle handle) { return timers_.cancel(handle); }
     Transitions& transitions() { return transitions_; }
     Timers& timers() { return timers_; }
-    ListenerId addFrameListener(FrameListener listener) { return frameListeners_.add(std::move(listener)); }
+    ListenerId addFrameListener(FrameListener listener);
+    ListenerId addQuietFrameListener(QuietFrameListener listener) {
+        return frameListeners_.add(std::move(listener));
+    }
     bool removeFrameListener(ListenerId id) { return frameListeners_.remove(id); }
 
     // --- scenes and input
@@ -165,7 +172,7 @@ class Engine {
     Input input_;
     EventQueue events_;
     std::unique_ptr<SceneManager> scenes_;
-    ListenerList<FrameListener> frameListeners_;
+    ListenerList<QuietFrameListener> frameListeners_;
     Random random_;
     double nowMs_ = 0;
     std::uint64_t frames_ = 0;

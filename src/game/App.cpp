@@ -88,9 +88,12 @@ int runApp(int argc, char** argv) {
             std::string first = game::StartUp::FIRST_SCENE;
             if (launch) {
                 game->sounds.init();
-                if (auto error = game::selectLevel(*game, *launch)) {
-                    stopGame(*error);
-                }
+                // The packs are read once the launch picture is on screen.
+                e.performWithDelay(game::StartUp::AFTER_FIRST_FRAME_MS, [&game, &launch] {
+                    if (auto error = game::selectLevel(*game, *launch)) {
+                        stopGame(*error);
+                    }
+                });
                 first = game::PLAY_SCENE;
             }
             startUp->run(first);

@@ -9,7 +9,7 @@ Game::Game(engine::Engine& engine, GameSettings settings, DiagnosticLog log)
       config(savedFiles),
       navigator(engine.files().directories().resource),
       scoring(engine, savedFiles, navigator, this->settings.leaderboardId),
-      unlockedLevels(engine.files().directories().resource, savedFiles, navigator, scoring),
+      unlockedLevels(savedFiles, navigator, scoring),
       completion(engine, navigator, scoring),
       daily(engine, savedFiles, [this] { return utcNowSeconds(); }),
       texts(engine),

@@ -33,7 +33,7 @@ void StartUp::run(std::string firstScene) {
 
     game_.config.init();
     game_.version.checkVersionForUpdate();
-    game_.unlockedLevels.unlockLevelIfNecessary();
+    engine_.performWithDelay(AFTER_FIRST_FRAME_MS, [this] { game_.unlockedLevels.unlockLevelIfNecessary(); });
 
     systemListener_ =
         engine_.input().addSystemListener([this](const engine::SystemEvent& e) { onSystemEvent(e); });

@@ -17,13 +17,17 @@ class StartUp {
     static constexpr double SEED_DELAY_MS = 500;
     static constexpr double LAUNCH_PICTURE_MS = 900;
     static constexpr double CONNECTIVITY_DELAY_MS = 4000;
+    // Due just after the first frame (at 0 ms), so work on it waits until the launch picture
+    // is on screen.
+    static constexpr double AFTER_FIRST_FRAME_MS = 1;
 
     StartUp(engine::Engine& engine, Game& game);
     ~StartUp();
     StartUp(const StartUp&) = delete;
     StartUp& operator=(const StartUp&) = delete;
 
-    // firstScene: where the start event leads once the launch picture has been shown.
+    // firstScene: where the start event leads once the launch picture has been shown. The
+    // unlock record (which may need the packs) is checked just after the first frame.
     void run(std::string firstScene = FIRST_SCENE);
 
     // The launch picture for this device, on the stage above every scene until the first scene.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/headless/Headless.h"
 
@@ -267,4 +269,45 @@ TEST(IdleWaits, MovingObjectsAndFrameListenersKeepTheFrameRate) {
         EXPECT_EQ(e.run(), 0);
         EXPECT_GE(h.backend().pollCount(), 31u) << (isListener ? "frame listener" : "transition");
     }
+}
+
+TEST(IdleWaits, QuietFrameListenersLetTheLoopSleepAndHearEveryFrameThatRuns) {
+    Headless h;
+    h.backend().idleWaitLimit = 500;
+    Engine& e = h.engine();
+    auto r = e.newRect(&e.stage(), 10, 10, 20, 20);
+    std::vector<double> heard;
+    e.addQuietFrameListener([&](const FrameEvent& f) {
+        heard.push_back(f.timeMs);
+        return false;
+    });
+    e.performWithDelay(700, [&] { r->x = 40; });
+    e.performWithDelay(2000, [&] { e.requestExit(0); });
+    EXPECT_EQ(e.run(), 0);
+    EXPECT_LE(h.backend().pollCount(), 15u);  // 30 frames a second would be 62 frames
+    EXPECT_NE(std::find(heard.begin(), heard.end(), 700.0), heard.end());
+    EXPECT_EQ(heard.size(), h.backend().pollCount());
+}
+
+TEST(IdleWaits, AFrameListenerThatChangedSomethingIsHeardOnTheNextFrame) {
+    Headless h;
+    h.backend().idleWaitLimit = 500;
+    Engine& e = h.engine();
+    auto r = e.newRect(&e.stage(), 10, 10, 20, 20);
+    int steps = 0;
+    // Moves the rectangle on five frames in a row, then rests.
+    e.addQuietFrameListener([&](const FrameEvent&) {
+        if (steps == 5) {
+            return false;
+        }
+        ++steps;
+        r->x += 10;
+        return true;
+    });
+    e.performWithDelay(1000, [&] { e.requestExit(0); });
+    EXPECT_EQ(e.run(), 0);
+    EXPECT_EQ(steps, 5);
+    EXPECT_LE(h.backend().pollCount(), 12u);
+    ASSERT_EQ(h.backend().lastPicture().commands.size(), 1u);
+    EXPECT_DOUBLE_EQ(h.backend().lastPicture().commands[0].transform.tx, 60);
 }

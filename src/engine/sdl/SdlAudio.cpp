@@ -4,26 +4,54 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace veltis::engine::sdl {
 
 struct SdlAudio::Loaded {
+    std::filesystem::path path;
+    std::string file;
+    bool isStream = false;
     Mix_Chunk* chunk = nullptr;
     Mix_Music* music = nullptr;
-    std::string file;
 
-    ~Loaded() {
+    void release() {
         if (chunk != nullptr) {
             Mix_FreeChunk(chunk);
+            chunk = nullptr;
         }
         if (music != nullptr) {
             Mix_FreeMusic(music);
+            music = nullptr;
         }
     }
+    ~Loaded() { release(); }
 };
 
 namespace {
+
+// SDL_mixer's end callbacks carry no context, so what they touch is process-wide.
+std::atomic<std::uint32_t> wakeEvent{0};
+std::atomic<std::uint64_t> endSignals{0};
+
+// On the mixer's thread (or inside a halt on ours): count the end and wake the loop.
+void signalEnd() {
+    endSignals.fetch_add(1);
+    if (const std::uint32_t type = wakeEvent.load(); type != 0) {
+        SDL_Event ev;
+        SDL_zero(ev);
+        ev.type = type;
+        SDL_PushEvent(&ev);
+    }
+}
+
+void onChannelFinished(int) {
+    signalEnd();
+}
+void onMusicFinished() {
+    signalEnd();
+}
 
 int mixVolume(double v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME));
@@ -31,33 +59,93 @@ int mixVolume(double v) {
 
 }  // namespace
 
-SdlAudio::SdlAudio(Directories directories, LogSink log)
-    : directories_(std::move(directories)), log_(std::move(log)) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log_(std::string("audio: no audio device, sounds are off (") + SDL_GetError() + ")");
-        return;
-    }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log_(std::string("audio: no audio device, sounds are off (") + Mix_GetError() + ")");
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    Mix_AllocateChannels(channelCount);
-    hasDevice_ = true;
+std::uint32_t SdlAudio::wakeEventType() {
+    return wakeEvent.load();
 }
 
+SdlAudio::SdlAudio(Directories directories, LogSink log, double closeAfterQuietMs)
+    : directories_(std::move(directories)), log_(std::move(log)), closeAfterQuietMs_(closeAfterQuietMs) {}
+
 SdlAudio::~SdlAudio() {
-    if (!hasDevice_) {
-        return;
+    if (state_ == State::Open) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
     }
+    loaded_.clear();
+    if (state_ == State::Open) {
+        close();
+    }
+}
+
+bool SdlAudio::hasDevice() {
+    return open();
+}
+
+bool SdlAudio::open() {
+    if (state_ == State::Open || state_ == State::Unavailable) {
+        return state_ == State::Open;
+    }
+    const bool isFirst = state_ == State::Untried;
+    const auto fail = [&](const std::string& why) {
+        if (isFirst) {
+            log_("audio: no audio device, sounds are off (" + why + ")");
+            state_ = State::Unavailable;
+        } else {
+            // It worked before: try again on the next sound.
+            log_("audio: cannot reopen the audio device (" + why + ")");
+        }
+        return false;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return fail(SDL_GetError());
+    }
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        const std::string why = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return fail(why);
+    }
+    if (wakeEvent.load() == 0) {
+        const Uint32 type = SDL_RegisterEvents(1);
+        if (type != static_cast<Uint32>(-1)) {
+            wakeEvent.store(type);
+        }
+    }
+    Mix_AllocateChannels(channelCount);
+    Mix_ChannelFinished(onChannelFinished);
+    Mix_HookMusicFinished(onMusicFinished);
+    state_ = State::Open;
+    isDevicePaused_ = false;
+    for (int c = 1; c <= channelCount; ++c) {
+        applyVolume(c);
+    }
+    seenEndSignals_ = endSignals.load();
+    return true;
+}
+
+void SdlAudio::close() {
+    forChannels(0, [&](int, Channel& ch) {
+        if (ch.isMusic && ch.sound != 0 && ch.isPaused) {
+            const auto it = loaded_.find(ch.sound);
+            if (it != loaded_.end() && it->second->music != nullptr) {
+                ch.resumeAtSec = Mix_GetMusicPosition(it->second->music);
+            }
+        }
+    });
+    Mix_ChannelFinished(nullptr);
+    Mix_HookMusicFinished(nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
-    loaded_.clear();
+    for (auto& [id, loaded] : loaded_) {
+        loaded->release();
+    }
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    state_ = State::Closed;
+    quietSinceMs_ = 0;
+    isRechecking_ = false;
 }
 
 SoundHandle SdlAudio::loadSound(const std::string& file, BaseDir base) {
@@ -76,22 +164,34 @@ SoundHandle SdlAudio::loadFile(const std::string& file, BaseDir base, bool isStr
         return {};
     }
     auto loaded = std::make_unique<Loaded>();
+    loaded->path = *path;
     loaded->file = file;
-    if (hasDevice_) {
-        // Streams stay open and are read while they play; sounds are decoded whole up front.
-        if (isStream) {
-            loaded->music = Mix_LoadMUS(path->c_str());
-        } else {
-            loaded->chunk = Mix_LoadWAV(path->c_str());
-        }
-        if (loaded->music == nullptr && loaded->chunk == nullptr) {
-            log_(std::string(isStream ? "audio: cannot open " : "audio: cannot load ") + file + ": " +
-                 Mix_GetError());
-            return {};
-        }
+    loaded->isStream = isStream;
+    // A tune is loaded just before it plays, so the device opens now and the file is checked;
+    // effects wait for their first play.
+    if (isStream && open() && !prepare(*loaded)) {
+        return {};
     }
     loaded_[++lastId_] = std::move(loaded);
     return SoundHandle{lastId_};
+}
+
+bool SdlAudio::prepare(Loaded& loaded) {
+    if (loaded.chunk != nullptr || loaded.music != nullptr) {
+        return true;
+    }
+    // Streams stay open and are read while they play; effects are decoded whole.
+    if (loaded.isStream) {
+        loaded.music = Mix_LoadMUS(loaded.path.c_str());
+    } else {
+        loaded.chunk = Mix_LoadWAV(loaded.path.c_str());
+    }
+    if (loaded.music == nullptr && loaded.chunk == nullptr) {
+        log_(std::string(loaded.isStream ? "audio: cannot open " : "audio: cannot load ") + loaded.file +
+             ": " + Mix_GetError());
+        return false;
+    }
+    return true;
 }
 
 template <typename Fn>
@@ -107,8 +207,29 @@ bool SdlAudio::isBusy(int channel) const {
     return channel >= 1 && channel <= channelCount && channels_[static_cast<std::size_t>(channel)].sound != 0;
 }
 
+bool SdlAudio::isSounding() const {
+    return std::any_of(channels_.begin(), channels_.end(),
+                       [](const Channel& ch) { return ch.sound != 0 && !ch.isPaused; });
+}
+
+void SdlAudio::syncDevice() {
+    if (state_ != State::Open) {
+        return;
+    }
+    const bool isQuiet = !isSounding();
+    if (isQuiet != isDevicePaused_) {
+        SDL_PauseAudio(isQuiet ? 1 : 0);
+        isDevicePaused_ = isQuiet;
+    }
+    if (!isQuiet) {
+        quietSinceMs_ = 0;
+    } else if (quietSinceMs_ == 0) {
+        quietSinceMs_ = std::max<std::uint64_t>(1, SDL_GetTicks64());
+    }
+}
+
 void SdlAudio::applyVolume(int channel) {
-    if (!hasDevice_) {
+    if (state_ != State::Open) {
         return;
     }
     const Channel& ch = channels_[static_cast<std::size_t>(channel)];
@@ -124,7 +245,7 @@ void SdlAudio::end(int channel, bool completed) {
     if (ch.sound == 0) {
         return;
     }
-    if (!completed && hasDevice_) {
+    if (!completed && state_ == State::Open) {
         if (ch.isMusic) {
             Mix_HaltMusic();
         } else {
@@ -134,6 +255,7 @@ void SdlAudio::end(int channel, bool completed) {
     ch.sound = 0;
     ch.isMusic = false;
     ch.isPaused = false;
+    ch.resumeAtSec = -1;
     if (ch.onComplete) {
         finished_.emplace_back(std::move(ch.onComplete), completed);
     }
@@ -142,15 +264,18 @@ void SdlAudio::end(int channel, bool completed) {
 
 int SdlAudio::play(SoundHandle sound, PlayOptions options) {
     const auto it = loaded_.find(sound.id);
-    if (!hasDevice_ || it == loaded_.end()) {
+    if (it == loaded_.end() || !open()) {
         return 0;
     }
-    const Loaded& loaded = *it->second;
+    Loaded& loaded = *it->second;
     const int number = options.channel == 0 ? findFreeChannel(1) : options.channel;
     if (number < 1 || number > channelCount) {
         return 0;
     }
     end(number, false);
+    if (!prepare(loaded)) {
+        return 0;
+    }
     if (loaded.music != nullptr) {
         // One tune at a time: a new one takes over from the old one's channel.
         forChannels(0, [&](int c, Channel& ch) {
@@ -165,9 +290,9 @@ int SdlAudio::play(SoundHandle sound, PlayOptions options) {
     const int fadeMs = static_cast<int>(std::max(0.0, options.fadeInMs));
     int result = 0;
     if (ch.isMusic) {
-        const int times = options.loops < 0 ? -1 : options.loops + 1;
-        result =
-            fadeMs > 0 ? Mix_FadeInMusic(loaded.music, times, fadeMs) : Mix_PlayMusic(loaded.music, times);
+        ch.musicTimes = options.loops < 0 ? -1 : options.loops + 1;
+        result = fadeMs > 0 ? Mix_FadeInMusic(loaded.music, ch.musicTimes, fadeMs)
+                            : Mix_PlayMusic(loaded.music, ch.musicTimes);
     } else {
         const int loops = options.loops < 0 ? -1 : options.loops;
         result = fadeMs > 0 ? Mix_FadeInChannel(number - 1, loaded.chunk, loops, fadeMs)
@@ -177,16 +302,20 @@ int SdlAudio::play(SoundHandle sound, PlayOptions options) {
     if (result != 0) {
         log_("audio: cannot play " + loaded.file + ": " + Mix_GetError());
         ch.isMusic = false;
+        syncDevice();
         return 0;
     }
     ch.sound = sound.id;
     ch.isPaused = false;
+    ch.resumeAtSec = -1;
     ch.onComplete = std::move(options.onComplete);
+    syncDevice();
     return number;
 }
 
 void SdlAudio::stop(int channel) {
     forChannels(channel, [&](int c, Channel&) { end(c, false); });
+    syncDevice();
 }
 
 void SdlAudio::pause(int channel) {
@@ -195,12 +324,16 @@ void SdlAudio::pause(int channel) {
             return;
         }
         ch.isPaused = true;
+        if (state_ != State::Open) {
+            return;
+        }
         if (ch.isMusic) {
             Mix_PauseMusic();
         } else {
             Mix_Pause(c - 1);
         }
     });
+    syncDevice();
 }
 
 void SdlAudio::resume(int channel) {
@@ -208,13 +341,34 @@ void SdlAudio::resume(int channel) {
         if (ch.sound == 0 || !ch.isPaused) {
             return;
         }
-        ch.isPaused = false;
-        if (ch.isMusic) {
-            Mix_ResumeMusic();
-        } else {
-            Mix_Resume(c - 1);
+        if (state_ == State::Open) {
+            ch.isPaused = false;
+            if (ch.isMusic) {
+                Mix_ResumeMusic();
+            } else {
+                Mix_Resume(c - 1);
+            }
+            return;
         }
+        // Only a paused tune outlives a close: start it again where it was.
+        const auto it = loaded_.find(ch.sound);
+        if (!ch.isMusic || it == loaded_.end() || !open() || !prepare(*it->second)) {
+            end(c, false);
+            return;
+        }
+        applyVolume(c);
+        if (Mix_PlayMusic(it->second->music, ch.musicTimes) != 0) {
+            log_("audio: cannot play " + it->second->file + ": " + Mix_GetError());
+            end(c, false);
+            return;
+        }
+        if (ch.resumeAtSec > 0) {
+            Mix_SetMusicPosition(ch.resumeAtSec);
+        }
+        ch.isPaused = false;
+        ch.resumeAtSec = -1;
     });
+    syncDevice();
 }
 
 void SdlAudio::setVolume(double volume, int channel) {
@@ -255,24 +409,35 @@ int SdlAudio::findFreeChannel(int from) const {
 }
 
 bool SdlAudio::isAwaiting() const {
-    if (!finished_.empty()) {
-        return true;
-    }
-    return std::any_of(channels_.begin(), channels_.end(),
-                       [](const Channel& ch) { return ch.sound != 0 && !ch.isPaused; });
+    return !finished_.empty() || isRechecking_;
 }
 
 bool SdlAudio::update() {
-    if (hasDevice_) {
+    if (state_ == State::Open) {
+        const std::uint64_t signals = endSignals.load();
+        bool isEnded = false;
         forChannels(0, [&](int c, Channel& ch) {
             if (ch.sound == 0 || ch.isPaused) {
                 return;
             }
-            const bool isSounding = ch.isMusic ? Mix_PlayingMusic() != 0 : Mix_Playing(c - 1) != 0;
-            if (!isSounding) {
+            const bool isPlaying = ch.isMusic ? Mix_PlayingMusic() != 0 : Mix_Playing(c - 1) != 0;
+            if (!isPlaying) {
                 end(c, true);
+                isEnded = true;
             }
         });
+        // A signal that matched no end (a halt of ours, or one seen a moment early) is looked
+        // at once more on the next frame.
+        isRechecking_ = signals != seenEndSignals_ && !isEnded;
+        seenEndSignals_ = signals;
+        syncDevice();
+        const bool isOnlyPausedTune = std::all_of(channels_.begin(), channels_.end(), [](const Channel& ch) {
+            return ch.sound == 0 || (ch.isMusic && ch.isPaused);
+        });
+        if (quietSinceMs_ != 0 && isOnlyPausedTune &&
+            static_cast<double>(SDL_GetTicks64() - quietSinceMs_) >= closeAfterQuietMs_) {
+            close();
+        }
     }
     auto done = std::move(finished_);
     finished_.clear();

@@ -1,9 +1,15 @@
 #pragma once
-// The mixer on SDL2_mixer. Sounds load whole and play on mixer channels 1..32; a stream is the
-// one music tune, played on the channel it is given (which then belongs to it until it stops),
-// with that channel's volume, pause, resume and fade-in. Finished sounds are noticed in
-// update(), on the engine thread. When no audio device opens, every call is a no-op (sounds
-// still get handles, play answers 0) and that is logged once.
+// The mixer on SDL2_mixer. Sounds play on mixer channels 1..32; a stream is the one music
+// tune, played on the channel it is given (which then belongs to it until it stops), with that
+// channel's volume, pause, resume and fade-in. Finished sounds are noticed in update(), on the
+// engine thread; the mixer's own thread only posts an SDL event (wakeEventType()) to wake the
+// loop, so nothing polls while a sound plays.
+//
+// Nothing costs while nothing sounds: the device opens on the first play (or stream load),
+// is paused as soon as nothing sounds and closed after a quiet spell, and an effect is decoded
+// on its first play and dropped when the device closes. A paused tune survives the close and
+// goes on from where it was when resumed. When no audio device opens, every call is a no-op
+// (sounds still get handles, play answers 0) and that is logged once.
 
 #include <array>
 #include <filesystem>
@@ -19,12 +25,21 @@ namespace veltis::engine::sdl {
 
 class SdlAudio : public Audio {
   public:
-    SdlAudio(Directories directories, LogSink log = logToStderr);
+    static constexpr double kCloseAfterQuietMs = 3000;
+
+    SdlAudio(Directories directories, LogSink log = logToStderr,
+             double closeAfterQuietMs = kCloseAfterQuietMs);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    bool hasDevice() const { return hasDevice_; }
+    // Opens the device when no call has yet.
+    bool hasDevice();
+    // Whether the device is open now, and whether it is mixing.
+    bool isOpen() const { return state_ == State::Open; }
+    bool isMixing() const { return state_ == State::Open && !isDevicePaused_; }
+    // The SDL event type posted when a sound ends; 0 before the first device opens.
+    static std::uint32_t wakeEventType();
 
     void setAmbientMode(bool isAmbient) override { isAmbient_ = isAmbient; }
     bool isAmbientMode() const { return isAmbient_; }
@@ -41,33 +56,46 @@ class SdlAudio : public Audio {
     bool isChannelPaused(int channel) const override;
     int findFreeChannel(int from = 1) const override;
 
-    // Runs the completions of sounds that ended or were stopped.
-    // True when a completion ran.
+    // Runs the completions of sounds that ended or were stopped, pauses or closes the idle
+    // device. True when a completion ran.
     bool update();
-    // True while update() has an end to watch for or a completion to run.
+    // True while update() has a completion to run or an end signal to look at again; a
+    // playing sound needs no polling, its end wakes the loop.
     bool isAwaiting() const;
 
   private:
     struct Loaded;
+    enum class State { Untried, Open, Closed, Unavailable };
     struct Channel {
         std::uint64_t sound = 0;  // what was last started here; 0: idle
         bool isMusic = false;
         bool isPaused = false;
+        int musicTimes = 1;       // the tune's plays, -1 forever
+        double resumeAtSec = -1;  // where a tune paused across a close goes on
         double volume = 1, maxVolume = 1;
         std::function<void(bool)> onComplete;
     };
     template <typename Fn>
     void forChannels(int channel, Fn fn);
     SoundHandle loadFile(const std::string& file, BaseDir base, bool isStream);
+    bool open();
+    void close();
+    // Decodes or opens what play needs; false (logged) when the file is not a sound.
+    bool prepare(Loaded& loaded);
+    void syncDevice();
+    bool isSounding() const;
     bool isBusy(int channel) const;
     void applyVolume(int channel);
     void end(int channel, bool completed);
-    void logNoDevice(const char* call);
 
     Directories directories_;
     LogSink log_;
-    bool hasDevice_ = false;
-    bool hasLoggedNoDevice_ = false;
+    double closeAfterQuietMs_;
+    State state_ = State::Untried;
+    bool isDevicePaused_ = false;
+    std::uint64_t quietSinceMs_ = 0;  // 0: something sounds
+    std::uint64_t seenEndSignals_ = 0;
+    bool isRechecking_ = false;
     bool isAmbient_ = false;
     std::map<std::uint64_t, std::unique_ptr<Loaded>> loaded_;
     std::uint64_t lastId_ = 0;

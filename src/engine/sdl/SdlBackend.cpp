@@ -1,7 +1,6 @@
 #include "engine/sdl/SdlBackend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +9,7 @@
 #include <set>
 
 #include "engine/sdl/SdlPainter.h"
+#include "engine/sdl/SdlPng.h"
 
 namespace veltis::engine::sdl {
 
@@ -482,9 +482,9 @@ bool SdlBackend::saveScreenshot(const std::filesystem::path& file, std::string* 
     bool ok = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
                                    shot->pitch) == 0;
     std::string why = ok ? "" : std::string("cannot read the window: ") + SDL_GetError();
-    if (ok && IMG_SavePNG(shot, file.c_str()) != 0) {
+    if (std::string fault; ok && !savePng(shot, file, &fault)) {
         ok = false;
-        why = "cannot write " + file.string() + ": " + IMG_GetError();
+        why = "cannot write " + file.string() + ": " + fault;
     }
     SDL_FreeSurface(shot);
     return ok || fail(why);

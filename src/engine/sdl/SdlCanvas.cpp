@@ -1,9 +1,9 @@
 #include "engine/sdl/SdlCanvas.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/sdl/SdlPainter.h"
+#include "engine/sdl/SdlPng.h"
 
 namespace veltis::engine::sdl {
 
@@ -54,6 +54,10 @@ PixelBox Canvas::draw(const DrawList& list, ContentSize content, bool isFull) {
     return changed;
 }
 
+std::size_t Canvas::cachedPictureCount() const {
+    return impl_->painter ? impl_->painter->cachedPictureCount() : 0;
+}
+
 Rgba Canvas::pixel(int x, int y) const {
     SDL_Surface* s = impl_->surface;
     if (s == nullptr || x < 0 || y < 0 || x >= s->w || y >= s->h) {
@@ -67,9 +71,10 @@ Rgba Canvas::pixel(int x, int y) const {
 }
 
 bool Canvas::savePng(const std::filesystem::path& file, std::string* error) const {
-    if (impl_->surface == nullptr || IMG_SavePNG(impl_->surface, file.c_str()) != 0) {
+    std::string why = "no picture";
+    if (impl_->surface == nullptr || !sdl::savePng(impl_->surface, file, &why)) {
         if (error != nullptr) {
-            *error = "cannot write " + file.string() + ": " + IMG_GetError();
+            *error = "cannot write " + file.string() + ": " + why;
         }
         return false;
     }

@@ -37,6 +37,8 @@ class Canvas {
     Rgba pixel(int x, int y) const;
     // False (with the reason in error) when the file could not be written.
     bool savePng(const std::filesystem::path& file, std::string* error = nullptr) const;
+    // Decoded pictures held for later draws.
+    std::size_t cachedPictureCount() const;
     int width() const { return width_; }
     int height() const { return height_; }
 

@@ -1,7 +1,6 @@
 #include "engine/sdl/SdlPainter.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <array>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/sdl/SdlPng.h"
 #include "engine/sdl/SdlRaster.h"
 
 namespace veltis::engine::sdl {
@@ -238,16 +238,17 @@ struct Painter::Impl {
 
     Bitmap& picture(const std::string& path) {
         if (const auto it = pictures.find(path); it != pictures.end()) {
+            it->second.lastPaint = paints;
             return it->second;
         }
         Bitmap p;
-        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
-            p.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(loaded);
+        p.lastPaint = paints;
+        std::string why = "no file";
+        if (!path.empty()) {
+            p.surface = loadPng(path, &why);
         }
         if (p.surface == nullptr) {
-            log("picture " + (path.empty() ? std::string("(no file)") : path) +
-                " did not load: " + IMG_GetError());
+            log("picture " + (path.empty() ? std::string("(no file)") : path) + " did not load: " + why);
         }
         return pictures[path] = p;
     }
@@ -473,7 +474,8 @@ struct Painter::Impl {
     }
 
     void forgetOldBitmaps() {
-        for (auto* cache : {&texts, &scaled}) {
+        // Pictures too: one no object has shown for a while is read again if it comes back.
+        for (auto* cache : {&texts, &scaled, &pictures}) {
             for (auto it = cache->begin(); it != cache->end();) {
                 if (paints - it->second.lastPaint > kKeepPaints) {
                     it->second.release();

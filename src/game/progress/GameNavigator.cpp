@@ -35,14 +35,22 @@ const PackColors& colorsOf(const GamePack& pack) {
 
 GameNavigator::GameNavigator(std::filesystem::path resourceDir) : resourceDir_(std::move(resourceDir)) {}
 
-void GameNavigator::initPackList() {
-    packList.clear();
-    for (const auto& entry : CATALOGUE) {
-        auto levels =
-            LevelProvider::levelMatchingPack(std::string(PACK_FOLDER) + entry.packFile, resourceDir_);
-        packList.push_back(
-            std::make_shared<GamePack>(GamePack::create(entry.packName, entry.packFile, std::move(levels))));
+const std::vector<std::shared_ptr<GamePack>>& GameNavigator::catalogue() const {
+    if (catalogue_.empty()) {
+        std::vector<std::shared_ptr<GamePack>> packs;
+        for (const auto& entry : CATALOGUE) {
+            auto levels =
+                LevelProvider::levelMatchingPack(std::string(PACK_FOLDER) + entry.packFile, resourceDir_);
+            packs.push_back(std::make_shared<GamePack>(
+                GamePack::create(entry.packName, entry.packFile, std::move(levels))));
+        }
+        catalogue_ = std::move(packs);
     }
+    return catalogue_;
+}
+
+void GameNavigator::initPackList() {
+    packList = catalogue();
 }
 
 void GameNavigator::selectStarterPack() {

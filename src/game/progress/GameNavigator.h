@@ -47,7 +47,10 @@ class GameNavigator {
     // resourceDir: the folder that holds "assets".
     explicit GameNavigator(std::filesystem::path resourceDir);
 
-    // Reads the four pack files, in catalogue order; a broken pack file stops the game.
+    // The four packs in catalogue order, read from their files on the first call only; later
+    // calls hand out the same records. A broken pack file stops the game.
+    const std::vector<std::shared_ptr<GamePack>>& catalogue() const;
+    // Makes the catalogue the pack list.
     void initPackList();
     const std::vector<std::shared_ptr<GamePack>>& getPackList() const { return packList; }
     // Level 1 of the initial pack.
@@ -75,6 +78,7 @@ class GameNavigator {
     bool shouldAllowEditMode = true;
 
   private:
+    mutable std::vector<std::shared_ptr<GamePack>> catalogue_;
     // The 0-based position of currentLevel in currentPack, found by identifier.
     std::optional<std::size_t> currentPosition() const;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/FatalError.h"
-#include "core/LevelProvider.h"
 #include "game/progress/DailyChallenge.h"
 
 namespace veltis::game {
@@ -17,9 +16,9 @@ bool isValue(const nlohmann::json& object, const char* member) {
 
 }  // namespace
 
-UnlockedLevelChecker::UnlockedLevelChecker(std::filesystem::path resourceDir, const SavedFiles& files,
-                                           const GameNavigator& navigator, const GameScoring& scoring)
-    : resourceDir_(std::move(resourceDir)), files_(files), navigator_(navigator), scoring_(scoring) {}
+UnlockedLevelChecker::UnlockedLevelChecker(const SavedFiles& files, const GameNavigator& navigator,
+                                           const GameScoring& scoring)
+    : files_(files), navigator_(navigator), scoring_(scoring) {}
 
 const char* UnlockedLevelChecker::memberOfCurrentPack() const {
     if (!navigator_.currentPack) {
@@ -38,12 +37,11 @@ std::map<std::string, int> UnlockedLevelChecker::rebuiltValues() const {
     std::map<std::string, int> values;
     const auto& records = scoring_.levels();
     for (std::size_t i = 0; i < PACK_KEYS.size(); ++i) {
-        const auto levels = LevelProvider::levelMatchingPack(
-            std::string(GameNavigator::PACK_FOLDER) + GameNavigator::CATALOGUE[i].packFile, resourceDir_);
         if (records.empty()) {
             values[PACK_KEYS[i].member] = 1;
             continue;
         }
+        const auto& levels = navigator_.catalogue()[i]->levels;
         int top = 0;
         for (const auto& record : records) {
             if (!record.levelIndex) {

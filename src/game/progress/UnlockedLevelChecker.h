@@ -30,9 +30,8 @@ class UnlockedLevelChecker {
                                                        {GameNavigator::MEDIUM_PACK, "mediumpack"},
                                                        {GameNavigator::HARD_PACK, "hardpack"}}};
 
-    // resourceDir: the folder that holds "assets", for the pack files a rebuild reads.
-    UnlockedLevelChecker(std::filesystem::path resourceDir, const SavedFiles& files,
-                         const GameNavigator& navigator, const GameScoring& scoring);
+    // A rebuild reads the levels from the navigator's catalogue.
+    UnlockedLevelChecker(const SavedFiles& files, const GameNavigator& navigator, const GameScoring& scoring);
 
     // Whether level `index` of the current pack is open.
     bool thisLevelAlreadyUnlocked(int index) const;
@@ -48,7 +47,6 @@ class UnlockedLevelChecker {
     std::map<std::string, int> rebuiltValues() const;
     const char* memberOfCurrentPack() const;
 
-    std::filesystem::path resourceDir_;
     const SavedFiles& files_;
     const GameNavigator& navigator_;
     const GameScoring& scoring_;

@@ -99,5 +99,82 @@ TEST_F(AudioTest, MissingOrUnsafeSoundFilesGiveNoHandle) {
     EXPECT_EQ(audio->play(SoundHandle{}), 0);
 }
 
+TEST_F(AudioTest, AnEffectThatIsNoSoundFailsOnItsFirstPlay) {
+    const SoundHandle bad = audio->loadSound("assets/pics/half.png");
+    ASSERT_TRUE(bad);  // effects are only decoded when first played
+    EXPECT_EQ(audio->play(bad), 0);
+    EXPECT_FALSE(audio->isChannelPlaying(1));
+    ASSERT_FALSE(logs.empty());
+    EXPECT_NE(logs.back().find("cannot load assets/pics/half.png"), std::string::npos);
+}
+
+TEST_F(AudioTest, TheDeviceOpensOnTheFirstPlayAndPausesWhileNothingSounds) {
+    const SoundHandle tap = audio->loadSound("assets/tap.wav");
+    ASSERT_TRUE(tap);
+    EXPECT_FALSE(audio->isOpen());  // loading an effect needs no device
+    ASSERT_EQ(audio->play(tap, {.loops = -1}), 1);
+    EXPECT_TRUE(audio->isMixing());
+    audio->pause(1);
+    EXPECT_FALSE(audio->isMixing());
+    audio->resume(1);
+    EXPECT_TRUE(audio->isMixing());
+    audio->stop(1);
+    EXPECT_TRUE(audio->isOpen());
+    EXPECT_FALSE(audio->isMixing());
+}
+
+TEST_F(AudioTest, ALoopingTuneIsNotWaitedFor) {
+    const SoundHandle tune = audio->loadStream("assets/tap.wav");
+    ASSERT_EQ(audio->play(tune, {.channel = 30, .loops = -1}), 30);
+    audio->update();
+    EXPECT_FALSE(audio->isAwaiting());
+    EXPECT_TRUE(audio->isChannelPlaying(30));
+}
+
+class QuietAudioTest : public ::testing::Test {
+  protected:
+    QuietAudioTest() {
+        useDummyDrivers();
+        audio = std::make_unique<SdlAudio>(
+            testDirectories(), [](const std::string&) {}, 0.0);
+    }
+    std::unique_ptr<SdlAudio> audio;
+};
+
+TEST_F(QuietAudioTest, TheDeviceClosesAfterAQuietSpellAndReopensForTheNextSound) {
+    const SoundHandle tap = audio->loadSound("assets/tap.wav");
+    ASSERT_EQ(audio->play(tap, {.loops = -1}), 1);
+    audio->update();
+    EXPECT_TRUE(audio->isOpen());  // still sounding
+    audio->stop(1);
+    audio->update();
+    EXPECT_FALSE(audio->isOpen());
+    EXPECT_EQ(audio->play(tap, {.loops = -1}), 1);
+    EXPECT_TRUE(audio->isMixing());
+}
+
+TEST_F(QuietAudioTest, APausedTuneOutlivesTheCloseAndResumes) {
+    const SoundHandle tune = audio->loadStream("assets/tap.wav");
+    audio->setVolume(0.4, 30);
+    ASSERT_EQ(audio->play(tune, {.channel = 30, .loops = -1}), 30);
+    audio->pause(30);
+    audio->update();
+    EXPECT_FALSE(audio->isOpen());
+    EXPECT_TRUE(audio->isChannelPaused(30));
+    audio->resume(30);
+    EXPECT_TRUE(audio->isMixing());
+    EXPECT_TRUE(audio->isChannelPlaying(30));
+    EXPECT_DOUBLE_EQ(audio->volume(30), 0.4);
+}
+
+TEST_F(QuietAudioTest, APausedEffectKeepsTheDeviceOpen) {
+    const SoundHandle tap = audio->loadSound("assets/tap.wav");
+    ASSERT_EQ(audio->play(tap, {.loops = -1}), 1);
+    audio->pause(1);
+    audio->update();
+    EXPECT_TRUE(audio->isOpen());
+    EXPECT_FALSE(audio->isMixing());
+}
+
 }  // namespace
 }  // namespace veltis::engine::sdl

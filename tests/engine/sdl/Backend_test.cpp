@@ -293,5 +293,23 @@ TEST(BackendServices, MissingServiceIsReportedNotDereferenced) {
     EXPECT_EQ(backend.error(), "the SDL backend needs HTTP, notifications, analytics and a game service");
 }
 
+TEST_F(BackendTest, AnEndingSoundWakesTheIdleWaitAndCompletesInTheAnswerStep) {
+    SdlAudio& audio = backend->audio();
+    const SoundHandle tap = audio.loadSound("assets/tap.wav");
+    std::vector<bool> ends;
+    ASSERT_EQ(audio.play(tap, {.onComplete = [&](bool done) { ends.push_back(done); }}), 1);
+    // Nothing polls for the end: the loop may take its long wait.
+    EXPECT_GT(backend->idleWaitLimitMs(), 0);
+    // The dummy device plays in real time; the effect lasts about 60 ms, far less than the wait.
+    const double start = backend->nowMs();
+    while (ends.empty() && backend->nowMs() - start < 3000) {
+        backend->waitForInputUntilMs(backend->nowMs() + 3000);
+        frame();
+    }
+    EXPECT_EQ(ends, std::vector<bool>{true});
+    EXPECT_LT(backend->nowMs() - start, 2000);
+    EXPECT_FALSE(audio.isMixing());
+}
+
 }  // namespace
 }  // namespace veltis::engine::sdl

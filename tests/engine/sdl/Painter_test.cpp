@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "SdlTestSupport.h"
 #include "engine/headless/Headless.h"
@@ -222,6 +225,27 @@ TEST_P(PainterTest, RedrawOfWhatChangedMatchesAFullPaint) {
     }
 }
 
+TEST_P(PainterTest, APictureNoLongerShownIsDroppedAndReadAgainWhenItReturns) {
+    auto img = e.newImage(&e.stage(), "assets/pics/half.png", 80, 40);
+    img->x = 160;
+    img->y = 300;
+    auto r = e.newRect(&e.stage(), 10, 10, 10, 10);
+    Canvas& c = draw();
+    EXPECT_EQ(c.cachedPictureCount(), 1u);
+    img->isVisible = false;
+    for (int i = 0; i < 100; ++i) {
+        r->x = 10 + i % 2;  // something to repaint
+        h.advanceFrames(1);
+        c.draw(h.backend().lastPicture(), e.content());
+    }
+    EXPECT_EQ(c.cachedPictureCount(), 0u);
+    img->isVisible = true;
+    h.advanceFrames(1);
+    c.draw(h.backend().lastPicture(), e.content());
+    EXPECT_EQ(c.cachedPictureCount(), 1u);
+    EXPECT_TRUE(isNear(c.pixel(380, 600), kBlack));
+}
+
 INSTANTIATE_TEST_SUITE_P(DirectAndRenderer, PainterTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Direct" : "Renderer"; });
 
@@ -242,6 +266,50 @@ TEST(PicturePng, HeadlessScreenIsSavedAsPng) {
     EXPECT_FALSE(savePicturePng(h.backend().lastPicture(), h.engine().content(), 320, 480,
                                 VELTIS_TEST_DATA_DIR, h.cachesDir() / "missing" / "screen.png", &error));
     EXPECT_NE(error.find("missing"), std::string::npos);
+}
+
+TEST(PicturePng, ASavedScreenReadsBackAsTheSamePicture) {
+    useDummyDrivers();
+    Headless h({.resourceDir = VELTIS_TEST_DATA_DIR, .device = {}});
+    Engine& e = h.engine();
+    e.setBackgroundColor({0, 0, 1});
+    auto r = e.newRect(&e.stage(), 0, 0, 160, 480);
+    r->anchorX = 0;
+    r->anchorY = 0;
+    r->fill = {1, 0, 0};
+    h.advanceFrames(1);
+    const auto file = h.cachesDir() / "saved.png";
+    std::string error;
+    ASSERT_TRUE(
+        savePicturePng(h.backend().lastPicture(), e.content(), 320, 480, VELTIS_TEST_DATA_DIR, file, &error))
+        << error;
+    r->removeSelf();
+    e.setBackgroundColor({0, 0, 0});
+    auto shown = e.newImage(&e.stage(), "saved.png", 320, 480, BaseDir::Caches);
+    shown->x = 160;
+    shown->y = 240;
+    h.advanceFrames(1);
+    Fonts fonts(VELTIS_TEST_DATA_DIR, [](auto&) {});
+    Canvas c(640, 960, fonts, [](auto&) {});
+    c.draw(h.backend().lastPicture(), e.content());
+    EXPECT_TRUE(isNear(c.pixel(100, 480), Rgba{255, 0, 0, 255}));
+    EXPECT_TRUE(isNear(c.pixel(540, 480), Rgba{0, 0, 255, 255}));
+}
+
+TEST(PicturePng, AFileThatIsNoPngIsLoggedWithTheReason) {
+    useDummyDrivers();
+    Headless h({.resourceDir = VELTIS_TEST_DATA_DIR, .device = {}});
+    auto img = h.engine().newImage(&h.engine().stage(), "assets/tap.wav", 80, 40);
+    h.advanceFrames(1);
+    std::vector<std::string> logs;
+    Fonts fonts(VELTIS_TEST_DATA_DIR, [](auto&) {});
+    Canvas c(640, 960, fonts, [&](const std::string& line) { logs.push_back(line); });
+    c.draw(h.backend().lastPicture(), h.engine().content());
+    const auto line = std::find_if(logs.begin(), logs.end(), [](const std::string& l) {
+        return l.find("assets/tap.wav did not load: ") != std::string::npos;
+    });
+    ASSERT_NE(line, logs.end());
+    EXPECT_GT(line->size(), line->find("did not load: ") + 14) << "the reason is given";
 }
 
 }  // namespace

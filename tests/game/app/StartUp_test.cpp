@@ -36,7 +36,11 @@ TEST_F(StartUpTest, AFreshInstallSavesItsRecordsBeforeTheFirstScreen) {
         (nlohmann::json{
             {"isSoundOn", true}, {"isFirstTime", true}, {"isNotifFirstTime", true}, {"inNotifOn", true}}));
     EXPECT_TRUE(h.documentExists("versionfile"));
+    // The unlock record may need the packs: it waits until the launch picture is up.
+    EXPECT_FALSE(h.documentExists("topunlocklevel"));
+    h.advanceFrames(2);
     EXPECT_TRUE(h.documentExists("topunlocklevel"));
+    EXPECT_EQ(e.scenes().currentSceneName(), "");
     EXPECT_EQ(e.backgroundColor().r, 1);
     EXPECT_TRUE(h.audio().isAmbient());
 }

@@ -72,6 +72,20 @@ TEST_F(PlayScene, SwipeAnswersInItsOwnFrame) {
     EXPECT_GT(e().drawCount(), drawsBefore);
 }
 
+TEST_F(PlayScene, ABoardAtRestRebuildsNoPictureUntilTheNextSwipe) {
+    enterLevel(kBeginner, 1);
+    swipeCell(2, 2, RIGHT);
+    rest();
+    h->advance(1000);
+    const auto builds = e().pictureBuildCount();
+    h->advance(2000);
+    // Only the first frame, which the harness marks as changed.
+    EXPECT_EQ(e().pictureBuildCount(), builds + 1);
+    swipeCell(2, 2, RIGHT);
+    EXPECT_GT(e().pictureBuildCount(), builds + 2);
+    EXPECT_EQ(state().movesMade, 2);
+}
+
 TEST_F(PlayScene, WinRecordsUnlocksAndShowsTheWinScreenASecondAfterRest) {
     enterLevel(kBeginner, 1);
     h->advance(2000);

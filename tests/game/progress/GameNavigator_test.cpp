@@ -25,6 +25,20 @@ TEST_F(GameNavigatorTest, CatalogueIsReadFromTheResourcesInOrder) {
     EXPECT_EQ(*packs[1]->levels[2]->levelID, "b3");
 }
 
+TEST_F(GameNavigatorTest, PacksAreReadOnceAndSharedByEveryLaterCaller) {
+    auto& navigator = game().navigator;
+    navigator.initPackList();
+    const auto first = navigator.getPackList();
+    first[0]->levels[0]->tileSize = 77;  // what the play scene writes into a record
+    navigator.initPackList();
+    ASSERT_EQ(navigator.getPackList().size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(navigator.getPackList()[i], first[i]) << first[i]->packName;
+        EXPECT_EQ(navigator.catalogue()[i], first[i]) << first[i]->packName;
+    }
+    EXPECT_EQ(navigator.getPackList()[0]->levels[0]->tileSize, 77);
+}
+
 TEST_F(GameNavigatorTest, StarterPackIsLevelOneOfTheInitialPack) {
     auto& navigator = game().navigator;
     navigator.initPackList();

@@ -124,10 +124,10 @@ void win(proto& scene) {
     later(scene, kEndPauseMs, onScene(scene, [elapsedMs](proto& live) { afterWinPause(live, elapsedMs); }));
 }
 
-void checkNoMoreMoves(proto& scene) {
+bool checkNoMoreMoves(proto& scene) {
     PlayState& s = scene.state();
     if (s.movesLeft > 0) {
-        return;
+        return false;
     }
     s.isLevelEnding = true;
     scene.stopListening();
@@ -140,6 +140,7 @@ void checkNoMoreMoves(proto& scene) {
               options.params.actions["callBack"] = onScene(live, restartAfterNoMoreMoves);
               live.game().engine.scenes().showOverlay("GameOverLayer", std::move(options));
           }));
+    return true;
 }
 
 void resumeFunction(proto& scene) {

@@ -18,7 +18,8 @@ inline constexpr int kChimeChannel = 1;
 // The completion test held: runs once, the frame handler stops with it.
 void win(proto& scene);
 // At rest and incomplete: with no moves left, the no-more-moves screen opens 500 ms later.
-void checkNoMoreMoves(proto& scene);
+// True when it did (the level ends).
+bool checkNoMoreMoves(proto& scene);
 
 // Actions handed to the win screen and the no-more-moves screen.
 void resumeFunction(proto& scene);

@@ -265,29 +265,34 @@ void proto::clearLevelEndTimers() {
     state_->endTimers.clear();
 }
 
-void proto::didEnterFrame() {
+bool proto::didEnterFrame() {
     PlayState& s = *state_;
     if (!s.isBoardActive) {
-        return;
+        return false;
     }
     if (!s.pendingTiles.empty()) {
         PlayMoves::stepMoveAnimation(s);
-        return;
+        return true;
     }
+    // Falling tiles ride on transitions, which keep the frames coming by themselves.
     if (!s.level || PlayMoves::isAnyTileFalling(s) || s.playMode != kPlayMode) {
-        return;
+        return false;
     }
+    bool isChanged = false;
     if (s.needsPinUpdate && !s.isUpdatingPins) {
         PlayLighting::updatePins(s);
+        isChanged = true;
     }
     if (PlayLighting::isLevelComplete(s)) {
         PlayLevelEnd::win(*this);
-        return;
+        return true;
     }
     game_.backNavigation.ignoreBackPress(false);
-    if (!game_.navigator.isModeTutorial) {
-        PlayLevelEnd::checkNoMoreMoves(*this);
+    // At rest the answers change only after a move or a pin update, which wake the loop.
+    if (!game_.navigator.isModeTutorial && PlayLevelEnd::checkNoMoreMoves(*this)) {
+        isChanged = true;
     }
+    return isChanged;
 }
 
 void proto::didSwipeBoard(TouchManager& detector, KSwipeType type) {
@@ -299,10 +304,9 @@ void proto::startListening() {
     startListeningToTouches();
     if (!frameListener_) {
         const auto self = weak_from_this();
-        frameListener_ = game_.engine.addFrameListener([self](const engine::FrameEvent&) {
-            if (const auto live = self.lock()) {
-                live->didEnterFrame();
-            }
+        frameListener_ = game_.engine.addQuietFrameListener([self](const engine::FrameEvent&) {
+            const auto live = self.lock();
+            return live && live->didEnterFrame();
         });
     }
 }

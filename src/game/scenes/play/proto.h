@@ -37,7 +37,8 @@ class proto : public engine::Scene, public std::enable_shared_from_this<proto> {
     // stopped listening already.
     void leavePlayScene(bool toHome);
     void registerBackAction();
-    void didEnterFrame();
+    // Whether it changed anything.
+    bool didEnterFrame();
     // The swipe detector's delegate.
     void didSwipeBoard(TouchManager& detector, KSwipeType type);
 
