@@ -139,31 +139,31 @@ memory() {  # name: peak RSS and PSS, in MB
 }
 
 # CPU of a scripted action repeated $moves times, one every `gap` seconds, net of idle, per action.
-per_action() {  # name gap command...
-    local name="$1" gap="$2" a b t0 t1 i
-    shift 2
+per_action() {  # name count gap command...
+    local name="$1" count="$2" gap="$3" a b t0 t1 i
+    shift 3
     a="$(cpu_ns)"
     t0="$(now_ns)"
-    for ((i = 0; i < moves; i++)); do
+    for ((i = 0; i < count; i++)); do
         "$@" "$i"
         sleep "$gap"
     done
     b="$(cpu_ns)"
     t1="$(now_ns)"
-    record "$name" "$(awk -v a="$a" -v b="$b" -v t="$((t1 - t0))" -v r="$idle_rate" -v k="$moves" \
+    record "$name" "$(awk -v a="$a" -v b="$b" -v t="$((t1 - t0))" -v r="$idle_rate" -v k="$count" \
         'BEGIN { printf "%.2f", ((b - a) - r * t) / 1e6 / k }')"
 }
 
 click() { xdotool mousemove --window "$window" "$1" "$2" click "${3:-1}"; }  # x y [button]
 
-# Veltis: a swipe along the bottom row, right then back left, starting on its first tile.
+# Veltis: a swipe across the board's middle (every board is centred), right then back left.
 veltis_swipe() {  # i
     if (($1 % 2 == 0)); then
-        xdotool mousemove --window "$window" 40 760 mousedown 1 mousemove --window "$window" 70 760 \
-            mousemove --window "$window" 100 760 mouseup 1
+        xdotool mousemove --window "$window" 340 500 mousedown 1 mousemove --window "$window" 370 500 \
+            mousemove --window "$window" 400 500 mouseup 1
     else
-        xdotool mousemove --window "$window" 100 760 mousedown 1 mousemove --window "$window" 70 760 \
-            mousemove --window "$window" 40 760 mouseup 1
+        xdotool mousemove --window "$window" 400 500 mousedown 1 mousemove --window "$window" 370 500 \
+            mousemove --window "$window" 340 500 mouseup 1
     fi
 }
 veltis_level_arrow() { if (($1 % 2 == 0)); then click 447 892; else click 192 892; fi; }  # next, back
@@ -246,29 +246,32 @@ for ((round = 1; round <= rounds; round++)); do
     done
     veltis_screen packs dummy mute
     sleep 3
+    # After each tap its sound ends and the audio device closes (3 s of quiet) before timing.
     click 320 480  # play
-    sleep 2
+    sleep 4
     idle veltis.packs.mute
     click 320 60  # the initial pack
-    sleep 2
+    sleep 4
     idle veltis.levels.mute
     stop_app
 
     # Each board size: idle at rest, then moves net of idle; the peer on the same size.
-    for board in "3 Initial Pack 1" "7 Hard Pack 1" "10 Hard Pack 81"; do
-        read -r size pack_word pack_rest level <<< "$board"
+    # Levels whose move budget outlasts the moves: 3 x 3 levels allow 2 moves (the second would
+    # end the level), so one move is timed there.
+    for board in "3 1 Initial Pack 8" "7 $moves Hard Pack 1" "10 $moves Hard Pack 81"; do
+        read -r size count pack_word pack_rest level <<< "$board"
         veltis_screen "play$size" dummy mute -- --play "$pack_word $pack_rest" "$level"
         sleep 3
         idle "veltis.play$size.mute"
         memory "veltis.play$size.mute"
-        per_action "move.veltis.${size}x$size" 1 veltis_swipe
+        per_action "move.veltis.${size}x$size" "$count" 1 veltis_swipe
         stop_app
         start_peer "${size}x$size"
         window="$(window_of)"
         sleep 2
         idle "peer.play$size"
         memory "peer.play$size"
-        per_action "move.peer.${size}x$size" 1 peer_shift
+        per_action "move.peer.${size}x$size" "$count" 1 peer_shift
         stop_app
     done
     veltis_screen play10 dummy on -- --play "Hard Pack" 81
@@ -284,13 +287,13 @@ for ((round = 1; round <= rounds; round++)); do
     veltis_screen change dummy mute unlocked -- --play "Hard Pack" 81
     sleep 3
     idle veltis.change.mute
-    per_action level_change.veltis 1.5 veltis_level_arrow
+    per_action level_change.veltis "$moves" 1.5 veltis_level_arrow
     stop_app
     start_peer 10x10
     window="$(window_of)"
     sleep 2
     idle peer.change
-    per_action level_change.peer 1.5 peer_new_game
+    per_action level_change.peer "$moves" 1.5 peer_new_game
     stop_app
 done
 

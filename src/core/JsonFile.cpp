@@ -20,6 +20,11 @@ std::string withoutExceptionTag(const std::string& what) {
 
 nlohmann::json read(const std::filesystem::path& baseDirectory, const std::string& fileName,
                     const std::string& kind) {
+    return read(baseDirectory, fileName, kind, nullptr);
+}
+
+nlohmann::json read(const std::filesystem::path& baseDirectory, const std::string& fileName,
+                    const std::string& kind, const nlohmann::json::parser_callback_t& keep) {
     const std::filesystem::path path = baseDirectory / fileName;
     const std::string named = kind + " \"" + fileName + "\"";
     std::error_code error;
@@ -38,7 +43,7 @@ nlohmann::json read(const std::filesystem::path& baseDirectory, const std::strin
         stopGame(named + " cannot be read");
     }
     try {
-        return nlohmann::json::parse(text);
+        return nlohmann::json::parse(text, keep);
     } catch (const nlohmann::json::parse_error& e) {
         stopGame(named + " is not valid JSON: " + withoutExceptionTag(e.what()));
     }

@@ -14,5 +14,10 @@ namespace veltis::JsonFile {
 // reported with the line and column where the parser stopped.
 nlohmann::json read(const std::filesystem::path& baseDirectory, const std::string& fileName,
                     const std::string& kind);
+// The same, handing each parsed part to keep (nlohmann's parser callback): a part it answers
+// false for is dropped at once, so a caller that takes elements one by one never holds the
+// whole document.
+nlohmann::json read(const std::filesystem::path& baseDirectory, const std::string& fileName,
+                    const std::string& kind, const nlohmann::json::parser_callback_t& keep);
 
 }  // namespace veltis::JsonFile

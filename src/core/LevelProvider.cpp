@@ -8,23 +8,34 @@ namespace veltis::LevelProvider {
 std::vector<std::shared_ptr<GameLevel>> levelMatchingPack(const std::string& fileName,
                                                           const std::filesystem::path& baseDirectory) {
     const std::string kind = "Pack file";
-    const nlohmann::json document = JsonFile::read(baseDirectory, fileName, kind);
     const std::string named = kind + " \"" + fileName + "\"";
-    if (!document.is_array()) {
-        stopGame(named + " does not hold an array of levels");
-    }
     std::vector<std::shared_ptr<GameLevel>> levels;
-    levels.reserve(document.size());
-    for (std::size_t i = 0; i < document.size(); ++i) {
-        const std::string level = named + ": level " + std::to_string(i + 1);
-        if (!document[i].is_object()) {
+    std::size_t count = 0;
+    using Event = nlohmann::json::parse_event_t;
+    // Each level becomes its record as soon as it is parsed, and its JSON is dropped then.
+    const auto keep = [&](int depth, Event event, nlohmann::json& parsed) {
+        if (depth == 0 && event == Event::object_start) {
+            stopGame(named + " does not hold an array of levels");
+        }
+        const bool isElementEnd =
+            depth == 1 && (event == Event::object_end || event == Event::array_end || event == Event::value);
+        if (!isElementEnd) {
+            return true;
+        }
+        const std::string level = named + ": level " + std::to_string(++count);
+        if (!parsed.is_object()) {
             stopGame(level + " is not an object");
         }
         try {
-            levels.push_back(std::make_shared<GameLevel>(GameLevel::deserialize(document[i])));
+            levels.push_back(std::make_shared<GameLevel>(GameLevel::deserialize(parsed)));
         } catch (const FatalError& e) {
             stopGame(level + ": " + e.what());
         }
+        return false;
+    };
+    const nlohmann::json document = JsonFile::read(baseDirectory, fileName, kind, keep);
+    if (!document.is_array()) {
+        stopGame(named + " does not hold an array of levels");
     }
     return levels;
 }

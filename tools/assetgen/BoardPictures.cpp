@@ -43,6 +43,73 @@ void drawPin(cairo_t* cr, double size, bool lit) {
     cairo_stroke(cr);
 }
 
+void drawPinHalo(cairo_t* cr, double size, bool outlined) {
+    // A white band just outside the pin's ring, so the pin stands apart from any tile under it;
+    // the outlined one adds a thin dark edge round it for pins of light colours, which a white
+    // band alone would not part from a light tile.
+    const double c = size / 2;
+    const double inner = 0.36 * size, outer = 0.5 * size;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, c, c, outer, 0, 2 * M_PI);
+    cairo_new_sub_path(cr);
+    cairo_arc_negative(cr, c, c, inner, 2 * M_PI, 0);
+    fillWith(cr, paper());
+    if (outlined) {
+        const double edge = 0.045 * size;
+        cairo_set_line_width(cr, edge);
+        setColor(cr, hex("#262626"));
+        cairo_arc(cr, c, c, outer - edge / 2, 0, 2 * M_PI);
+        cairo_stroke(cr);
+    }
+}
+
+void drawSymbol(cairo_t* cr, double size, const std::string& shape) {
+    // Filled white shapes on a size x size square, one for each colour of the board; the game
+    // tints them with a shade of the colour they stand on.
+    const double c = size / 2, r = 0.46 * size;
+    if (shape == "circle") {
+        cairo_arc(cr, c, c, 0.42 * size, 0, 2 * M_PI);
+    } else if (shape == "square") {
+        cairo_rectangle(cr, c - 0.38 * size, c - 0.38 * size, 0.76 * size, 0.76 * size);
+    } else if (shape == "triangle") {
+        cairo_move_to(cr, c, c - r);
+        cairo_line_to(cr, c + r, c + 0.4 * size);
+        cairo_line_to(cr, c - r, c + 0.4 * size);
+        cairo_close_path(cr);
+    } else if (shape == "diamond") {
+        cairo_move_to(cr, c, c - r);
+        cairo_line_to(cr, c + 0.36 * size, c);
+        cairo_line_to(cr, c, c + r);
+        cairo_line_to(cr, c - 0.36 * size, c);
+        cairo_close_path(cr);
+    } else if (shape == "star") {
+        starPath(cr, c, c + 0.04 * size, r + 0.02 * size, 0.2 * size);
+    } else if (shape == "cross") {
+        const double arm = 0.14 * size;
+        cairo_translate(cr, c, c);
+        cairo_rotate(cr, M_PI / 4);
+        cairo_rectangle(cr, -r, -arm, 2 * r, 2 * arm);
+        cairo_rectangle(cr, -arm, -r, 2 * arm, 2 * r);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    } else if (shape == "hexagon") {
+        for (int k = 0; k < 6; ++k) {
+            const double a = M_PI / 6 + k * M_PI / 3;
+            const double x = c + 0.44 * size * std::cos(a), y = c + 0.44 * size * std::sin(a);
+            k == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
+        }
+        cairo_close_path(cr);
+    } else {  // dot: the filler's, small so the board stays quiet
+        cairo_arc(cr, c, c, 0.2 * size, 0, 2 * M_PI);
+    }
+    fillWith(cr, paper());
+}
+
+const std::vector<std::string>& symbolShapes() {
+    static const std::vector<std::string> shapes = {"circle", "square", "triangle", "diamond",
+                                                    "star",   "cross",  "hexagon",  "dot"};
+    return shapes;
+}
+
 namespace {
 
 Picture sized(std::string path, int w, int h, std::function<void(cairo_t*)> draw) {
@@ -205,6 +272,23 @@ void addBoardPictures(std::vector<Picture>& out) {
             out.push_back(sized(path, units, units, [units, lit](cairo_t* cr) { drawPin(cr, units, lit); }));
             out.back().tint = lit ? hex("#339100") : hex("#59c61d");
         }
+    }
+
+    for (const auto& ps : pinSizes) {
+        for (bool outlined : {false, true}) {
+            std::string path =
+                std::string("tiles/pins/pin-halo-") + (outlined ? "dark-" : "") + ps.size + ".png";
+            int units = ps.units;
+            out.push_back(sized(path, units, units,
+                                [units, outlined](cairo_t* cr) { drawPinHalo(cr, units, outlined); }));
+            out.back().backdrop = outlined ? hex("#fdd001") : hex("#59c61d");
+        }
+    }
+    for (const std::string& shape : symbolShapes()) {
+        out.push_back(sized("tiles/symbols/symbol-" + shape + ".png", 16, 16,
+                            [shape](cairo_t* cr) { drawSymbol(cr, 16, shape); }));
+        out.back().tint = hex("#1e5a07");
+        out.back().backdrop = hex("#59c61d");
     }
 
     out.push_back(sized("icons/veltis-icon-level.png", 58, 58, [](cairo_t* cr) { levelCell(cr, 1); }));

@@ -9,6 +9,75 @@
 
 namespace veltis::engine::sdl {
 
+// SDL_mixer's entry points. Where the build loads SDL_mixer at run time, the library and the
+// codecs it links come in with the first sound instead of at start-up.
+// clang-format off
+#define VELTIS_MIXER_CALLS(X) \
+    X(Mix_AllocateChannels) \
+    X(Mix_ChannelFinished) \
+    X(Mix_CloseAudio) \
+    X(Mix_FadeInChannel) \
+    X(Mix_FadeInMusic) \
+    X(Mix_FreeChunk) \
+    X(Mix_FreeMusic) \
+    X(Mix_GetMusicPosition) \
+    X(Mix_HaltChannel) \
+    X(Mix_HaltMusic) \
+    X(Mix_HookMusicFinished) \
+    X(Mix_Init) \
+    X(Mix_LoadMUS) \
+    X(Mix_LoadWAV) \
+    X(Mix_OpenAudio) \
+    X(Mix_Pause) \
+    X(Mix_PauseMusic) \
+    X(Mix_PlayChannel) \
+    X(Mix_PlayMusic) \
+    X(Mix_Playing) \
+    X(Mix_PlayingMusic) \
+    X(Mix_Quit) \
+    X(Mix_Resume) \
+    X(Mix_ResumeMusic) \
+    X(Mix_SetMusicPosition) \
+    X(Mix_Volume) \
+    X(Mix_VolumeMusic)
+// clang-format on
+
+struct SdlAudio::Mixer {
+#define VELTIS_MIXER_FIELD(name) decltype(&::name) name = nullptr;
+    VELTIS_MIXER_CALLS(VELTIS_MIXER_FIELD)
+#undef VELTIS_MIXER_FIELD
+    void* library = nullptr;
+
+    ~Mixer() {
+        if (library != nullptr) {
+            SDL_UnloadObject(library);
+        }
+    }
+
+    // Null, with the reason, when the library cannot be had.
+    static std::unique_ptr<Mixer> load(std::string& error) {
+        auto mixer = std::make_unique<Mixer>();
+#ifdef VELTIS_MIXER_AT_RUN_TIME
+        mixer->library = SDL_LoadObject(VELTIS_MIXER_LIBRARY);
+        if (mixer->library == nullptr) {
+            error = SDL_GetError();
+            return nullptr;
+        }
+#define VELTIS_MIXER_LOAD(name)                                                                 \
+    mixer->name = reinterpret_cast<decltype(&::name)>(SDL_LoadFunction(mixer->library, #name)); \
+    if (mixer->name == nullptr) {                                                               \
+        error = SDL_GetError();                                                                 \
+        return nullptr;                                                                         \
+    }
+#else
+#define VELTIS_MIXER_LOAD(name) mixer->name = &::name;
+#endif
+        VELTIS_MIXER_CALLS(VELTIS_MIXER_LOAD)
+#undef VELTIS_MIXER_LOAD
+        return mixer;
+    }
+};
+
 struct SdlAudio::Loaded {
     std::filesystem::path path;
     std::string file;
@@ -16,17 +85,17 @@ struct SdlAudio::Loaded {
     Mix_Chunk* chunk = nullptr;
     Mix_Music* music = nullptr;
 
-    void release() {
+    // Only ever holds something while the mixer is loaded.
+    void release(const Mixer& mix) {
         if (chunk != nullptr) {
-            Mix_FreeChunk(chunk);
+            mix.Mix_FreeChunk(chunk);
             chunk = nullptr;
         }
         if (music != nullptr) {
-            Mix_FreeMusic(music);
+            mix.Mix_FreeMusic(music);
             music = nullptr;
         }
     }
-    ~Loaded() { release(); }
 };
 
 namespace {
@@ -68,11 +137,6 @@ SdlAudio::SdlAudio(Directories directories, LogSink log, double closeAfterQuietM
 
 SdlAudio::~SdlAudio() {
     if (state_ == State::Open) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-    }
-    loaded_.clear();
-    if (state_ == State::Open) {
         close();
     }
 }
@@ -96,13 +160,20 @@ bool SdlAudio::open() {
         }
         return false;
     };
+    if (!mix_) {
+        std::string why;
+        mix_ = Mixer::load(why);
+        if (!mix_) {
+            return fail("no SDL_mixer: " + why);
+        }
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return fail(SDL_GetError());
     }
-    Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    mix_->Mix_Init(MIX_INIT_MP3);
+    if (mix_->Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         const std::string why = Mix_GetError();
-        Mix_Quit();
+        mix_->Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return fail(why);
     }
@@ -112,9 +183,9 @@ bool SdlAudio::open() {
             wakeEvent.store(type);
         }
     }
-    Mix_AllocateChannels(channelCount);
-    Mix_ChannelFinished(onChannelFinished);
-    Mix_HookMusicFinished(onMusicFinished);
+    mix_->Mix_AllocateChannels(channelCount);
+    mix_->Mix_ChannelFinished(onChannelFinished);
+    mix_->Mix_HookMusicFinished(onMusicFinished);
     state_ = State::Open;
     isDevicePaused_ = false;
     for (int c = 1; c <= channelCount; ++c) {
@@ -129,19 +200,19 @@ void SdlAudio::close() {
         if (ch.isMusic && ch.sound != 0 && ch.isPaused) {
             const auto it = loaded_.find(ch.sound);
             if (it != loaded_.end() && it->second->music != nullptr) {
-                ch.resumeAtSec = Mix_GetMusicPosition(it->second->music);
+                ch.resumeAtSec = mix_->Mix_GetMusicPosition(it->second->music);
             }
         }
     });
-    Mix_ChannelFinished(nullptr);
-    Mix_HookMusicFinished(nullptr);
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    mix_->Mix_ChannelFinished(nullptr);
+    mix_->Mix_HookMusicFinished(nullptr);
+    mix_->Mix_HaltChannel(-1);
+    mix_->Mix_HaltMusic();
     for (auto& [id, loaded] : loaded_) {
-        loaded->release();
+        loaded->release(*mix_);
     }
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix_->Mix_CloseAudio();
+    mix_->Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     state_ = State::Closed;
     quietSinceMs_ = 0;
@@ -182,9 +253,9 @@ bool SdlAudio::prepare(Loaded& loaded) {
     }
     // Streams stay open and are read while they play; effects are decoded whole.
     if (loaded.isStream) {
-        loaded.music = Mix_LoadMUS(loaded.path.c_str());
+        loaded.music = mix_->Mix_LoadMUS(loaded.path.c_str());
     } else {
-        loaded.chunk = Mix_LoadWAV(loaded.path.c_str());
+        loaded.chunk = mix_->Mix_LoadWAV(loaded.path.c_str());
     }
     if (loaded.music == nullptr && loaded.chunk == nullptr) {
         log_(std::string(loaded.isStream ? "audio: cannot open " : "audio: cannot load ") + loaded.file +
@@ -234,9 +305,9 @@ void SdlAudio::applyVolume(int channel) {
     }
     const Channel& ch = channels_[static_cast<std::size_t>(channel)];
     if (ch.isMusic) {
-        Mix_VolumeMusic(mixVolume(ch.volume));
+        mix_->Mix_VolumeMusic(mixVolume(ch.volume));
     } else {
-        Mix_Volume(channel - 1, mixVolume(ch.volume));
+        mix_->Mix_Volume(channel - 1, mixVolume(ch.volume));
     }
 }
 
@@ -247,9 +318,9 @@ void SdlAudio::end(int channel, bool completed) {
     }
     if (!completed && state_ == State::Open) {
         if (ch.isMusic) {
-            Mix_HaltMusic();
+            mix_->Mix_HaltMusic();
         } else {
-            Mix_HaltChannel(channel - 1);
+            mix_->Mix_HaltChannel(channel - 1);
         }
     }
     ch.sound = 0;
@@ -291,12 +362,12 @@ int SdlAudio::play(SoundHandle sound, PlayOptions options) {
     int result = 0;
     if (ch.isMusic) {
         ch.musicTimes = options.loops < 0 ? -1 : options.loops + 1;
-        result = fadeMs > 0 ? Mix_FadeInMusic(loaded.music, ch.musicTimes, fadeMs)
-                            : Mix_PlayMusic(loaded.music, ch.musicTimes);
+        result = fadeMs > 0 ? mix_->Mix_FadeInMusic(loaded.music, ch.musicTimes, fadeMs)
+                            : mix_->Mix_PlayMusic(loaded.music, ch.musicTimes);
     } else {
         const int loops = options.loops < 0 ? -1 : options.loops;
-        result = fadeMs > 0 ? Mix_FadeInChannel(number - 1, loaded.chunk, loops, fadeMs)
-                            : Mix_PlayChannel(number - 1, loaded.chunk, loops);
+        result = fadeMs > 0 ? mix_->Mix_FadeInChannel(number - 1, loaded.chunk, loops, fadeMs)
+                            : mix_->Mix_PlayChannel(number - 1, loaded.chunk, loops);
         result = result < 0 ? -1 : 0;
     }
     if (result != 0) {
@@ -328,9 +399,9 @@ void SdlAudio::pause(int channel) {
             return;
         }
         if (ch.isMusic) {
-            Mix_PauseMusic();
+            mix_->Mix_PauseMusic();
         } else {
-            Mix_Pause(c - 1);
+            mix_->Mix_Pause(c - 1);
         }
     });
     syncDevice();
@@ -344,9 +415,9 @@ void SdlAudio::resume(int channel) {
         if (state_ == State::Open) {
             ch.isPaused = false;
             if (ch.isMusic) {
-                Mix_ResumeMusic();
+                mix_->Mix_ResumeMusic();
             } else {
-                Mix_Resume(c - 1);
+                mix_->Mix_Resume(c - 1);
             }
             return;
         }
@@ -357,13 +428,13 @@ void SdlAudio::resume(int channel) {
             return;
         }
         applyVolume(c);
-        if (Mix_PlayMusic(it->second->music, ch.musicTimes) != 0) {
+        if (mix_->Mix_PlayMusic(it->second->music, ch.musicTimes) != 0) {
             log_("audio: cannot play " + it->second->file + ": " + Mix_GetError());
             end(c, false);
             return;
         }
         if (ch.resumeAtSec > 0) {
-            Mix_SetMusicPosition(ch.resumeAtSec);
+            mix_->Mix_SetMusicPosition(ch.resumeAtSec);
         }
         ch.isPaused = false;
         ch.resumeAtSec = -1;
@@ -420,7 +491,7 @@ bool SdlAudio::update() {
             if (ch.sound == 0 || ch.isPaused) {
                 return;
             }
-            const bool isPlaying = ch.isMusic ? Mix_PlayingMusic() != 0 : Mix_Playing(c - 1) != 0;
+            const bool isPlaying = ch.isMusic ? mix_->Mix_PlayingMusic() != 0 : mix_->Mix_Playing(c - 1) != 0;
             if (!isPlaying) {
                 end(c, true);
                 isEnded = true;

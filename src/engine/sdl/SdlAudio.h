@@ -65,6 +65,7 @@ class SdlAudio : public Audio {
 
   private:
     struct Loaded;
+    struct Mixer;
     enum class State { Untried, Open, Closed, Unavailable };
     struct Channel {
         std::uint64_t sound = 0;  // what was last started here; 0: idle
@@ -97,6 +98,7 @@ class SdlAudio : public Audio {
     std::uint64_t seenEndSignals_ = 0;
     bool isRechecking_ = false;
     bool isAmbient_ = false;
+    std::unique_ptr<Mixer> mix_;  // declared before what it frees
     std::map<std::uint64_t, std::unique_ptr<Loaded>> loaded_;
     std::uint64_t lastId_ = 0;
     std::array<Channel, channelCount + 1> channels_{};  // [0] unused

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "engine/sdl/SdlPainter.h"
 #include "engine/sdl/SdlPng.h"
@@ -263,8 +264,12 @@ void SdlBackend::repaint(bool isPresenting, bool isFull) {
         if (target == nullptr) {
             SDL_RenderPresent(impl_->renderer);
         } else if (changed.x1 > changed.x0 && changed.y1 > changed.y0) {
-            const SDL_Rect r{changed.x0, changed.y0, changed.x1 - changed.x0, changed.y1 - changed.y0};
-            SDL_UpdateWindowSurfaceRects(impl_->window, &r, 1);
+            // Only the parts redrawn travel to the display.
+            std::vector<SDL_Rect> parts;
+            for (const PixelBox& b : impl_->painter->repainted()) {
+                parts.push_back(SDL_Rect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+            }
+            SDL_UpdateWindowSurfaceRects(impl_->window, parts.data(), static_cast<int>(parts.size()));
         }
     }
     ++paints_;
@@ -287,8 +292,9 @@ void SdlBackend::waitUntilMs(double ms) {
 }
 
 double SdlBackend::idleWaitLimitMs() {
-    // Local notifications come due by the clock, so even a still game looks in now and then.
-    constexpr double kIdleWaitMs = 500;
+    // Local notifications come due by the clock, so even a still game looks in now and then;
+    // a reminder is days away, so a couple of seconds late is on time.
+    constexpr double kIdleWaitMs = 2000;
     const bool isServiceAwaiting = services_.deliver && (!services_.isAwaiting || services_.isAwaiting());
     return audio_->isAwaiting() || isServiceAwaiting ? 0 : kIdleWaitMs;
 }

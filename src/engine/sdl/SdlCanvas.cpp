@@ -54,6 +54,10 @@ PixelBox Canvas::draw(const DrawList& list, ContentSize content, bool isFull) {
     return changed;
 }
 
+std::vector<PixelBox> Canvas::repaintedBoxes() const {
+    return impl_->painter ? impl_->painter->repainted() : std::vector<PixelBox>{};
+}
+
 std::size_t Canvas::cachedPictureCount() const {
     return impl_->painter ? impl_->painter->cachedPictureCount() : 0;
 }

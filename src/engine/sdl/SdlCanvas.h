@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/display/ContentArea.h"
 #include "engine/display/DrawList.h"
@@ -37,7 +38,9 @@ class Canvas {
     Rgba pixel(int x, int y) const;
     // False (with the reason in error) when the file could not be written.
     bool savePng(const std::filesystem::path& file, std::string* error = nullptr) const;
-    // Decoded pictures held for later draws.
+    // The boxes the last draw redrew.
+    std::vector<PixelBox> repaintedBoxes() const;
+    // Decoded pictures held for later draws, at their own size or scaled.
     std::size_t cachedPictureCount() const;
     int width() const { return width_; }
     int height() const { return height_; }

@@ -63,6 +63,32 @@ std::optional<SDL_Rect> uprightRect(const Affine& t, const Bounds& box, bool isT
     return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
+// Adds a changed box to the few kept apart: one that touches a kept box joins it, and past
+// a handful they all become one.
+void addDamage(std::vector<SDL_Rect>& damage, SDL_Rect r) {
+    constexpr std::size_t kMaxBoxes = 8;
+    for (bool isMerged = true; isMerged;) {
+        isMerged = false;
+        for (auto it = damage.begin(); it != damage.end(); ++it) {
+            const SDL_Rect grown{it->x - 1, it->y - 1, it->w + 2, it->h + 2};
+            if (SDL_HasIntersection(&grown, &r)) {
+                SDL_UnionRect(&*it, &r, &r);
+                damage.erase(it);
+                isMerged = true;
+                break;
+            }
+        }
+    }
+    damage.push_back(r);
+    if (damage.size() > kMaxBoxes) {
+        SDL_Rect all = damage.front();
+        for (const SDL_Rect& d : damage) {
+            SDL_UnionRect(&all, &d, &all);
+        }
+        damage.assign(1, all);
+    }
+}
+
 // A picture or text block: its pixels (ARGB8888) and, made when first needed, its texture.
 struct Bitmap {
     SDL_Surface* surface = nullptr;
@@ -92,6 +118,7 @@ struct Painter::Impl {
     // plain blit rather than a stretch every frame.
     std::map<std::string, Bitmap> scaled;
     std::map<std::string, Bitmap> texts;
+    std::vector<PixelBox> repainted;
     std::vector<SDL_Rect> clips;
     std::uint64_t paints = 0;
     // The software renderer's surface, written directly for upright fills and blits.
@@ -253,11 +280,28 @@ struct Painter::Impl {
         return pictures[path] = p;
     }
 
+    static std::string scaledKey(const std::string& path, int w, int h) {
+        return path + '\x1f' + std::to_string(w) + 'x' + std::to_string(h);
+    }
+
+    // A copy already made at this size, if any: then the picture itself is not needed.
+    Bitmap* readyScaled(const std::string& path, int w, int h) {
+        if (scaled.empty()) {
+            return nullptr;
+        }
+        const auto it = scaled.find(scaledKey(path, w, h));
+        if (it == scaled.end()) {
+            return nullptr;
+        }
+        it->second.lastPaint = paints;
+        return &it->second;
+    }
+
     Bitmap& scaledPicture(const std::string& path, Bitmap& p, int w, int h) {
         if (p.surface->w == w && p.surface->h == h) {
             return p;
         }
-        const std::string key = path + '\x1f' + std::to_string(w) + 'x' + std::to_string(h);
+        const std::string key = scaledKey(path, w, h);
         if (auto it = scaled.find(key); it != scaled.end()) {
             it->second.lastPaint = paints;
             return it->second;
@@ -270,7 +314,15 @@ struct Painter::Impl {
             SDL_FreeSurface(s);
             return p;
         }
-        return scaled[key] = Bitmap{s, nullptr, paints};
+        Bitmap& made = scaled[key] = Bitmap{s, nullptr, paints};
+        // A large picture (a full-screen one) is rarely shown at two sizes: keep only the copy,
+        // and read the file again should another size be asked for.
+        constexpr int kLargePixels = 512 * 512;
+        if (p.surface->w * p.surface->h >= kLargePixels && p.texture == nullptr) {
+            p.release();
+            pictures.erase(path);
+        }
+        return made;
     }
 
     Bitmap* text(const DrawCommand& c, double scale) {
@@ -340,14 +392,23 @@ struct Painter::Impl {
                 break;
             }
             case DrawKind::Image: {
-                Bitmap& p = picture(c.path);
-                if (p.surface == nullptr || c.box.isEmpty) {
+                if (c.box.isEmpty) {
                     break;
                 }
-                if (const auto r = uprightRect(t, c.box, true)) {
-                    if (r->w > 0 && r->h > 0) {
-                        blit(scaledPicture(c.path, p, r->w, r->h), r->x, r->y, toSdl(c.fill, c.alpha));
-                    }
+                const auto r = uprightRect(t, c.box, true);
+                if (r && (r->w <= 0 || r->h <= 0)) {
+                    break;
+                }
+                if (Bitmap* ready = r ? readyScaled(c.path, r->w, r->h) : nullptr) {
+                    blit(*ready, r->x, r->y, toSdl(c.fill, c.alpha));
+                    break;
+                }
+                Bitmap& p = picture(c.path);
+                if (p.surface == nullptr) {
+                    break;
+                }
+                if (r) {
+                    blit(scaledPicture(c.path, p, r->w, r->h), r->x, r->y, toSdl(c.fill, c.alpha));
                 } else if (SDL_Texture* texture = textureOf(p)) {
                     geometry(t, c.box, toSdl(c.fill, c.alpha), texture);
                 }
@@ -512,7 +573,7 @@ PixelBox Painter::paint(const DrawList& list, ContentSize content, const Letterb
         m.paintedHeight == h && m.paintedBox.scale == box.scale && m.paintedBox.offsetX == box.offsetX &&
         m.paintedBox.offsetY == box.offsetY && m.paintedContent == content &&
         m.painted.background == list.background && m.painted.commands.size() == list.commands.size();
-    std::optional<SDL_Rect> damage;
+    std::vector<SDL_Rect> damage;
     bool isPossible = isIncremental;
     if (isIncremental) {
         for (std::size_t i = 0; i < list.commands.size() && isPossible; ++i) {
@@ -526,14 +587,9 @@ PixelBox Painter::paint(const DrawList& list, ContentSize content, const Letterb
                 break;
             }
             for (const SDL_Rect& r : {m.paintedRects[i], rects[i]}) {
-                if (r.w <= 0 || r.h <= 0) {
-                    continue;
+                if (r.w > 0 && r.h > 0) {
+                    addDamage(damage, r);
                 }
-                SDL_Rect both = r;
-                if (damage) {
-                    SDL_UnionRect(&*damage, &r, &both);
-                }
-                damage = both;
             }
         }
     }
@@ -547,17 +603,26 @@ PixelBox Painter::paint(const DrawList& list, ContentSize content, const Letterb
     m.hasPainted = true;
 
     PixelBox out{0, 0, w, h};
+    m.repainted.clear();
     if (isPossible) {
-        SDL_Rect inside{};
-        if (!damage || !SDL_IntersectRect(&*damage, &area, &inside)) {
-            m.forgetOldBitmaps();
-            return PixelBox{};
+        std::optional<SDL_Rect> around;
+        for (const SDL_Rect& part : damage) {
+            SDL_Rect inside{};
+            if (!SDL_IntersectRect(&part, &area, &inside)) {
+                continue;
+            }
+            m.clips.assign(1, inside);
+            m.fillRect(inside, toSdl(list.background, 1));
+            m.drawAll(list, content, box, inside);
+            m.repainted.push_back(boxOf(inside));
+            SDL_Rect both = inside;
+            if (around) {
+                SDL_UnionRect(&*around, &inside, &both);
+            }
+            around = both;
         }
-        m.clips.assign(1, inside);
-        m.fillRect(inside, toSdl(list.background, 1));
-        m.drawAll(list, content, box, inside);
         m.forgetOldBitmaps();
-        return boxOf(inside);
+        return around ? boxOf(*around) : PixelBox{};
     }
     const SDL_Rect whole{0, 0, w, h};
     m.clips.assign(1, whole);
@@ -571,7 +636,12 @@ PixelBox Painter::paint(const DrawList& list, ContentSize content, const Letterb
     m.fillRect(area, toSdl(list.background, 1));
     m.drawAll(list, content, box);
     m.forgetOldBitmaps();
+    m.repainted.assign(1, out);
     return out;
+}
+
+const std::vector<PixelBox>& Painter::repainted() const {
+    return impl_->repainted;
 }
 
 void Painter::paintOver(const DrawList& list, ContentSize content, const Letterbox& box,
@@ -589,7 +659,7 @@ std::size_t Painter::cachedTextCount() const {
 }
 
 std::size_t Painter::cachedPictureCount() const {
-    return impl_->pictures.size();
+    return impl_->pictures.size() + impl_->scaled.size();
 }
 
 }  // namespace veltis::engine::sdl

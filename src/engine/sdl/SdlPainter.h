@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/display/ContentArea.h"
 #include "engine/display/DrawList.h"
@@ -30,10 +31,10 @@ class Painter {
     // surface the software renderer draws into: upright fills and pictures are then written
     // to it directly, much faster than through SDL's software blitters.
     //
-    // With a target, a paint after an earlier one into the same place redraws only the part
-    // that changed: the union of where changed commands were and are now drawn. The painted
-    // part is returned (the whole output after a full paint; empty when nothing showed a
-    // change). isFull forces a full paint.
+    // With a target, a paint after an earlier one into the same place redraws only the parts
+    // that changed: where changed commands were and are now drawn, as a few boxes (changes far
+    // apart are redrawn apart). The box around the painted parts is returned (the whole output
+    // after a full paint; empty when nothing showed a change). isFull forces a full paint.
     PixelBox paint(const DrawList& list, ContentSize content, const Letterbox& box,
                    SDL_Surface* target = nullptr, bool isFull = false);
     // Draws more commands over what is there (the alert panel), with the same clipping.
@@ -42,6 +43,8 @@ class Painter {
     // Hands the renderer everything still queued (before reading pixels or presenting).
     void finish();
 
+    // The boxes the last paint redrew.
+    const std::vector<PixelBox>& repainted() const;
     std::size_t cachedTextCount() const;
     std::size_t cachedPictureCount() const;
 

@@ -4,9 +4,10 @@ namespace veltis::game {
 
 namespace {
 
-constexpr std::optional<bool> GameConfig::*kFields[] = {
-    &GameConfig::isSoundOn, &GameConfig::isFirstTime, &GameConfig::isNotifFirstTime, &GameConfig::inNotifOn};
-constexpr const char* kNames[] = {"isSoundOn", "isFirstTime", "isNotifFirstTime", "inNotifOn"};
+constexpr std::optional<bool> GameConfig::*kFields[] = {&GameConfig::isSoundOn, &GameConfig::isFirstTime,
+                                                        &GameConfig::isNotifFirstTime, &GameConfig::inNotifOn,
+                                                        &GameConfig::isSymbolsOn};
+constexpr const char* kNames[] = {"isSoundOn", "isFirstTime", "isNotifFirstTime", "inNotifOn", "isSymbolsOn"};
 
 }  // namespace
 
@@ -45,7 +46,7 @@ void GameConfigUtils::init() {
 }
 
 void GameConfigUtils::setUpDefaultConfig() {
-    gameConfig = GameConfig{true, true, true, true};
+    gameConfig = GameConfig{true, true, true, true, std::nullopt};
     saveConfig();
 }
 

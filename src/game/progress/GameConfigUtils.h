@@ -16,6 +16,7 @@ struct GameConfig {
     std::optional<bool> isFirstTime;       // never left the splash yet
     std::optional<bool> isNotifFirstTime;  // the home screen has not asked about reminders yet
     std::optional<bool> inNotifOn;         // reminders wanted
+    std::optional<bool> isSymbolsOn;       // colour symbols on tiles and pins; absent reads as off
 
     nlohmann::json toJson() const;
     // A field that is not a boolean is read as absent.
@@ -30,10 +31,12 @@ class GameConfigUtils {
 
     // Loads "config"; when nothing usable loads, the defaults are set and saved at once.
     void init();
-    // All four true, then saved.
+    // The four flags above true, the symbols left unset (off), then saved.
     void setUpDefaultConfig();
     // Writers call it right after changing a field.
     void saveConfig() const;
+    // The "Symbols" setting: on only when the record says so.
+    bool showsSymbols() const { return gameConfig.isSymbolsOn.value_or(false); }
 
     GameConfig gameConfig;
 

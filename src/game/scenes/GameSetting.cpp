@@ -25,6 +25,10 @@ std::string GameSetting::switchLabel(const TextHelper& texts, bool isOn) {
 }
 
 // White like every menu screen, whatever came before: the back area's white blends into it.
+std::string GameSetting::symbolsLabel(const TextHelper& texts, bool isOn) {
+    return texts.getText("SYMBOLS") + " : " + texts.getText(isOn ? "ON" : "OFF");
+}
+
 void GameSetting::create(const engine::SceneEvent&) {
     game_.engine.setBackgroundColor(shell::WHITE);
 }
@@ -78,6 +82,14 @@ void GameSetting::build() {
     switchText_->fill = LABEL_COLOR;
     listeners_.applySecuredListener(switchButton_, "tap", true, [this] { didTapSwitch(); });
 
+    isSymbolsOn_ = game_.config.showsSymbols();
+    symbolsButton_ = addButton(SYMBOLS_ROW_Y * h);
+    label.text = symbolsLabel(game_.texts, isSymbolsOn_);
+    label.y = SYMBOLS_ROW_Y * h;
+    symbolsText_ = engine.newText(&view(), label);
+    symbolsText_->fill = LABEL_COLOR;
+    listeners_.applySecuredListener(symbolsButton_, "tap", true, [this] { didTapSymbols(); });
+
     shell::addBackControl(engine, view(), [this] { didTapBack(); });
 }
 
@@ -101,6 +113,14 @@ void GameSetting::didTapSwitch() {
     if (!isSwitchOn_) {
         game_.notifications.cancelNotificationsFired();
     }
+    game_.config.saveConfig();
+}
+
+void GameSetting::didTapSymbols() {
+    game_.sounds.dispatchSoundWithKey(SoundDispatcher::SOUND_SETTING_RESETCONFIG);
+    isSymbolsOn_ = !isSymbolsOn_;
+    symbolsText_->setText(symbolsLabel(game_.texts, isSymbolsOn_));
+    game_.config.gameConfig.isSymbolsOn = isSymbolsOn_;
     game_.config.saveConfig();
 }
 

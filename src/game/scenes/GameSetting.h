@@ -1,5 +1,6 @@
 #pragma once
-// Settings: replay the illustrated tutorial from its start, and switch the reminders on or off.
+// Settings: replay the illustrated tutorial from its start, switch the reminders on or off, and
+// the colour symbols on the board.
 // The back icon, like the back key, returns home. Built on every entry.
 
 #include <string>
@@ -25,23 +26,32 @@ class GameSetting : public engine::Scene {
 
     // "NOTIFICATION : ON" or "... : OFF" in the player's language; only an explicit false is off.
     static std::string switchLabel(const TextHelper& texts, bool isOn);
+    // "SYMBOLS : ON" or "... : OFF"; off unless the record says on.
+    static std::string symbolsLabel(const TextHelper& texts, bool isOn);
+    // The symbols row stands below the two rows above, clear of the back control.
+    static constexpr double SYMBOLS_ROW_Y = 0.75;
 
     bool isSwitchOn() const { return isSwitchOn_; }
     const engine::TextPtr& switchText() const { return switchText_; }
     const engine::RectPtr& tutorialButton() const { return tutorialButton_; }
+    bool isSymbolsOn() const { return isSymbolsOn_; }
+    const engine::TextPtr& symbolsText() const { return symbolsText_; }
+    const engine::RectPtr& symbolsButton() const { return symbolsButton_; }
 
   private:
     void build();
     engine::RectPtr addButton(double y);
     void didTapTutorial();
     void didTapSwitch();
+    void didTapSymbols();
     void didTapBack();
 
     Game& game_;
     EventListenerUtils listeners_;
-    engine::RectPtr tutorialButton_, switchButton_;
-    engine::TextPtr switchText_;
+    engine::RectPtr tutorialButton_, switchButton_, symbolsButton_;
+    engine::TextPtr switchText_, symbolsText_;
     bool isSwitchOn_ = true;
+    bool isSymbolsOn_ = false;
     bool isLeaving_ = false;
 };
 

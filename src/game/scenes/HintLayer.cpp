@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/GamePin.h"
+#include "game/board/ColorSymbols.h"
+#include "game/board/PinHalo.h"
 #include "game/board/PinImage.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/toolkit/SoundDispatcher.h"
@@ -55,6 +57,7 @@ void HintLayer::build() {
     view().removeAll();
     squares_.clear();
     pins_.clear();
+    halos_.clear();
     auto& engine = game_.engine;
     const double w = engine.contentWidth();
     const double h = engine.contentHeight();
@@ -104,6 +107,10 @@ void HintLayer::buildSquares(const GameLevel& level) {
             if (found != solved.end()) {
                 square->fill = toColor(game_.colors.RGBByIndex(found->colorIndex));
                 cell.tile.colorIndex = found->colorIndex;
+                if (game_.config.showsSymbols()) {
+                    ColorSymbols::newSymbol(engine, &view(), game_.colors, found->colorIndex,
+                                            size * ColorSymbols::TILE_SHARE, position.x, position.y);
+                }
             } else {
                 square->alpha = 0;
                 cell.tile.colorIndex = EMPTY_COLOR_INDEX;
@@ -115,6 +122,7 @@ void HintLayer::buildSquares(const GameLevel& level) {
 
 void HintLayer::buildPins(const GameLevel& level) {
     auto& engine = game_.engine;
+    const bool showsSymbols = game_.config.showsSymbols();
     for (const GamePin& pin : level.pins()) {
         const auto square = std::find_if(squares_.begin(), squares_.end(), [&](const HintSquare& s) {
             return s.tile.standsOn(pin.gridRow, pin.gridCol);
@@ -128,13 +136,21 @@ void HintLayer::buildPins(const GameLevel& level) {
         given.state = "on";
         const HintSquare* tile = square != squares_.end() ? &*square : nullptr;
         const PinImage shown = displayablePinFromTileGrid(engine, game_.colors, tile, &given);
-        view().insert(shown.image);
         if (tile == nullptr) {
             // A pin outside the grid: at its cell's position, as the board would put it.
             const auto at = getScreenPositionMatchingGridPosition(
                 pin.gridRow, pin.gridCol, grid_, engine.contentWidth(), engine.contentHeight());
             shown.image->x = at.x;
             shown.image->y = at.y;
+        }
+        const int color = shown.gamePin.colorIndex;
+        halos_.push_back(PinHalo::newHalo(engine, &view(), game_.colors, *given.type, color, shown.image->x,
+                                          shown.image->y));
+        view().insert(shown.image);
+        if (showsSymbols) {
+            ColorSymbols::newSymbol(engine, &view(), game_.colors, color,
+                                    shown.image->width * ColorSymbols::PIN_SHARE, shown.image->x,
+                                    shown.image->y);
         }
         pins_.push_back(shown.image);
     }

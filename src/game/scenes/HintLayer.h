@@ -34,6 +34,8 @@ class HintLayer : public engine::Scene {
     // One square per cell, row by row from the top, left to right.
     const std::vector<HintSquare>& squares() const { return squares_; }
     const std::vector<engine::ImagePtr>& pinImages() const { return pins_; }
+    // The halo under each pin image, in the same order.
+    const std::vector<engine::ImagePtr>& pinHalos() const { return halos_; }
     // The layout fields: rows, columns, tile size, padding 1, the board's top-left corner.
     const Grid& grid() const { return grid_; }
 
@@ -50,6 +52,7 @@ class HintLayer : public engine::Scene {
     Grid grid_;
     std::vector<HintSquare> squares_;
     std::vector<engine::ImagePtr> pins_;
+    std::vector<engine::ImagePtr> halos_;
 };
 
 }  // namespace veltis::game

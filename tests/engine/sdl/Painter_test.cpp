@@ -225,13 +225,45 @@ TEST_P(PainterTest, RedrawOfWhatChangedMatchesAFullPaint) {
     }
 }
 
+TEST_P(PainterTest, ChangesFarApartAreRedrawnApartAndMatchAFullPaint) {
+    auto top = e.newRect(&e.stage(), 40, 40, 20, 20);
+    top->fill = {1, 0, 0};
+    auto middle = e.newRect(&e.stage(), 160, 240, 60, 60);
+    middle->fill = {0, 0, 1};
+    auto bottom = e.newImage(&e.stage(), "assets/pics/half.png", 40, 20);
+    bottom->x = 280;
+    bottom->y = 440;
+    Canvas& c = draw();
+    top->x = 50;
+    bottom->alpha = 0.5;
+    h.advanceFrames(1);
+    c.draw(h.backend().lastPicture(), e.content());
+    Canvas full(
+        640, 960, fonts, [](auto&) {}, GetParam());
+    full.draw(h.backend().lastPicture(), e.content());
+    for (int y = 0; y < 960; y += 3) {
+        for (int x = 0; x < 640; x += 3) {
+            ASSERT_EQ(c.pixel(x, y), full.pixel(x, y)) << x << ", " << y;
+        }
+    }
+    if (GetParam()) {
+        const auto boxes = c.repaintedBoxes();
+        ASSERT_EQ(boxes.size(), 2u);
+        for (const PixelBox& b : boxes) {
+            // The still square in the middle (pixels 260..380, 420..540) is left alone.
+            EXPECT_FALSE(b.x0 < 380 && b.x1 > 260 && b.y0 < 540 && b.y1 > 420)
+                << b.x0 << "," << b.y0 << " " << b.x1 << "," << b.y1;
+        }
+    }
+}
+
 TEST_P(PainterTest, APictureNoLongerShownIsDroppedAndReadAgainWhenItReturns) {
     auto img = e.newImage(&e.stage(), "assets/pics/half.png", 80, 40);
     img->x = 160;
     img->y = 300;
     auto r = e.newRect(&e.stage(), 10, 10, 10, 10);
     Canvas& c = draw();
-    EXPECT_EQ(c.cachedPictureCount(), 1u);
+    EXPECT_EQ(c.cachedPictureCount(), 2u);  // the picture and its copy at the size drawn
     img->isVisible = false;
     for (int i = 0; i < 100; ++i) {
         r->x = 10 + i % 2;  // something to repaint
@@ -242,7 +274,7 @@ TEST_P(PainterTest, APictureNoLongerShownIsDroppedAndReadAgainWhenItReturns) {
     img->isVisible = true;
     h.advanceFrames(1);
     c.draw(h.backend().lastPicture(), e.content());
-    EXPECT_EQ(c.cachedPictureCount(), 1u);
+    EXPECT_EQ(c.cachedPictureCount(), 2u);
     EXPECT_TRUE(isNear(c.pixel(380, 600), kBlack));
 }
 
@@ -281,7 +313,7 @@ TEST(PicturePng, ASavedScreenReadsBackAsTheSamePicture) {
     const auto file = h.cachesDir() / "saved.png";
     std::string error;
     ASSERT_TRUE(
-        savePicturePng(h.backend().lastPicture(), e.content(), 320, 480, VELTIS_TEST_DATA_DIR, file, &error))
+        savePicturePng(h.backend().lastPicture(), e.content(), 640, 960, VELTIS_TEST_DATA_DIR, file, &error))
         << error;
     r->removeSelf();
     e.setBackgroundColor({0, 0, 0});
@@ -290,10 +322,15 @@ TEST(PicturePng, ASavedScreenReadsBackAsTheSamePicture) {
     shown->y = 240;
     h.advanceFrames(1);
     Fonts fonts(VELTIS_TEST_DATA_DIR, [](auto&) {});
-    Canvas c(640, 960, fonts, [](auto&) {});
+    Canvas c(320, 480, fonts, [](auto&) {});
     c.draw(h.backend().lastPicture(), e.content());
-    EXPECT_TRUE(isNear(c.pixel(100, 480), Rgba{255, 0, 0, 255}));
-    EXPECT_TRUE(isNear(c.pixel(540, 480), Rgba{0, 0, 255, 255}));
+    EXPECT_TRUE(isNear(c.pixel(50, 240), Rgba{255, 0, 0, 255}));
+    EXPECT_TRUE(isNear(c.pixel(270, 240), Rgba{0, 0, 255, 255}));
+    // A full-screen picture keeps only its copy at the size it is shown.
+    EXPECT_EQ(c.cachedPictureCount(), 1u);
+    Canvas larger(480, 720, fonts, [](auto&) {});
+    larger.draw(h.backend().lastPicture(), e.content());
+    EXPECT_TRUE(isNear(larger.pixel(75, 360), Rgba{255, 0, 0, 255}));
 }
 
 TEST(PicturePng, AFileThatIsNoPngIsLoggedWithTheReason) {

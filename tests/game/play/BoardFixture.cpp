@@ -75,6 +75,7 @@ void BoardTest::load(const GameLevel& level, int moveBudget) {
     state = std::make_shared<PlayState>(e(), colors, *view, hooks);
     state->level = std::make_shared<GameLevel>(level);
     state->playMode = "play";
+    state->showsSymbols = showsSymbols;
     state->moveBudget = moveBudget;
     state->movesLeft = moveBudget;
     PlayLayout::layoutGrid(*state);

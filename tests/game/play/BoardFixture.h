@@ -54,6 +54,8 @@ class BoardTest : public ::testing::Test {
     std::vector<bool> backKeyIgnored;
     std::shared_ptr<PlayState> state;
     int pinUpdates = 0;
+    // The "Symbols" setting the next load() builds the board with.
+    bool showsSymbols = false;
 
   private:
     std::optional<engine::ListenerId> frame_;

@@ -58,7 +58,7 @@ TEST_F(GameConfigUtilsTest, AnUnusableFileGivesTheDefaults) {
 }
 
 TEST_F(GameConfigUtilsTest, SetUpDefaultConfigResetsEveryField) {
-    game().config.gameConfig = GameConfig{false, false, std::nullopt, false};
+    game().config.gameConfig = GameConfig{false, false, std::nullopt, false, std::nullopt};
     game().config.setUpDefaultConfig();
     EXPECT_EQ(savedConfig(), kDefaults);
 }

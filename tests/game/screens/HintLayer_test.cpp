@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ScreensFixture.h"
 #include "core/DirectionUtils.h"
+#include "game/board/ColorSymbols.h"
 
 namespace veltis::game::testing {
 namespace {
@@ -34,8 +37,9 @@ json threeByThree() {
 
 class HintLayerTest : public ScreensTest {
   protected:
-    void openHintOn(const json& levelData) {
+    void openHintOn(const json& levelData, bool showsSymbols = false) {
         start();
+        game().config.gameConfig.isSymbolsOn = showsSymbols;
         auto level = std::make_shared<GameLevel>(GameLevel::deserialize(levelData));
         auto pack = std::make_shared<GamePack>(GamePack::create("Initial Pack", "test.txt", {level}));
         playLevel(pack, 1);
@@ -143,6 +147,43 @@ TEST_F(HintLayerTest, PinsAreLitInTheirOwnColour) {
     const Rgb twelve = game().colors.RGBByIndex(12);
     EXPECT_EQ(pins[1]->fill, (engine::Color{twelve.r, twelve.g, twelve.b}));
 }
+
+TEST_F(HintLayerTest, EveryPinStandsOnItsHalo) {
+    openHintOn(threeByThree());
+    const auto& pins = hint()->pinImages();
+    const auto& halos = hint()->pinHalos();
+    ASSERT_EQ(halos.size(), pins.size());
+    const auto& children = hint()->view().children();
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+        EXPECT_EQ(halos[i]->x, pins[i]->x);
+        EXPECT_EQ(halos[i]->y, pins[i]->y);
+        EXPECT_EQ(halos[i]->width, pins[i]->width);
+        EXPECT_TRUE(halos[i]->isShown());
+        const auto haloAt = std::find(children.begin(), children.end(), halos[i]);
+        EXPECT_EQ(haloAt + 1, std::find(children.begin(), children.end(), pins[i])) << "right under its pin";
+    }
+    // Green (7) is a light colour, 12 a dark one.
+    EXPECT_EQ(halos[0]->file(), "assets/tiles/pins/pin-halo-dark-small.png");
+    EXPECT_EQ(halos[1]->file(), "assets/tiles/pins/pin-halo-medium.png");
+}
+
+class HintSymbols : public HintLayerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HintSymbols, FollowTheSetting) {
+    openHintOn(threeByThree(), GetParam());
+    int symbols = 0;
+    for (const auto& child : hint()->view().children()) {
+        const auto image = std::dynamic_pointer_cast<engine::Image>(child);
+        if (image && image->file().rfind("assets/tiles/symbols/", 0) == 0) {
+            ++symbols;
+        }
+    }
+    // Five coloured cells and two pins.
+    EXPECT_EQ(symbols, GetParam() ? 7 : 0);
+    EXPECT_EQ(headless().findShownImage(ColorSymbols::fileFor(9)) != nullptr, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(OnAndOff, HintSymbols, ::testing::Bool());
 
 TEST_F(HintLayerTest, BackControlResumesAndHandsTheBackKeyBack) {
     openHintOn(threeByThree());

@@ -142,4 +142,63 @@ TEST_F(Settings, ButtonsAreTheDarkBlueBarsOfSeventyPercentWidth) {
     EXPECT_NEAR(button->fill.b, 0x6F / 255.0, 1e-9);
 }
 
+TEST_F(Settings, SymbolsRowStandsBelowTheOthersInTheirStyleAndIsOffByDefault) {
+    visitSettings();
+    const auto& row = settings().symbolsButton();
+    const auto& above = settings().tutorialButton();
+    EXPECT_DOUBLE_EQ(row->y, GameSetting::SYMBOLS_ROW_Y * e.contentHeight());
+    EXPECT_GT(row->y - row->height / 2, 0.6 * e.contentHeight() + above->height / 2) << "below the switch";
+    // Clear of the back control's area (148 x 74 round H - 50 - 11.1).
+    EXPECT_LT(row->y + row->height / 2, e.contentHeight() - 61.1 - 37);
+    EXPECT_EQ(row->width, above->width);
+    EXPECT_EQ(row->height, above->height);
+    EXPECT_EQ(row->fill, above->fill);
+    const auto& text = settings().symbolsText();
+    EXPECT_EQ(text->text(), game.texts.getText("SYMBOLS") + " : " + game.texts.getText("OFF"));
+    EXPECT_EQ(text->fontSize(), settings().switchText()->fontSize());
+    EXPECT_EQ(text->fill, settings().switchText()->fill);
+    EXPECT_EQ(text->y, row->y);
+    EXPECT_FALSE(settings().isSymbolsOn());
+    EXPECT_FALSE(game.config.showsSymbols());
+}
+
+TEST_F(Settings, SymbolsRowTurnsTheSettingOnAndOffAndStoresIt) {
+    visitSettings();
+    const double y = GameSetting::SYMBOLS_ROW_Y * e.contentHeight();
+    h.tapAt(0.5 * e.contentWidth() + 0.3 * e.contentWidth(), y);
+    h.advanceFrames(1);
+    EXPECT_TRUE(settings().isSymbolsOn());
+    EXPECT_TRUE(game.config.showsSymbols());
+    EXPECT_EQ(configOnFile()->at("isSymbolsOn"), true);
+    EXPECT_EQ(configOnFile()->at("inNotifOn"), true) << "the other settings stay";
+    EXPECT_EQ(settings().symbolsText()->text(),
+              game.texts.getText("SYMBOLS") + " : " + game.texts.getText("ON"));
+    EXPECT_EQ(timesPlayed(SoundDispatcher::SOUND_SETTING_RESETCONFIG), 1);
+
+    h.tapAt(0.5 * e.contentWidth(), y);
+    h.advanceFrames(1);
+    EXPECT_FALSE(settings().isSymbolsOn());
+    EXPECT_EQ(configOnFile()->at("isSymbolsOn"), false);
+}
+
+TEST_F(Settings, SymbolsSettingIsReadBackFromTheRecord) {
+    visitSettings({{"isFirstTime", false}, {"isSymbolsOn", true}});
+    EXPECT_TRUE(settings().isSymbolsOn());
+    EXPECT_EQ(settings().symbolsText()->text(),
+              game.texts.getText("SYMBOLS") + " : " + game.texts.getText("ON"));
+}
+
+class FrenchSettings : public ShellTest {
+  protected:
+    FrenchSettings() : ShellTest("fr") {}
+};
+
+TEST_F(FrenchSettings, SymbolsRowSpeaksFrench) {
+    stub("GameHome");
+    game.navigator.initPackList();
+    startUp(returningConfig());
+    enterFromStart(GameSetting::NAME);
+    EXPECT_NE(h.findShownText("SYMBOLES : NON"), nullptr);
+}
+
 }  // namespace

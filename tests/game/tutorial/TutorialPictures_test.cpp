@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "TutorialFixture.h"
+#include "game/board/ColorSymbols.h"
 
 namespace veltis::game::testing {
 namespace {
@@ -296,6 +297,43 @@ TEST_P(TutorialPicturesTest, ThePictureIsCentredOnTheScreen) {
         }
     }
     EXPECT_NEAR((tiles.xMin + tiles.xMax) / 2, engine().contentWidth() / 2, 1e-9);
+}
+
+TEST_P(TutorialPicturesTest, SymbolsMarkEveryTileAndPinOnlyWithTheSettingOn) {
+    showPage();
+    for (const auto& image : images()) {
+        EXPECT_EQ(image->file().find("symbols/"), std::string::npos) << "off by default";
+    }
+    game().config.gameConfig.isSymbolsOn = true;
+    engine().scenes().gotoScene("GameHome");
+    h().advance(100);
+    showPage();
+    const auto all = images();
+    int marks = 0;
+    for (const auto& image : all) {
+        const std::string file = shortName(*image);
+        const bool isTile = file.rfind("square-", 0) == 0;
+        if (!isTile && file.rfind("pin-", 0) != 0) {
+            continue;
+        }
+        ++marks;
+        // The colour the picture shows: green, red, or the white picture's tint.
+        const int color = file.find("-green.") != std::string::npos ? 7
+                          : file.find("-red.") != std::string::npos ? 13
+                          : image->fill == colorOf("#861773")       ? 21
+                                                                    : 13;
+        const auto symbol = std::find_if(all.begin(), all.end(), [&](const auto& other) {
+            return other->file() == ColorSymbols::fileFor(color) && other->x == image->x &&
+                   other->y == image->y;
+        });
+        ASSERT_NE(symbol, all.end()) << file << " at " << image->x << "," << image->y;
+        EXPECT_LT((*symbol)->width, image->width / 2) << "small against its " << file;
+    }
+    EXPECT_GT(marks, 0);
+    const auto symbols = std::count_if(all.begin(), all.end(), [](const auto& image) {
+        return image->file().find("tiles/symbols/") != std::string::npos;
+    });
+    EXPECT_EQ(symbols, marks) << "one symbol a tile or pin, nothing else marked";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPage, TutorialPicturesTest, ::testing::ValuesIn(looks()),

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/DirectionUtils.h"
+#include "game/board/ColorSymbols.h"
+#include "game/board/PinHalo.h"
 #include "game/scenes/play/PlayLighting.h"
 
 namespace veltis::game::PlayLayout {
@@ -21,8 +23,12 @@ void removeTiles(PlayState& state) {
     for (TileView& view : state.tileViews) {
         state.engine.cancel(view.slide);
         state.engine.cancel(view.runningTransition);
+        state.engine.cancel(view.symbolSlide);
         view.square->removeSelf();
         view.gem->removeSelf();
+        if (view.symbol) {
+            view.symbol->removeSelf();
+        }
     }
     state.tileViews.clear();
     state.grid.tiles.clear();
@@ -71,7 +77,12 @@ void buildTiles(PlayState& state) {
         record.isGemPulsing = false;
         state.view.insert(built.square);
         state.view.insert(gem);
-        state.tileViews.push_back(TileView{built.square, gem, {}, {}});
+        TileView view{built.square, gem, {}, {}, {}, {}};
+        if (state.showsSymbols) {
+            view.symbol = ColorSymbols::newSymbol(state.engine, &state.view, state.colors, record.colorIndex,
+                                                  size * ColorSymbols::TILE_SHARE, at.x, at.y);
+        }
+        state.tileViews.push_back(std::move(view));
     }
 }
 
@@ -93,6 +104,9 @@ void buildPins(PlayState& state) {
         const int shownColor = std::max(1, pin.colorIndex);
 
         PinView view;
+        const std::string type = pin.shownPinSize();
+        view.halo =
+            PinHalo::newHalo(state.engine, &state.view, state.colors, type, shownColor, cell.x, cell.y);
         const PinProperties litProperties = PinProperties::ofPin(pin, "on");
         view.lit = displayablePinFromTileGrid(state.engine, state.colors, onTile, &litProperties);
         view.lit.image->fill = toColor(state.colors.RGBGradientByIndex(shownColor));
@@ -111,10 +125,20 @@ void buildPins(PlayState& state) {
             view.unlit.image->x = cell.x;
             view.unlit.image->y = cell.y;
         }
+        view.halo->x = view.unlit.image->x;
+        view.halo->y = view.unlit.image->y;
         view.unlit.image->alpha = 0;
+        view.halo->alpha = 0;
         view.lit.image->isVisible = false;
         state.pins.push_back(std::move(view));
         PlayLighting::attachLinkToPin(state, i);
+        PinView& placed = state.pins[i];
+        if (state.showsSymbols) {
+            placed.symbol = ColorSymbols::newSymbol(state.engine, &state.view, state.colors, shownColor,
+                                                    placed.unlit.image->width * ColorSymbols::PIN_SHARE,
+                                                    placed.unlit.image->x, placed.unlit.image->y);
+            placed.symbol->alpha = 0;
+        }
 
         engine::TransitionParams fade;
         fade.time = kPinFadeInMs;
@@ -126,7 +150,17 @@ void buildPins(PlayState& state) {
                 PlayLighting::displayPinLink(*live, i);
             }
         };
-        state.pinFadeIns.push_back(state.engine.to(state.pins[i].unlit.image, std::move(fade)));
+        // The halo and the symbol come in with the pin, on the same clock.
+        for (const auto& company : {placed.halo, placed.symbol}) {
+            if (company) {
+                engine::TransitionParams along;
+                along.time = fade.time;
+                along.delay = fade.delay;
+                along.alpha = 1;
+                state.pinFadeIns.push_back(state.engine.to(company, std::move(along)));
+            }
+        }
+        state.pinFadeIns.push_back(state.engine.to(placed.unlit.image, std::move(fade)));
     }
 }
 
@@ -152,6 +186,11 @@ void removeBoard(PlayState& state) {
         }
         pin.unlit.image->removeSelf();
         pin.lit.image->removeSelf();
+        for (const auto& company : {pin.halo, pin.symbol}) {
+            if (company) {
+                company->removeSelf();
+            }
+        }
     }
     state.pins.clear();
 }

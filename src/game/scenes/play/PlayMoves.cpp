@@ -40,6 +40,14 @@ bool isBeyondEdge(const PlayState& state, int index, int direction) {
     }
 }
 
+// The symbol keeps to its square wherever the square is put.
+void placeSymbol(TileView& view) {
+    if (view.symbol) {
+        view.symbol->x = view.square->x;
+        view.symbol->y = view.square->y;
+    }
+}
+
 void onSlideEnded(PlayState& state, std::size_t tile) {
     TileView& view = state.tileViews[tile];
     GameTile& record = state.grid.tiles[tile];
@@ -47,6 +55,8 @@ void onSlideEnded(PlayState& state, std::size_t tile) {
     record.tileStatus = GameTile::K_IDLE;
     view.gem->x = view.square->x;
     view.gem->y = view.square->y;
+    view.symbolSlide = {};
+    placeSymbol(view);
     if (!isOffBoard(state, record)) {
         return;
     }
@@ -74,6 +84,7 @@ void onSlideEnded(PlayState& state, std::size_t tile) {
                 view.square->y = cell.y;
                 break;
         }
+        placeSymbol(view);
         state.pendingTiles.push_back(tile);
     }
     const auto weak = state.weak_from_this();
@@ -103,6 +114,14 @@ void startSlide(PlayState& state, std::size_t tile) {
     slide.time = kSlideMs - frame;
     slide.x = target.x;
     slide.y = target.y;
+    if (view.symbol) {
+        placeSymbol(view);
+        engine::TransitionParams follow;
+        follow.time = slide.time;
+        follow.x = slide.x;
+        follow.y = slide.y;
+        view.symbolSlide = state.engine.to(view.symbol, std::move(follow));
+    }
     const auto weak = state.weak_from_this();
     const std::uint64_t generation = state.boardGeneration;
     slide.onComplete = [weak, generation, tile] {

@@ -36,6 +36,9 @@ struct TileView {
     engine::TransitionHandle slide;
     // The step of the gem's pulse under way; empty while the gem is not pulsing.
     engine::TransitionHandle runningTransition;
+    // The colour symbol above the gem, following the square; absent while symbols are off.
+    engine::ImagePtr symbol;
+    engine::TransitionHandle symbolSlide;
 };
 
 // A short bar that grows from a pin towards the lit tile it touches. orientation names the side
@@ -53,6 +56,10 @@ struct PinView {
     PinImage lit;
     // LEFT, RIGHT, UP, DOWN.
     std::array<LinkBar, 4> borderTileLinkList;
+    // The white band under both images.
+    engine::ImagePtr halo;
+    // The colour symbol above the bars; absent while symbols are off.
+    engine::ImagePtr symbol;
 };
 
 struct Cell {
@@ -71,6 +78,8 @@ struct PlayState : std::enable_shared_from_this<PlayState> {
 
     std::shared_ptr<GameLevel> level;
     std::string playMode;
+    // The player's "Symbols" setting, read when the board is built.
+    bool showsSymbols = false;
 
     Grid grid;
     std::vector<TileView> tileViews;

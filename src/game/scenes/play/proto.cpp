@@ -156,6 +156,7 @@ void proto::enter() {
     }
 
     s.isBoardActive = false;
+    s.showsSymbols = g.config.showsSymbols();
     PlayLayout::layoutGrid(s);
     PlayLayout::buildTiles(s);
     PlayLayout::buildPins(s);
@@ -227,6 +228,7 @@ void proto::didPressRefresh() {
     s.needsPinUpdate = false;
     s.isUpdatingPins = false;
     view().alpha = 1;
+    s.showsSymbols = g.config.showsSymbols();
     PlayLayout::layoutGrid(s);
     PlayLayout::buildTiles(s);
     PlayLayout::buildPins(s);

@@ -1,5 +1,8 @@
 #include "game/scenes/tutorial/TutorialPage.h"
 
+#include <algorithm>
+
+#include "game/board/ColorSymbols.h"
 #include "game/toolkit/FontUtils.h"
 
 namespace veltis::game {
@@ -167,14 +170,58 @@ engine::ImagePtr TutorialPage::addImage(const std::string& file, double width, d
     auto image = engine_.newImage(content_.get(), std::string(PICTURE_FOLDER) + file, width, height);
     image->x = x;
     image->y = y;
+    markWithSymbol(file, *image, std::nullopt);
     return image;
 }
 
 engine::ImagePtr TutorialPage::addTinted(const std::string& file, double width, double height, double x,
                                          double y, engine::Color tint) {
-    auto image = addImage(file, width, height, x, y);
+    auto image = engine_.newImage(content_.get(), std::string(PICTURE_FOLDER) + file, width, height);
+    image->x = x;
+    image->y = y;
     image->fill = tint;
+    markWithSymbol(file, *image, tint);
     return image;
+}
+
+std::optional<int> TutorialPage::boardColorOf(const std::string& file,
+                                              std::optional<engine::Color> tint) const {
+    const bool isTile = file.rfind("square-", 0) == 0;
+    const bool isPin = file.rfind("pin-", 0) == 0;
+    if (!isTile && !isPin) {
+        return std::nullopt;
+    }
+    if (file.find("-green.") != std::string::npos) {
+        return kGreenIndex;
+    }
+    if (file.find("-red.") != std::string::npos) {
+        return kRedIndex;
+    }
+    if (!tint) {
+        return std::nullopt;
+    }
+    // A white picture takes its colour from the tint: the first palette entry it matches.
+    for (int index = 1; index <= ColorUtils::kPaletteSize; ++index) {
+        if (toColor(game_.colors.RGBByIndex(index)) == *tint) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
+void TutorialPage::markWithSymbol(const std::string& file, const engine::Image& image,
+                                  std::optional<engine::Color> tint) {
+    if (!game_.config.showsSymbols()) {
+        return;
+    }
+    const auto color = boardColorOf(file, tint);
+    if (!color) {
+        return;
+    }
+    const bool isTile = file.rfind("square-", 0) == 0;
+    const double side = isTile ? std::min(image.width, image.height) * ColorSymbols::TILE_SHARE
+                               : image.width * ColorSymbols::PIN_SHARE;
+    ColorSymbols::newSymbol(engine_, content_.get(), game_.colors, *color, side, image.x, image.y);
 }
 
 engine::TextPtr TutorialPage::addText(const std::string& key, double size, engine::Color color, double x,

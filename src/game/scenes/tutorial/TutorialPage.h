@@ -30,6 +30,9 @@ class TutorialPage : public engine::Scene {
     static constexpr double PIN_SIZE = 16;
     // No text comes closer than this to the screen's sides.
     static constexpr double SIDE_MARGIN = 4;
+    // The palette entries the pictures' green and red stand for.
+    static constexpr int kGreenIndex = 7;
+    static constexpr int kRedIndex = 13;
 
     ~TutorialPage() override;
 
@@ -62,6 +65,9 @@ class TutorialPage : public engine::Scene {
     engine::TextPtr addText(const std::string& key, double size, engine::Color color, double x, double y,
                             double anchorX = 0.5);
     void keepOnScreen(engine::Text& text) const;
+    // The colour index a board picture of the pages shows (a tile "square-..." or a pin "pin-..."),
+    // by the colour its name gives or, for the white ones, by its tint; none for other pictures.
+    std::optional<int> boardColorOf(const std::string& file, std::optional<engine::Color> tint) const;
     engine::Color named(const char* colorName) const;
     static engine::Color literal(const char* hex);
 
@@ -79,6 +85,9 @@ class TutorialPage : public engine::Scene {
     void goToSuccessor();
     void stopEverything();
     void stopListening();
+    // With the "Symbols" setting on, the colour's symbol over a board picture just added.
+    void markWithSymbol(const std::string& file, const engine::Image& image,
+                        std::optional<engine::Color> tint);
 
     engine::Engine& engine_;
     Frame frame_;
