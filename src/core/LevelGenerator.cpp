@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/PinPictures.h"
+
 namespace veltis {
 
 namespace {
@@ -399,6 +401,11 @@ void LevelGenerator::startAttempt() {
     if (static_cast<int>(scrambleMoves.size()) < plan_.minMoves || start.isComplete()) {
         return;
     }
+    // Refused only once the attempt has drawn all it draws, so that every other level of a seed
+    // comes out as before.
+    if (!PinPictures::faultsOf(start).empty()) {
+        return;
+    }
     undo_.clear();
     for (auto it = scrambleMoves.rbegin(); it != scrambleMoves.rend(); ++it) {
         undo_.push_back(it->inverse());
@@ -494,6 +501,8 @@ GeneratedBoard generatePackLevel(int pack, int level, std::uint64_t seed, std::u
     LevelGenerator::Options options;
     options.nodeBudget = nodeBudget;
     options.maxAttempts = MAX_ATTEMPTS;
+    // Every shipped level is proven: an attempt whose search runs out is dropped, never kept.
+    options.provenOnly = true;
     LevelGenerator generator(planFor(pack, level), packLevelSeed(seed, pack, level), options, solver);
     while (!generator.resume(std::uint64_t{1} << 62)) {
     }

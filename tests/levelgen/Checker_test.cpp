@@ -71,6 +71,20 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"PinOutside",
                   [](LevelData& l, SolutionRecord&, ReferenceRecord&) { l.pinConfiguration[0].gridCol = 4; },
                   "lies outside the grid"},
+        FaultCase{"PinsOverlap",
+                  [](LevelData& l, SolutionRecord&, ReferenceRecord&) {
+                      // A RIGHT pin of (1, 1) stands mostly over (1, 2), where a CENTER pin stands.
+                      l.pinConfiguration[0].orientation = DirectionUtils::RIGHT;
+                      l.pinConfiguration[1].orientation = DirectionUtils::CENTER;
+                  },
+                  "the pictures of pins 1 and 2 overlap"},
+        FaultCase{"PinCutByTheScreen",
+                  [](LevelData& l, SolutionRecord&, ReferenceRecord&) {
+                      // Ten columns of 30 units: a LEFT pin of column 1 sticks out of a 320-unit screen.
+                      l.gridColumns = 10;
+                      l.pinConfiguration[0].orientation = DirectionUtils::LEFT;
+                  },
+                  "the picture of pin 1 is cut by the screen's edge"},
         FaultCase{"DuplicateCell",
                   [](LevelData& l, SolutionRecord&, ReferenceRecord&) {
                       l.startConfiguration[1] = {1, 1, 1};

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "core/PinPictures.h"
 #include "core/Solver.h"
 
 namespace veltis::levelgen {
@@ -145,6 +146,20 @@ std::vector<std::string> tutorialFaults(const LevelData& level, const Board& sta
     return faults;
 }
 
+// Every pin must read at a glance on the narrowest screen: no two pictures overlap and none is cut.
+std::vector<std::string> pinPictureFaults(const LevelData& level) {
+    std::set<std::pair<int, int>> occupied;
+    for (const TileData& tile : level.startConfiguration) {
+        occupied.insert({tile.row, tile.col});
+    }
+    std::vector<PinPictures::Place> places;
+    for (const PinData& pin : level.pinConfiguration) {
+        places.push_back({pin.gridRow, pin.gridCol, pin.orientation, pin.pinSize,
+                          occupied.count({pin.gridRow, pin.gridCol}) > 0});
+    }
+    return PinPictures::faultsOf(level.gridRows, level.gridColumns, places);
+}
+
 std::string span(int low, int high) {
     return low == high ? std::to_string(low) : std::to_string(low) + "-" + std::to_string(high);
 }
@@ -243,6 +258,9 @@ std::vector<std::string> levelFaults(const LevelData& level, const PackInfo& pac
     }
     if (!faults.empty()) {
         return faults;
+    }
+    for (const auto& fault : pinPictureFaults(level)) {
+        faults.push_back(fault);
     }
 
     std::vector<std::pair<int, int>> startCells;
