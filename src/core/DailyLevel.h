@@ -14,6 +14,8 @@ namespace veltis::DailyLevel {
 // Searched positions per attempt; counted, so every device makes the same level.
 inline constexpr std::uint64_t NODE_BUDGET = 400'000;
 inline constexpr int MAX_ATTEMPTS = 2000;
+// Searched positions per slice of work between frames: about a millisecond here.
+inline constexpr std::uint64_t SLICE_NODES = 2500;
 // Enough for the daily boards' searches; far smaller than the tools' table.
 inline constexpr int SOLVER_TABLE_BITS = 18;
 

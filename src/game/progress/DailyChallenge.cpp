@@ -204,14 +204,14 @@ void DailyChallenge::prepare() {
     generator_ = std::make_unique<LevelGenerator>(DailyLevel::planFor(day), DailyLevel::seedFor(day),
                                                   DailyLevel::generatorOptions(), *solver_);
     state_ = State::Working;
-    frameListener_ = engine_.addFrameListener([this](const engine::FrameEvent&) { step(); });
+    work_ = engine_.addIdleWork([this] { return step(); });
 }
 
-void DailyChallenge::step() {
+bool DailyChallenge::step() {
     if (!generator_) {
-        return;
+        return false;
     }
-    const bool done = generator_->resume(SLICE_NODES);
+    const bool done = generator_->resume(DailyLevel::SLICE_NODES);
     if (done) {
         if (const auto& made = generator_->result()) {
             auto level = std::make_shared<GameLevel>(DailyLevel::gameLevel(levelDay_, *made));
@@ -221,19 +221,21 @@ void DailyChallenge::step() {
         } else {
             state_ = State::Failed;
         }
-        // Nothing left to do each frame, so an idle loop may sleep again.
-        stopWork();
+        // The engine drops the work when this slice answers; nothing is left for it to call.
+        work_.reset();
+        generator_.reset();
         solver_.reset();
     }
     if (onProgress) {
         onProgress();
     }
+    return !done;
 }
 
 void DailyChallenge::stopWork() {
-    if (frameListener_) {
-        engine_.removeFrameListener(*frameListener_);
-        frameListener_.reset();
+    if (work_) {
+        engine_.removeIdleWork(*work_);
+        work_.reset();
     }
     generator_.reset();
 }
@@ -251,6 +253,19 @@ double DailyChallenge::progress() const {
 
 bool DailyChallenge::isDailyPack(const GamePack* pack) {
     return pack != nullptr && pack->packName == PACK_NAME;
+}
+
+void DailyChallenge::makeCurrent(GameNavigator& navigator, GameScoring& scoring) const {
+    const auto& level = pack_->levels.front();
+    const int moves = static_cast<int>(solution_.size());
+    scoring.addReferenceLevel(
+        {level->levelID.value_or(nullptr), moves, referenceTimeMs(moves), std::nullopt});
+    navigator.currentPack = pack_;
+    navigator.currentPackColor = navigator.currentPackColor.value_or(4);
+    navigator.currentLevel = level;
+    navigator.currentLevelIndex = 1;
+    navigator.playMode = "play";
+    navigator.isModeTutorial = false;
 }
 
 void DailyChallenge::recordWin(int moves, double elapsedMs, int stars) {

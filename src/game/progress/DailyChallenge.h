@@ -1,5 +1,5 @@
 #pragma once
-// The daily level: made on the device for the current UTC day, a slice per frame, and the
+// The daily level: made on the device for the current UTC day in slices between frames, and the
 // player's daily results with the streak of consecutive days solved, kept in "dailyresults".
 // The streak is saved, not recomputed from the clock, so a clock or time zone put back or forth
 // neither breaks it nor gives a second level for one day.
@@ -14,6 +14,8 @@
 #include "core/LevelGenerator.h"
 #include "core/Solver.h"
 #include "engine/Engine.h"
+#include "game/progress/GameNavigator.h"
+#include "game/progress/GameScoring.h"
 #include "game/progress/SavedFiles.h"
 
 namespace veltis::game {
@@ -53,8 +55,6 @@ class DailyChallenge {
   public:
     static constexpr const char* RESULTS_FILE = "dailyresults";
     static constexpr const char* PACK_NAME = "Daily";
-    // Searched positions per frame: a few milliseconds on a phone.
-    static constexpr std::uint64_t SLICE_NODES = 4000;
 
     enum class State { Idle, Working, Ready, Failed };
 
@@ -74,7 +74,7 @@ class DailyChallenge {
     State state() const { return state_; }
     // 0 to 1 while working; an estimate, the search's length is not known beforehand.
     double progress() const;
-    // Called after every slice and when the level is ready.
+    // Called after every slice, the last when the level is ready.
     std::function<void()> onProgress;
 
     // Ready only: a pack of one level, and that level's shortest solution.
@@ -82,12 +82,18 @@ class DailyChallenge {
     const std::vector<Move>& solution() const { return solution_; }
     std::int64_t levelDay() const { return levelDay_; }
     static bool isDailyPack(const GamePack* pack);
+    // Ready only: makes the level the navigator's current one, its reference the proven
+    // shortest solution (and a time for the third star).
+    void makeCurrent(GameNavigator& navigator, GameScoring& scoring) const;
+    // Within the moves and this time the daily level earns three stars.
+    static double referenceTimeMs(int moves) { return 15000.0 + 8000.0 * moves; }
 
     void recordWin(int moves, double elapsedMs, int stars);
     const DailyRecords& records();
 
   private:
-    void step();
+    // One slice; whether work is left.
+    bool step();
     void stopWork();
 
     engine::Engine& engine_;
@@ -99,7 +105,7 @@ class DailyChallenge {
     std::int64_t levelDay_ = 0;
     std::unique_ptr<Solver> solver_;
     std::unique_ptr<LevelGenerator> generator_;
-    std::optional<engine::ListenerId> frameListener_;
+    std::optional<engine::ListenerId> work_;
     std::shared_ptr<GamePack> pack_;
     std::vector<Move> solution_;
 };

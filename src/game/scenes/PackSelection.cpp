@@ -255,18 +255,8 @@ void PackSelection::didSelectDaily() {
         listeners_.unlockManually(*daily_.background);
         return;
     }
-    const auto& pack = daily.pack();
-    const auto& level = pack->levels.front();
-    const int moves = static_cast<int>(daily.solution().size());
-    game_.scoring.addReferenceLevel(
-        {level->levelID.value_or(nullptr), moves, 15000.0 + 8000.0 * moves, std::nullopt});
-    auto& navigator = game_.navigator;
-    navigator.currentPack = pack;
-    navigator.currentPackColor = navigator.currentPackColor.value_or(4);
-    navigator.currentLevel = level;
-    navigator.currentLevelIndex = 1;
-    navigator.playMode = "play";
-    navigator.isModeTutorial = false;
+    daily.makeCurrent(game_.navigator, game_.scoring);
+    const auto& level = daily.pack()->levels.front();
 
     engine::SceneParams params;
     params.data = {{"id", level->levelID.value_or(nullptr)}, {"level", 1}, {"mode", "play"}};

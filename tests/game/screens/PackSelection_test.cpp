@@ -171,3 +171,33 @@ TEST_F(PackSelectionTest, DailyRowShowsItsProgressThenTodaysStarsAndStreak) {
 
 }  // namespace
 }  // namespace veltis::game::testing
+
+namespace veltis::game::testing {
+namespace {
+
+// The row made yesterday's level before midnight: after it, a tap is refused and today's is made.
+TEST_F(PackSelectionTest, AtMidnightTheRowMakesTheNewDaysLevelBeforeItOpens) {
+    auto& daily = game().daily;
+    for (int i = 0; i < 2000 && daily.state() == DailyChallenge::State::Working; ++i) {
+        headless().advanceFrames(1);
+    }
+    ASSERT_EQ(daily.levelDay(), 20454);
+    headless().platform().setUtcNow(20455 * 86400 - 1);
+    headless().advance(1500);
+    const auto& row = screen()->dailyRow();
+    headless().tap(*row.background);
+    headless().advance(50);
+    EXPECT_EQ(scenes().currentSceneName(), PackSelection::NAME) << "yesterday's level does not open";
+    EXPECT_EQ(daily.levelDay(), 20455) << "today's level is under way";
+    for (int i = 0; i < 2000 && daily.state() == DailyChallenge::State::Working; ++i) {
+        headless().advanceFrames(1);
+    }
+    EXPECT_EQ(row.status->text(), "2026-01-02  STREAK 0");
+    headless().tap(*row.background);
+    headless().advance(600);
+    EXPECT_EQ(scenes().currentSceneName(), "proto");
+    EXPECT_EQ(*game().navigator.currentLevel->levelID, "daily-2026-01-02");
+}
+
+}  // namespace
+}  // namespace veltis::game::testing
