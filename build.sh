@@ -22,6 +22,8 @@ install_packages() {
     for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
+    # server/ needs npm; a Node.js installed some other way is kept as it is.
+    command -v npm >/dev/null 2>&1 || missing+=(nodejs npm)
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing Debian packages: ${missing[*]}"
     local apt=(env DEBIAN_FRONTEND=noninteractive apt-get)
@@ -57,7 +59,13 @@ case "${1:-}" in
         install_packages
         configure_and_build
         cd "$build_dir"
-        ctest --output-on-failure -j "$jobs" --timeout 600
+        ctest --output-on-failure -j "$jobs" --timeout 600 --label-exclude integration
+        # Then the cloud client against the real back-end of server/, one server for the suite.
+        ctest --output-on-failure --timeout 600 --label-regex integration
+        if [ -f integration-server/skipped ]; then
+            echo "NOTE: the integration suite ran without its real Parse Server:" >&2
+            cat integration-server/skipped >&2
+        fi
         ;;
     *)
         echo "usage: $0 run|test" >&2

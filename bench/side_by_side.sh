@@ -234,7 +234,7 @@ for ((round = 1; round <= rounds; round++)); do
     # Idle screens with the music switched off (all threads count), and with it on.
     for music in mute on; do
         veltis_screen "home" dummy $([ $music = mute ] && echo mute)
-        sleep 3
+        sleep 7  # the launch picture, the splash, home's entrance and its sounds are over
         idle "veltis.home.$music"
         memory "veltis.home.$music"
         stop_app
@@ -264,6 +264,9 @@ for ((round = 1; round <= rounds; round++)); do
         sleep 3
         idle "veltis.play$size.mute"
         memory "veltis.play$size.mute"
+        # The first sound of a run loads the mixer: a tap on restart plays one before timing.
+        click 320 892
+        sleep 1.5
         per_action "move.veltis.${size}x$size" "$count" 1 veltis_swipe
         stop_app
         start_peer "${size}x$size"
@@ -287,6 +290,8 @@ for ((round = 1; round <= rounds; round++)); do
     veltis_screen change dummy mute unlocked -- --play "Hard Pack" 81
     sleep 3
     idle veltis.change.mute
+    click 320 892
+    sleep 1.5
     per_action level_change.veltis "$moves" 1.5 veltis_level_arrow
     stop_app
     start_peer 10x10

@@ -142,6 +142,53 @@ GameLevel GameLevel::deserialize(const json& object) {
     return level;
 }
 
+json GameLevel::serialize() const {
+    json object = json::object();
+    if (levelID) {
+        object["levelID"] = *levelID;
+    }
+    if (gridRows) {
+        object["gridRows"] = *gridRows;
+    }
+    if (gridColumns) {
+        object["gridColumns"] = *gridColumns;
+    }
+    if (tileSize) {
+        object["tileSize"] = *tileSize;
+    }
+    if (isLocked) {
+        object["isLocked"] = *isLocked;
+    }
+    const auto tiles = [](const std::vector<TileData>& list) {
+        json out = json::array();
+        for (const TileData& t : list) {
+            out.push_back({{"row", t.row}, {"col", t.col}, {"colorIndex", t.colorIndex}});
+        }
+        return out;
+    };
+    if (startConfiguration) {
+        object["startConfiguration"] = tiles(*startConfiguration);
+    }
+    if (winConfiguration) {
+        object["winConfiguration"] = tiles(*winConfiguration);
+    }
+    if (pinConfiguration) {
+        json pins = json::array();
+        for (const GamePin& pin : *pinConfiguration) {
+            json element = {{"colorIndex", pin.colorIndex},
+                            {"gridRow", pin.gridRow},
+                            {"gridCol", pin.gridCol},
+                            {"orientation", pin.orientation}};
+            if (pin.pinSize) {
+                element["pinSize"] = *pin.pinSize;
+            }
+            pins.push_back(std::move(element));
+        }
+        object["pinConfiguration"] = std::move(pins);
+    }
+    return object;
+}
+
 std::vector<TileData> GameLevel::playLayout() const {
     if (startConfiguration && !startConfiguration->empty()) {
         return *startConfiguration;

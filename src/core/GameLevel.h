@@ -40,6 +40,8 @@ struct GameLevel {
     // dropped; a known key holding the wrong JSON type, or a tile or pin lacking one of its
     // numbers, stops the game with a message naming the key (the pack loader adds the file).
     static GameLevel deserialize(const nlohmann::json& object);
+    // The record as a pack file holds it: the fields that are present, under their keys.
+    nlohmann::json serialize() const;
 
     bool hasLevelID(const nlohmann::json& id) const { return levelID.has_value() && *levelID == id; }
 

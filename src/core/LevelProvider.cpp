@@ -2,6 +2,7 @@
 
 #include "core/FatalError.h"
 #include "core/JsonFile.h"
+#include "json/JsonText.h"
 
 namespace veltis::LevelProvider {
 
@@ -30,6 +31,8 @@ std::vector<std::shared_ptr<GameLevel>> levelMatchingPack(const std::string& fil
             levels.push_back(std::make_shared<GameLevel>(GameLevel::deserialize(parsed)));
         } catch (const FatalError& e) {
             stopGame(level + ": " + e.what());
+        } catch (const nlohmann::json::exception& e) {
+            stopGame(level + ": " + json::withoutExceptionTag(e.what()));
         }
         return false;
     };

@@ -24,6 +24,13 @@ Engine::Engine(Backend& backend, EngineConfig config)
     stage_->insert(sceneLayer_);
     input_.setRoots(stage_, sceneLayer_);
     scenes_ = std::make_unique<SceneManager>(sceneLayer_, transitions_);
+    focus_ = std::make_unique<FocusRing>(content_, [this]() -> GroupPtr {
+        const std::string& overlay = scenes_->overlayName();
+        const auto scene = scenes_->scene(overlay.empty() ? scenes_->currentSceneName() : overlay);
+        return scene ? scene->viewPtr() : nullptr;
+    });
+    stage_->insert(focus_->view());
+    input_.addScreenKeyListener([this](const KeyEvent& key) { return focus_->handleKey(key, nowMs_); });
     events_.push(SystemEvent{SystemEventType::ApplicationStart});
     backend_.start(content_);
 }
@@ -110,7 +117,11 @@ bool Engine::handleInput() {
     for (auto& event : events) {
         // An overlay opened by the previous event already guards the next one.
         input_.setModalView(scenes_->modalView());
+        input_.setLeavingViews(scenes_->leavingViews());
         if (auto* touch = std::get_if<TouchEvent>(&event)) {
+            if (touch->phase == TouchPhase::Began) {
+                focus_->onTouch();
+            }
             input_.dispatchTouch(*touch);
         } else if (auto* key = std::get_if<KeyEvent>(&event)) {
             if (!input_.dispatchKey(*key)) {
@@ -154,6 +165,7 @@ void Engine::frame(double nowMs) {
     wasIdle_ = !mayHaveChanged && !isInvalid_ && hasDrawn_;
     if (!wasIdle_) {
         isInvalid_ = false;
+        focus_->refresh();
         buildDrawList(*stage_, background_, next_);
         ++builds_;
         if (!hasDrawn_ || !(next_ == drawn_)) {

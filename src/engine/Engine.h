@@ -9,7 +9,7 @@
 //   3. due timers
 //   4. transitions, then the completions of those that ended
 //   5. frame listeners
-//   6. drawing, when the picture changed
+//   6. the focus ring follows its button; drawing, when the picture changed
 //   7. one slice of each piece of idle work
 // Frames come 30 times a second; frame n runs at n * 1000 / 30 ms of the system timer.
 // Timers and transitions started during a frame first act on the next one.
@@ -36,6 +36,7 @@
 #include "engine/display/Rect.h"
 #include "engine/display/ScrollView.h"
 #include "engine/display/Text.h"
+#include "engine/input/FocusRing.h"
 #include "engine/input/Input.h"
 #include "engine/io/Files.h"
 #include "engine/io/JsonStore.h"
@@ -121,6 +122,8 @@ class Engine {
     // --- scenes and input
     SceneManager& scenes() { return *scenes_; }
     Input& input() { return input_; }
+    // The keyboard and controller ring over the buttons screens register (asked first for keys).
+    FocusRing& focus() { return *focus_; }
     EventQueue& events() { return events_; }
 
     // --- files
@@ -184,6 +187,7 @@ class Engine {
     Input input_;
     EventQueue events_;
     std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<FocusRing> focus_;
     ListenerList<QuietFrameListener> frameListeners_;
     ListenerList<IdleSlice> idleWork_;
     Random random_;

@@ -7,6 +7,7 @@
 
 #include "core/FatalError.h"
 #include "engine/net/CurlHttp.h"
+#include "engine/sdl/SdlCommandLine.h"
 #include "engine/sdl/SdlRunner.h"
 #include "engine/services/LocalAnalytics.h"
 #include "engine/services/LocalGameService.h"
@@ -31,10 +32,26 @@ struct DesktopServices {
 
 int runApp(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
+    const std::vector<std::string> gameUsage = {game::LEVEL_LAUNCH_USAGE};
     std::optional<game::LevelLaunch> launch;
     if (auto error = game::takeLevelLaunch(args, launch)) {
         std::fprintf(stderr, "%s\n", error->c_str());
+        std::fputs(engine::sdl::usageText(argc > 0 ? argv[0] : "veltis", gameUsage).c_str(), stderr);
         return 2;
+    }
+    // "--scene NAME" starts on that screen after the start-up, for review and screenshots.
+    std::optional<std::string> firstScene;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--scene") {
+            if (i + 1 >= args.size()) {
+                std::fprintf(stderr, "--scene needs a scene name\n");
+                return 2;
+            }
+            firstScene = args[i + 1];
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                       args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+            break;
+        }
     }
     std::vector<char*> rest;
     for (auto& a : args)
@@ -46,6 +63,7 @@ int runApp(int argc, char** argv) {
     std::unique_ptr<game::StartUp> startUp;
 
     engine::sdl::RunSetup run;
+    run.extraUsage = gameUsage;
     run.services = [&](const engine::Directories& dirs) {
         engine::sdl::ServiceSet set;
         engine::Files files(dirs);
@@ -95,6 +113,11 @@ int runApp(int argc, char** argv) {
                     }
                 });
                 first = game::PLAY_SCENE;
+            } else if (firstScene) {
+                if (!e.scenes().isRegistered(*firstScene)) {
+                    stopGame("--scene: no scene is named \"" + *firstScene + "\"");
+                }
+                first = *firstScene;
             }
             startUp->run(first);
         } catch (const FatalError& error) {

@@ -1,54 +1,130 @@
 #include "game/GameSettings.h"
 
+#include <optional>
+
 #include "core/FatalError.h"
+#include "engine/services/UrlOrigin.h"
 
 namespace veltis::game {
 namespace {
 
 using nlohmann::json;
 
-// Objects merge member by member; anything else replaces the shipped value, but only when it
-// has the shipped value's JSON type, so a typo in the override cannot break the game.
-void mergeOverride(json& shipped, const json& override, const std::string& path, const DiagnosticLog& log) {
+// The first fault of a settings table, phrased to follow the file's name (": member ... is
+// missing"); empty when the table holds every setting in its form.
+class Reader {
+  public:
+    explicit Reader(const json& table) : table_(table) {}
+
+    const std::string& fault() const { return fault_; }
+
+    std::string text(const std::string& path) {
+        const json* value = member(path);
+        if (value && !value->is_string()) {
+            fail(": member \"" + path + "\" is not a text");
+        }
+        return value && value->is_string() ? value->get<std::string>() : std::string();
+    }
+
+    std::vector<std::string> identifiers(const std::string& path, std::size_t count) {
+        std::vector<std::string> ids;
+        const json* list = member(path);
+        if (!list) {
+            return ids;
+        }
+        if (!list->is_array()) {
+            fail(": member \"" + path + "\" is not a list");
+            return ids;
+        }
+        for (const auto& id : *list) {
+            if (!id.is_string()) {
+                fail(": member \"" + path + "\" holds a value that is not a text");
+                return ids;
+            }
+            ids.push_back(id.get<std::string>());
+        }
+        if (ids.size() != count) {
+            fail(": member \"" + path + "\" lists " + std::to_string(ids.size()) +
+                 " identifiers; the achievement table needs " + std::to_string(count));
+        }
+        return ids;
+    }
+
+  private:
+    const json* member(const std::string& path) {
+        const json* at = &table_;
+        std::string::size_type start = 0;
+        while (true) {
+            const auto dot = path.find('.', start);
+            const std::string key = path.substr(start, dot - start);
+            if (!at->is_object() || !at->contains(key)) {
+                fail(": member \"" + path + "\" is missing");
+                return nullptr;
+            }
+            at = &(*at)[key];
+            if (dot == std::string::npos)
+                return at;
+            start = dot + 1;
+        }
+    }
+
+    void fail(const std::string& fault) {
+        if (fault_.empty()) {
+            fault_ = fault;
+        }
+    }
+
+    const json& table_;
+    std::string fault_;
+};
+
+GameSettings read(Reader& reader) {
+    GameSettings settings;
+    settings.leaderboardId = reader.text("gameService.leaderboardId");
+    settings.connectivityProbeUrl = reader.text("connectivityProbeUrl");
+    settings.analyticsKey = reader.text("analyticsKey");
+    settings.parseBaseUrl = reader.text("parse.baseUrl");
+    settings.parseApplicationId = reader.text("parse.applicationId");
+    settings.parseRestKey = reader.text("parse.restKey");
+    settings.storeLinkVeltis = reader.text("storeLinks.veltis");
+    settings.storeLinkQuillet = reader.text("storeLinks.quillet");
+    settings.achievementIds = reader.identifiers("gameService.achievementIds", ACHIEVEMENT_ID_COUNT);
+    return settings;
+}
+
+std::string faultOf(const json& table) {
+    Reader reader(table);
+    read(reader);
+    return reader.fault();
+}
+
+std::string overrideNamed() {
+    return std::string("Settings override \"") + SETTINGS_OVERRIDE + "\": ";
+}
+
+// Objects merge member by member; anything else replaces the shipped value only when the
+// result still passes the shipped file's rules, so a typo in the override cannot break the game.
+void mergeOverride(json& merged, json& at, const json& override, const std::string& path,
+                   const DiagnosticLog& log) {
     for (const auto& [key, value] : override.items()) {
         const std::string where = path.empty() ? key : path + "." + key;
-        auto it = shipped.find(key);
-        if (it == shipped.end()) {
-            log("settings: unknown member \"" + where + "\" is ignored");
+        auto it = at.find(key);
+        if (it == at.end()) {
+            log(overrideNamed() + "unknown member \"" + where + "\" is ignored");
         } else if (it->is_object() && value.is_object()) {
-            mergeOverride(*it, value, where, log);
+            mergeOverride(merged, *it, value, where, log);
         } else if (it->type() != value.type()) {
-            log("settings: member \"" + where + "\" has the wrong type and is ignored");
+            log(overrideNamed() + "member \"" + where + "\" has the wrong type and is ignored");
         } else {
+            json shipped = std::move(*it);
             *it = value;
+            if (const std::string fault = faultOf(merged); !fault.empty()) {
+                log(overrideNamed() + "member \"" + where +
+                    "\" breaks the shipped file's rules and is ignored (" + fault.substr(2) + ")");
+                *it = std::move(shipped);
+            }
         }
     }
-}
-
-const json& member(const json& table, const std::string& path) {
-    const json* at = &table;
-    std::string::size_type start = 0;
-    while (true) {
-        const auto dot = path.find('.', start);
-        const std::string key = path.substr(start, dot - start);
-        if (!at->is_object() || !at->contains(key)) {
-            stopGame(std::string("Settings file \"") + SETTINGS_RESOURCE + "\": member \"" + path +
-                     "\" is missing");
-        }
-        at = &(*at)[key];
-        if (dot == std::string::npos)
-            return *at;
-        start = dot + 1;
-    }
-}
-
-std::string text(const json& table, const std::string& path) {
-    const json& value = member(table, path);
-    if (!value.is_string()) {
-        stopGame(std::string("Settings file \"") + SETTINGS_RESOURCE + "\": member \"" + path +
-                 "\" is not a text");
-    }
-    return value.get<std::string>();
 }
 
 }  // namespace
@@ -59,40 +135,34 @@ GameSettings loadGameSettings(const engine::JsonStore& store, const DiagnosticLo
         stopGame(std::string("Settings file \"") + SETTINGS_RESOURCE +
                  "\" is missing or is not a JSON object");
     }
-    if (auto override = store.loadTable(SETTINGS_OVERRIDE)) {
-        if (override->is_object()) {
-            mergeOverride(*shipped, *override, "", log);
+    if (const std::string fault = faultOf(*shipped); !fault.empty()) {
+        stopGame(std::string("Settings file \"") + SETTINGS_RESOURCE + "\"" + fault);
+    }
+    std::string baseUrlSource = SETTINGS_RESOURCE;
+    const auto override = store.load(SETTINGS_OVERRIDE);
+    if (override.status == engine::JsonStore::Status::Unreadable) {
+        log(overrideNamed() + "ignored because " + override.fault);
+    } else if (override.status == engine::JsonStore::Status::Read) {
+        if (override.table.is_object()) {
+            const std::string shippedBaseUrl = (*shipped)["parse"].value("baseUrl", std::string());
+            mergeOverride(*shipped, *shipped, override.table, "", log);
+            if ((*shipped)["parse"].value("baseUrl", std::string()) != shippedBaseUrl) {
+                baseUrlSource = SETTINGS_OVERRIDE;
+            }
         } else {
-            log("settings: the override file is not a JSON object and is ignored");
+            log(overrideNamed() + "not a JSON object, ignored");
         }
     }
-
-    GameSettings settings;
-    settings.leaderboardId = text(*shipped, "gameService.leaderboardId");
-    settings.connectivityProbeUrl = text(*shipped, "connectivityProbeUrl");
-    settings.analyticsKey = text(*shipped, "analyticsKey");
-    settings.parseBaseUrl = text(*shipped, "parse.baseUrl");
-    settings.parseApplicationId = text(*shipped, "parse.applicationId");
-    settings.parseRestKey = text(*shipped, "parse.restKey");
-    settings.storeLinkVeltis = text(*shipped, "storeLinks.veltis");
-    settings.storeLinkQuillet = text(*shipped, "storeLinks.quillet");
-    const json& ids = member(*shipped, "gameService.achievementIds");
-    if (!ids.is_array()) {
-        stopGame(std::string("Settings file \"") + SETTINGS_RESOURCE +
-                 "\": member \"gameService.achievementIds\" is not a list");
-    }
-    for (const auto& id : ids) {
-        if (!id.is_string()) {
-            stopGame(std::string("Settings file \"") + SETTINGS_RESOURCE +
-                     "\": member \"gameService.achievementIds\" holds a value that is not a text");
-        }
-        settings.achievementIds.push_back(id.get<std::string>());
-    }
-    if (settings.achievementIds.size() != ACHIEVEMENT_ID_COUNT) {
-        stopGame(std::string("Settings file \"") + SETTINGS_RESOURCE +
-                 "\": member \"gameService.achievementIds\" lists " +
-                 std::to_string(settings.achievementIds.size()) +
-                 " identifiers; the achievement table needs " + std::to_string(ACHIEVEMENT_ID_COUNT));
+    Reader reader(*shipped);
+    GameSettings settings = read(reader);
+    // The keys go with every read: in clear only to this machine.
+    if (const auto origin = engine::originOf(settings.parseBaseUrl);
+        origin && origin->scheme == "http" && !origin->isLoopback()) {
+        log("settings: member \"parse.baseUrl\" of \"" + baseUrlSource + "\" is refused: \"" +
+            settings.parseBaseUrl +
+            "\" is plain http to another machine and would carry the back-end's keys in clear; use https "
+            "(plain http only for 127.0.0.1 or localhost). The cloud sync is off.");
+        settings.parseBaseUrl.clear();
     }
     return settings;
 }

@@ -10,6 +10,10 @@
 
 namespace veltis::game {
 
+// The switch's line in the program's usage.
+inline constexpr const char* LEVEL_LAUNCH_USAGE =
+    "  --play PACK LEVEL      start on level LEVEL (1, 2, ...) of the pack named PACK";
+
 struct LevelLaunch {
     std::string packName;
     int levelIndex = 1;  // 1-based

@@ -1,5 +1,7 @@
 #include "game/StartUp.h"
 
+#include <cmath>
+
 #include "game/toolkit/device.h"
 
 namespace veltis::game {
@@ -12,7 +14,15 @@ StartUp::~StartUp() {
 }
 
 std::string StartUp::launchPictureFor(const engine::DeviceInfo& device) {
-    return device::isAndroidPhone(device) ? "assets/splash/splashi5.png" : "assets/splash/splashipadr.png";
+    if (device::isAndroidPhone(device)) {
+        return "assets/splash/splashi5.png";
+    }
+    // A 2:3 content area (the desktop window) has a picture of its own size: no scaling.
+    const engine::ContentSize content = engine::contentSizeForPixels(device.pixelWidth, device.pixelHeight);
+    if (std::abs(content.width * 3 - content.height * 2) < 1e-6) {
+        return "assets/splash/splashi4.png";
+    }
+    return "assets/splash/splashipadr.png";
 }
 
 void StartUp::run(std::string firstScene) {
@@ -65,7 +75,7 @@ void StartUp::onSystemEvent(const engine::SystemEvent& event) {
             game_.parse.syncDatafromParseServer();
             break;
         case engine::SystemEventType::ApplicationSuspend:
-            if (game_.config.gameConfig.inNotifOn.value_or(false)) {
+            if (game_.config.gameConfig.isReminderOn()) {
                 game_.notifications.fireNotificationsIfNecessary();
             }
             break;

@@ -30,7 +30,8 @@ class StartUp {
     // unlock record (which may need the packs) is checked just after the first frame.
     void run(std::string firstScene = FIRST_SCENE);
 
-    // The launch picture for this device, on the stage above every scene until the first scene.
+    // The launch picture for this device, on the stage above every scene until the first scene:
+    // the tall one on phones, one the size of a 2:3 content area, else the 3:4 one.
     static std::string launchPictureFor(const engine::DeviceInfo& device);
 
   private:

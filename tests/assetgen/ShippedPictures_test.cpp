@@ -95,6 +95,7 @@ const Expected kPictures[] = {
     {"tutorial/arrow-up-left.png", 45, 45},
     {"tutorial/arrow-down-left.png", 45, 45},
     {"splash/splashi5.png", 320, 568},
+    {"splash/splashi4.png", 320, 480},
     {"splash/splashipadr.png", 360, 480},
     {"ui/menus/mask-border.png", 160, 60},
     {"ui/menus/quillet.png", 151, 51},

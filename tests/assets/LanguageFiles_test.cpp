@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 namespace veltis::test {
@@ -142,16 +144,44 @@ TEST(LanguageFiles, EnglishSplashLeavesTheThirdLineToTheAuthor) {
     }
 }
 
+// The first tutorial instructions keep their keys (the play scene looks them up by these
+// sentences) but name the tile the hand points at: the red one.
+struct InstructionCase {
+    const char* key;
+    const char* en;
+    const char* fr;
+};
+const InstructionCase kRedTileInstructions[] = {
+    {"Move the white tile down", "Move the red tile down", "Glissez la tuile rouge vers le bas"},
+    {"Push the white tile up", "Push the red tile up", "Poussez la tuile rouge vers le haut"},
+    {"Move the white tile to the left", "Move the red tile to the left", "Glissez la tuile rouge à gauche"},
+    {"Move the white tile to the right", "Move the red tile to the right", "Glissez la tuile rouge à droite"},
+};
+
+bool isRedTileInstruction(const std::string& key) {
+    return std::any_of(std::begin(kRedTileInstructions), std::end(kRedTileInstructions),
+                       [&](const InstructionCase& c) { return key == c.key; });
+}
+
 TEST(LanguageFiles, EnglishPhraseKeysReadAsThemselves) {
     // Upper-case phrases, sentences and pack names are keys that are also their English text.
     std::size_t phrases = 0;
     for (const auto& [key, text] : texts("en")) {
-        if (key[0] >= 'A' && key[0] <= 'Z') {
+        if (key[0] >= 'A' && key[0] <= 'Z' && !isRedTileInstruction(key)) {
             ++phrases;
             EXPECT_EQ(text, key);
         }
     }
     EXPECT_GE(phrases, 20u);
+}
+
+TEST(LanguageFiles, TutorialInstructionsNameTheRedTileInBothLanguages) {
+    const auto en = texts("en");
+    const auto fr = texts("fr");
+    for (const auto& c : kRedTileInstructions) {
+        EXPECT_EQ(en.at(c.key), c.en) << c.key;
+        EXPECT_EQ(fr.at(c.key), c.fr) << c.key;
+    }
 }
 
 TEST(LanguageFiles, FrenchIsTranslated) {

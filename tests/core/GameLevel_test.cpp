@@ -110,5 +110,20 @@ TEST(GameLevel, TilesInCellOrder) {
     EXPECT_TRUE(GameLevel::tilesInCellOrder(layout, 0, 0).empty());
 }
 
+TEST(GameLevel, SerializeGivesBackTheRecordItWasReadFrom) {
+    const json records[] = {
+        json::object(),
+        json::parse(R"({"levelID": "b7", "gridRows": 3, "gridColumns": 4, "tileSize": 40.5, "isLocked": false,
+            "startConfiguration": [{"row": 1, "col": 2, "colorIndex": 13}],
+            "winConfiguration": [{"row": 2, "col": 2, "colorIndex": 13}, {"row": 3, "col": 1, "colorIndex": 5}],
+            "pinConfiguration": [{"colorIndex": 13, "gridRow": 1, "gridCol": 1, "orientation": 2, "pinSize": "large"},
+                                 {"colorIndex": 5, "gridRow": 3, "gridCol": 4, "orientation": 0}]})"),
+        json::parse(R"({"levelID": 12, "winConfiguration": [], "pinConfiguration": []})"),
+    };
+    for (const json& record : records) {
+        EXPECT_EQ(GameLevel::deserialize(record).serialize(), record) << record.dump();
+    }
+}
+
 }  // namespace
 }  // namespace veltis

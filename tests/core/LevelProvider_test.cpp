@@ -157,6 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
             "empty_file.txt",
             "Pack file \"empty_file.txt\" is not valid JSON: parse error at line 1, column 1: syntax error "
             "while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        BrokenCase{"number_overflow.txt",
+                   "Pack file \"number_overflow.txt\" is not valid JSON: number overflow parsing '1e400'"},
+        BrokenCase{"deeply_nested.txt", "Pack file \"deeply_nested.txt\" nests deeper than 64 levels"},
         BrokenCase{"not_array.txt", "Pack file \"not_array.txt\" does not hold an array of levels"},
         BrokenCase{"element_not_object.txt",
                    "Pack file \"element_not_object.txt\": level 2 is not an object"},

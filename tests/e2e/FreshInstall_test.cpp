@@ -360,13 +360,17 @@ TEST_F(FreshInstall, PlaysStartUpTutorialAndPacksThenASecondStartKeepsTheRecords
     second.tapImage(SelectionFooter::ARROW_FILE, 1500);
     second.tapImage(SelectionFooter::ARROW_FILE, 1500);
     ASSERT_EQ(second.current(), "GameHome");
+    ASSERT_EQ(second.h.alerts().shown().size(), 1u) << "a declined rating is asked again";
+    EXPECT_EQ(second.h.alerts().shown()[0].title, second.game->texts.getText("rating-title"));
+    // The open box takes the back key: it dismisses the rating prompt and asks nothing more.
     second.h.pressKey("back");
     second.h.advanceFrames(2);
-    ASSERT_EQ(second.h.alerts().shown().size(), 2u) << "a declined rating is asked again";
-    EXPECT_EQ(second.h.alerts().shown()[0].title, second.game->texts.getText("rating-title"));
-    EXPECT_EQ(second.h.alerts().shown()[1].title, second.game->texts.getText("exit-a1"));
-    second.h.alerts().answer(0);  // the rating prompt, dismissed
+    EXPECT_EQ(second.h.alerts().openCount(), 0u);
+    ASSERT_EQ(second.h.alerts().shown().size(), 1u);
+    second.h.pressKey("back");
     second.h.advanceFrames(2);
+    ASSERT_EQ(second.h.alerts().shown().size(), 2u);
+    EXPECT_EQ(second.h.alerts().shown()[1].title, second.game->texts.getText("exit-a1"));
     EXPECT_FALSE(second.h.engine().isExitRequested());
     second.h.alerts().answer(1);
     second.h.advanceFrames(2);

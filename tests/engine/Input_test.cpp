@@ -48,23 +48,133 @@ TEST_F(InputTest, TapGoesTopmostFirstAndDownUntilHandled) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(InputTest, HiddenObjectsGetNoTapsButTransparentOnesDo) {
+// How an object and the group it sits in are shown.
+struct Look {
+    bool isVisible = true;
+    double alpha = 1;
+    bool isHitTestable = false;
+};
+
+struct SightCase {
+    const char* name;
+    Look group, object;
+    bool isTapped;
+};
+
+class TapsBySight : public InputTest, public testing::WithParamInterface<SightCase> {};
+
+TEST_P(TapsBySight, OnlyWhatIsSeenOrMarkedHitTestableGetsTapsAndTouches) {
+    const auto& c = GetParam();
+    const auto apply = [](DisplayObject& o, const Look& look) {
+        o.isVisible = look.isVisible;
+        o.alpha = look.alpha;
+        o.isHitTestable = look.isHitTestable;
+    };
     auto bottom = button(&e.stage(), "bottom", 100, 100, true);
-    auto hidden = button(&e.stage(), "hidden", 100, 100, true);
-    hidden->isVisible = false;
     auto group = e.newGroup(&e.stage());
-    auto inHidden = button(group.get(), "inHidden", 100, 100, true);
-    group->isVisible = false;
+    auto target = button(group.get(), "target", 100, 100, true);
+    int touches = 0;
+    target->addTouchListener([&](const TouchEvent&) {
+        ++touches;
+        return false;
+    });
+    apply(*group, c.group);
+    apply(*target, c.object);
     h.tapAt(100, 100);
     h.advance(0);
-    EXPECT_EQ(log, std::vector<std::string>{"bottom"});
+    EXPECT_EQ(log, std::vector<std::string>{c.isTapped ? "target" : "bottom"});
+    EXPECT_EQ(touches, c.isTapped ? 1 : 0);
+}
 
-    log.clear();
-    auto clear = button(&e.stage(), "clear", 100, 100, true);
-    clear->alpha = 0;
-    h.tapAt(110, 110);
+INSTANTIATE_TEST_SUITE_P(
+    Table, TapsBySight,
+    testing::Values(SightCase{"Shown", {}, {}, true}, SightCase{"Hidden", {}, {false, 1, false}, false},
+                    SightCase{"Transparent", {}, {true, 0, false}, false},
+                    SightCase{"InHiddenGroup", {false, 1, false}, {}, false},
+                    SightCase{"InTransparentGroup", {true, 0, false}, {}, false},
+                    SightCase{"TransparentTapArea", {}, {true, 0, true}, true},
+                    SightCase{"HiddenTapArea", {}, {false, 1, true}, true},
+                    SightCase{"TapAreaInTransparentGroup", {true, 0, false}, {true, 0, true}, false},
+                    SightCase{"TapAreaInHitTestableGroup", {true, 0, true}, {true, 0, true}, true},
+                    SightCase{"FaintButSeen", {true, 0.05, false}, {true, 0.1, false}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputTest, TapListenerThatFadesTheOneBeneathKeepsTheTapFromIt) {
+    auto bottom = button(&e.stage(), "bottom", 100, 100, true);
+    auto top = e.newRect(&e.stage(), 100, 100, 40, 40);
+    top->addTapListener([&](const TapEvent&) {
+        bottom->alpha = 0;
+        return false;
+    });
+    h.tapAt(100, 100);
+    h.advance(0);
+    EXPECT_TRUE(log.empty());
+}
+
+class SceneChangeInput : public InputTest {
+  protected:
+    SceneChangeInput() {
+        for (const char* name : {"list", "next", "panel"}) {
+            e.scenes().registerScene(name, [] { return std::make_shared<PlainScene>(); });
+        }
+        e.scenes().gotoScene("list");
+        h.advance(0);
+    }
+    Group& viewOf(const std::string& name) { return e.scenes().scene(name)->view(); }
+    void fadeTo(const std::string& name) {
+        SceneOptions fade;
+        fade.effect = SceneEffect::Fade;
+        fade.time = 400;
+        e.scenes().gotoScene(name, fade);
+    }
+};
+
+TEST_F(SceneChangeInput, TheLeavingSceneGetsNoTapsWhileTheChangeRuns) {
+    button(&viewOf("list"), "row", 100, 100, true);
+    button(&viewOf("list"), "other row", 100, 200, true);
+    fadeTo("next");
+    button(&viewOf("next"), "next arrow", 100, 100, true);
+    // First half: the list fades out, the next scene is still fully transparent.
+    h.advance(60);
+    h.tapAt(100, 200);
+    h.tapAt(100, 100);
+    h.advance(60);
+    EXPECT_TRUE(log.empty());
+    // Second half: the next scene fades in and takes taps; the list is gone.
+    h.advance(150);
+    ASSERT_TRUE(e.scenes().isChangingScene());
+    h.tapAt(100, 200);
+    h.tapAt(100, 100);
     h.advance(40);
-    EXPECT_EQ(log, std::vector<std::string>{"clear"});
+    EXPECT_EQ(log, std::vector<std::string>{"next arrow"});
+}
+
+TEST_F(SceneChangeInput, AClosingOverlayGetsNoTapsWhileItFades) {
+    button(&viewOf("list"), "beneath", 100, 100, true);
+    e.scenes().showOverlay("panel");
+    button(&viewOf("panel"), "panel button", 100, 100, true);
+    h.advance(40);
+    e.scenes().hideOverlay(SceneEffect::Fade, 400);
+    h.advance(100);
+    h.tapAt(100, 100);
+    h.advance(40);
+    EXPECT_EQ(log, std::vector<std::string>{"beneath"});
+}
+
+TEST_F(SceneChangeInput, ATouchTakenInTheLeavingSceneEndsCancelled) {
+    std::vector<std::string> seen;
+    auto tile = e.newRect(&viewOf("list"), 100, 100, 40, 40);
+    tile->addTouchListener([&](const TouchEvent& t) {
+        seen.push_back(touchPhaseName(t.phase));
+        return true;
+    });
+    h.touch(TouchPhase::Began, 100, 100);
+    h.advance(40);
+    fadeTo("next");
+    h.touch(TouchPhase::Moved, 120, 100);
+    h.touch(TouchPhase::Ended, 120, 100);
+    h.advance(40);
+    EXPECT_EQ(seen, (std::vector<std::string>{"began", "cancelled"}));
 }
 
 TEST_F(InputTest, TapHitsRotatedShapeNotItsBox) {
@@ -157,12 +267,72 @@ TEST_F(InputTest, KeysAskListenersInOrderUntilHandled) {
         asked.push_back("second " + k.keyName);
         return false;
     });
-    h.key("back", KeyPhase::Up);
+    h.key("back", KeyPhase::Down);
     h.key("volumeUp", KeyPhase::Down);
     h.advance(0);
     EXPECT_EQ(asked, (std::vector<std::string>{"first back", "first volumeUp", "second volumeUp"}));
     ASSERT_EQ(h.platform().unhandledKeys().size(), 1u);
     EXPECT_EQ(h.platform().unhandledKeys()[0].keyName, "volumeUp");
+}
+
+// Who hears a key's release, by who took its press.
+struct ReleaseCase {
+    const char* name;
+    bool isPressSent;
+    bool firstTakesPress;
+    bool secondTakesPress;
+    std::vector<std::string> heardRelease;
+    bool isReleaseLeftToPlatform;
+};
+
+class KeyReleases : public InputTest, public testing::WithParamInterface<ReleaseCase> {};
+
+TEST_P(KeyReleases, AReleaseGoesWhereItsPressWent) {
+    const auto& c = GetParam();
+    std::vector<std::string> heard;
+    const auto listener = [&](const std::string& tag, bool takesPress) {
+        return [&heard, tag, takesPress](const KeyEvent& k) {
+            if (k.phase == KeyPhase::Up) {
+                heard.push_back(tag);
+                return false;
+            }
+            return takesPress;
+        };
+    };
+    e.input().addKeyListener(listener("first", c.firstTakesPress));
+    e.input().addKeyListener(listener("second", c.secondTakesPress));
+    if (c.isPressSent) {
+        h.key("back", KeyPhase::Down);
+        h.advance(0);
+    }
+    const std::size_t unhandledBefore = h.platform().unhandledKeys().size();
+    h.key("back", KeyPhase::Up);
+    h.advance(40);
+    EXPECT_EQ(heard, c.heardRelease);
+    EXPECT_EQ(h.platform().unhandledKeys().size() - unhandledBefore, c.isReleaseLeftToPlatform ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeyReleases,
+    testing::Values(
+        ReleaseCase{"PressUnusedReleaseAsksEveryone", true, false, false, {"first", "second"}, true},
+        ReleaseCase{"PressTakenByFirst", true, true, false, {"first"}, false},
+        ReleaseCase{"PressTakenBySecond", true, false, true, {"second"}, false},
+        ReleaseCase{"ReleaseWithoutPressIsDropped", false, false, false, {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputTest, EachPressOfAKeyIsPairedWithItsOwnRelease) {
+    int releases = 0;
+    e.input().addKeyListener([&](const KeyEvent& k) {
+        releases += k.phase == KeyPhase::Up;
+        return false;
+    });
+    h.pressKey("back");
+    h.pressKey("back");
+    h.advance(0);
+    h.key("back", KeyPhase::Up);  // a third release with no press of its own
+    h.advance(40);
+    EXPECT_EQ(releases, 2);
 }
 
 TEST_F(InputTest, SystemEventsStartFirstThenAsSent) {

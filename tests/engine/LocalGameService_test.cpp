@@ -107,7 +107,7 @@ TEST_F(LocalGameServiceTest, AnswersComeLaterAndAnUnlockIsAnsweredWithItsIdentif
     EXPECT_EQ(*answer, std::nullopt);
 }
 
-TEST_F(LocalGameServiceTest, NothingIsAnsweredBeforeASignInAndAFailingSignInStaysOut) {
+TEST_F(LocalGameServiceTest, OnlyScoresAreTakenBeforeASignInAndAFailingSignInStaysOut) {
     for (bool isSignInFailing : {false, true}) {
         auto s = make("en", isSignInFailing);
         if (isSignInFailing) {
@@ -124,11 +124,26 @@ TEST_F(LocalGameServiceTest, NothingIsAnsweredBeforeASignInAndAFailingSignInStay
         s->loadAchievementDescriptions([&](auto list) { loadedNothing = !list.has_value(); });
         s->deliver();
         EXPECT_EQ(*unlock, std::nullopt);
-        EXPECT_EQ(scoreError, true);
+        EXPECT_EQ(scoreError, false);
         EXPECT_TRUE(loadedNothing);
-        EXPECT_TRUE(s->scoresIn(LeaderboardScope::AllTime).empty());
+        EXPECT_FALSE(s->scoresIn(LeaderboardScope::AllTime).empty());
         EXPECT_FALSE(s->isUnlocked("ACH-1"));
     }
+}
+
+TEST_F(LocalGameServiceTest, AScoreSentBeforeTheFirstSignInIsShownOnceSignedIn) {
+    service->attach(h.engine());
+    service->submitScore("LDB", 4321, {});
+    service->deliver();
+    signIn(*service);
+    service->showLeaderboards(LeaderboardScope::Week);
+    h.advanceFrames(1);
+    EXPECT_TRUE(service->isViewOpen());
+    EXPECT_FALSE(h.findShownText("No score yet"));
+
+    auto again = make();
+    ASSERT_EQ(again->scoresIn(LeaderboardScope::Week).size(), 1u);
+    EXPECT_EQ(again->scoresIn(LeaderboardScope::Week)[0].value, 4321);
 }
 
 TEST_F(LocalGameServiceTest, DescriptionsComeInTheResourcesOrderInTheLanguage) {

@@ -116,4 +116,34 @@ TEST_F(LocalNotificationsTest, ADamagedStoreStartsEmpty) {
     }
 }
 
+TEST_F(LocalNotificationsTest, ADamagedStoreIsSetAsideNotOverwritten) {
+    Files files(directories);
+    const std::string deepCustom = R"({"scheduled":[{"id":1,"utcSeconds":1800000100,"custom":)" +
+                                   std::string(100000, '[') + std::string(100000, ']') + "}]}";
+    for (const std::string& bad : {std::string("not json"), std::string("[]"), deepCustom,
+                                   std::string(R"({"scheduled":[{"id":-1,"utcSeconds":5},{"id":2}]})")}) {
+        ASSERT_TRUE(files.writeText("localnotifications", BaseDir::Documents, bad));
+        testing::internal::CaptureStderr();
+        auto n = make();
+        n->schedule(reminder(T0 + 10, "a"));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(files.readText("localnotifications-unreadable-1", BaseDir::Documents), bad);
+        EXPECT_NE(log.find("\"localnotifications\" was set aside"), std::string::npos) << log;
+        ASSERT_TRUE(files.removeFile("localnotifications-unreadable-1", BaseDir::Documents));
+    }
+}
+
+TEST_F(LocalNotificationsTest, ReadableRemindersOfAPartlyDamagedStoreAreKept) {
+    Files files(directories);
+    const std::string partly =
+        R"({"scheduled":[{"id":4,"utcSeconds":1800000100,"alert":"kept"},{"id":"x"}]})";
+    ASSERT_TRUE(files.writeText("localnotifications", BaseDir::Documents, partly));
+    testing::internal::CaptureStderr();
+    auto n = make();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(n->scheduled().size(), 1u);
+    EXPECT_EQ(n->scheduled().at(4).alert, "kept");
+    EXPECT_EQ(files.readText("localnotifications-unreadable-1", BaseDir::Documents), partly);
+}
+
 }  // namespace

@@ -231,8 +231,10 @@ void addArtwork(std::vector<Picture>& out) {
     out.push_back(sized("icons/icon-achievement-googleservices.png", 49, 49, medal));
     out.push_back(sized("ui/menus/mask-border.png", 160, 60, maskBorder));
     out.push_back(sized("ui/menus/quillet.png", 151, 51, quillet));
-    // Phones: 320 x 568; everything else is shown on a 4:3 area, 360 x 480.
+    // Phones: 320 x 568; a 2:3 content area (the desktop window) 320 x 480, shown without scaling;
+    // everything else is shown on a 4:3 area, 360 x 480.
     out.push_back(sized("splash/splashi5.png", 320, 568, [](cairo_t* cr) { splash(cr, 320, 568); }));
+    out.push_back(sized("splash/splashi4.png", 320, 480, [](cairo_t* cr) { splash(cr, 320, 480); }));
     out.push_back(sized("splash/splashipadr.png", 360, 480, [](cairo_t* cr) { splash(cr, 360, 480); }));
 }
 

@@ -36,6 +36,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     double anchorX = 0.5, anchorY = 0.5;
     bool isVisible = true;
     double alpha = 1;
+    // Taps and touches reach only what the player can see: not an object that is hidden or
+    // at alpha 0, nor anything inside such a group, unless that object (or group) is marked
+    // hit-testable, as a transparent tap area is.
+    bool isHitTestable = false;
     double rotation = 0;  // degrees, clockwise
     double xScale = 1, yScale = 1;
     double width = 0, height = 0;
@@ -51,6 +55,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     bool isRemoved() const;
     // Visible, not removed, and every group above it visible.
     bool isShown() const;
+    // Seen by the player or marked hit-testable: visible and above alpha 0.
+    bool isSeenOrHitTestable() const { return isHitTestable || (isVisible && alpha > 0); }
     // Detaches the object from its parent; it stays alive while referenced.
     void removeSelf();
     void toFront();

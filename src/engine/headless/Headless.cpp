@@ -129,13 +129,22 @@ void Headless::swipe(double x1, double y1, double x2, double y2, double duration
     at(TouchPhase::Ended, end);
 }
 
-void Headless::key(const std::string& keyName, KeyPhase phase) {
-    backend_.inject(clockMs_, KeyEvent{keyName, phase});
+void Headless::key(const std::string& keyName, KeyPhase phase, bool isShift) {
+    backend_.inject(clockMs_, KeyEvent{keyName, phase, isShift});
 }
 
-void Headless::pressKey(const std::string& keyName) {
-    key(keyName, KeyPhase::Down);
-    key(keyName, KeyPhase::Up);
+void Headless::pressKey(const std::string& keyName, bool isShift) {
+    key(keyName, KeyPhase::Down, isShift);
+    key(keyName, KeyPhase::Up, isShift);
+}
+
+void Headless::controllerButton(ControllerButton button, KeyPhase phase) {
+    backend_.inject(clockMs_, keyForControllerButton(button, phase));
+}
+
+void Headless::pressButton(ControllerButton button) {
+    controllerButton(button, KeyPhase::Down);
+    controllerButton(button, KeyPhase::Up);
 }
 
 void Headless::sendSystemEvent(SystemEventType type) {

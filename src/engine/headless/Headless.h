@@ -18,6 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/TempDir.h"
+#include "engine/input/Controller.h"
 
 namespace veltis::engine {
 
@@ -52,8 +53,11 @@ class Headless {
     bool tap(const DisplayObject& object);
     // began now, moved on each frame between, ended after durationMs: advance to see it all.
     void swipe(double x1, double y1, double x2, double y2, double durationMs, int id = 0);
-    void key(const std::string& keyName, KeyPhase phase);
-    void pressKey(const std::string& keyName);  // down then up
+    void key(const std::string& keyName, KeyPhase phase, bool isShift = false);
+    void pressKey(const std::string& keyName, bool isShift = false);  // down then up
+    // A game controller's button, as the backends translate it.
+    void controllerButton(ControllerButton button, KeyPhase phase);
+    void pressButton(ControllerButton button);  // down then up
     void sendSystemEvent(SystemEventType type);
     void deliverNotification(NotificationEvent event);
 

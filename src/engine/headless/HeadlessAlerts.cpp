@@ -40,6 +40,12 @@ bool HeadlessAlerts::answer(int index) {
     return false;
 }
 
+bool HeadlessAlerts::handleKey(const std::string& keyName, KeyPhase phase) {
+    const bool isWaiting =
+        std::any_of(open_.begin(), open_.end(), [](const Open& o) { return !o.isAnswered; });
+    return keys_.handle(keyName, phase, isWaiting, [this](int index) { answer(index); });
+}
+
 std::size_t HeadlessAlerts::openCount() const {
     return static_cast<std::size_t>(
         std::count_if(records_.begin(), records_.end(), [](const AlertRecord& r) { return r.isOpen; }));

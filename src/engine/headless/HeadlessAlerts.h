@@ -1,11 +1,13 @@
 #pragma once
 // Alerts answered by the test: each shown alert is recorded; answer() clicks a button of
 // the oldest open one, or scripted answers (0 = cancel) answer new alerts as they come.
-// Answers reach the callback at the next frame's answer step.
+// Answers reach the callback at the next frame's answer step. Keys behave as in the window
+// (AlertKeys): while an alert waits for its answer it takes them all.
 
 #include <deque>
 #include <vector>
 
+#include "engine/services/AlertKeys.h"
 #include "engine/services/Alerts.h"
 
 namespace veltis::engine {
@@ -28,6 +30,8 @@ class HeadlessAlerts : public Alerts {
     void scriptAnswers(std::deque<int> answers) { script_ = std::move(answers); }
     const std::vector<AlertRecord>& shown() const { return records_; }
     std::size_t openCount() const;
+    // A key from the platform; true when the alert layer took it.
+    bool handleKey(const std::string& keyName, KeyPhase phase);
     // True when it ran an answer (the display may have changed).
     bool deliver();
 
@@ -43,6 +47,7 @@ class HeadlessAlerts : public Alerts {
     std::vector<Open> open_;
     std::deque<int> script_;
     std::uint64_t lastId_ = 0;
+    AlertKeys keys_;
 };
 
 }  // namespace veltis::engine

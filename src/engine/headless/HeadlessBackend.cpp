@@ -26,7 +26,12 @@ void HeadlessBackend::pollEvents(EventQueue& queue, double nowMs) {
     audio_.setNow(nowMs);
     std::size_t n = 0;
     while (n < scheduled_.size() && scheduled_[n].dueMs <= nowMs) {
-        queue.push(std::move(scheduled_[n].event));
+        auto& event = scheduled_[n].event;
+        const auto* key = std::get_if<KeyEvent>(&event);
+        // As in the window, an alert on screen takes the keys before the game sees them.
+        if (key == nullptr || !alerts_.handleKey(key->keyName, key->phase)) {
+            queue.push(std::move(event));
+        }
         ++n;
     }
     scheduled_.erase(scheduled_.begin(), scheduled_.begin() + static_cast<std::ptrdiff_t>(n));

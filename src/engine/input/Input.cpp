@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/display/ScrollView.h"
@@ -9,6 +10,32 @@ namespace veltis::engine {
 void Input::setRoots(GroupPtr stage, GroupPtr sceneLayer) {
     stage_ = std::move(stage);
     sceneLayer_ = std::move(sceneLayer);
+}
+
+bool Input::isLeaving(const DisplayObject& object) const {
+    return std::any_of(leaving_.begin(), leaving_.end(),
+                       [&](const GroupPtr& view) { return view.get() == &object; });
+}
+
+bool Input::isInLeavingView(const DisplayObject& object) const {
+    for (const DisplayObject* o = &object; o != nullptr; o = o->parent()) {
+        if (isLeaving(*o)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Input::canReceive(const DisplayObject& object) const {
+    if (object.isRemoved()) {
+        return false;
+    }
+    for (const DisplayObject* o = &object; o != nullptr; o = o->parent()) {
+        if (!o->isSeenOrHitTestable() || isLeaving(*o)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Returns whether the point falls on the object or one of its shown descendants; adds the
@@ -26,7 +53,7 @@ void Input::collect(const DisplayObjectPtr& object, Point p, bool wantTouch, boo
         }
 
         bool visit(const DisplayObjectPtr& o, bool blocked) {
-            if (!o->isVisible) {
+            if (!o->isSeenOrHitTestable() || self.isLeaving(*o)) {
                 return false;
             }
             if (o.get() == self.sceneLayer_.get()) {
@@ -91,7 +118,15 @@ void Input::dispatchTouch(TouchEvent event) {
             event.xStart = it->second.xStart;
             event.yStart = it->second.yStart;
             if (auto owner = it->second.owner.lock(); owner && !owner->isRemoved()) {
-                owner->dispatchTouch(event);
+                if (!isInLeavingView(*owner)) {
+                    owner->dispatchTouch(event);
+                } else {
+                    // Its scene is leaving: the touch is over for it.
+                    TouchEvent cancelled = event;
+                    cancelled.phase = TouchPhase::Cancelled;
+                    owner->dispatchTouch(cancelled);
+                    it->second.owner.reset();
+                }
             }
         } else {
             event.xStart = event.x;
@@ -117,8 +152,8 @@ void Input::dispatchTouch(TouchEvent event) {
 
 bool Input::dispatchTap(const TapEvent& event) {
     for (const auto& o : objectsAt({event.x, event.y}, false)) {
-        if (o->isRemoved() || !o->isShown()) {
-            continue;  // an earlier listener removed or hid it
+        if (!canReceive(*o)) {
+            continue;  // an earlier listener removed or hid it, or left the scene
         }
         if (o->dispatchTap(event)) {
             return true;
@@ -128,7 +163,29 @@ bool Input::dispatchTap(const TapEvent& event) {
 }
 
 bool Input::dispatchKey(const KeyEvent& event) {
-    return key_.dispatch([&](KeyListener& fn) { return fn(event); });
+    const auto ask = [&](KeyListener& fn) { return fn(event); };
+    if (event.phase == KeyPhase::Down) {
+        if (const ListenerId screenTaker = screenKey_.dispatchFind(ask)) {
+            presses_.press(event.keyName, screenTaker | SCREEN_TAKER);
+            return true;
+        }
+        const ListenerId taker = key_.dispatchFind(ask);
+        presses_.press(event.keyName, taker);
+        return taker != 0;
+    }
+    const auto taker = presses_.release(event.keyName);
+    if (!taker) {
+        return true;
+    }
+    if (*taker != KeyPresses::nobody) {
+        if (*taker & SCREEN_TAKER) {
+            screenKey_.dispatchTo(*taker & ~SCREEN_TAKER, ask);
+        } else {
+            key_.dispatchTo(*taker, ask);
+        }
+        return true;
+    }
+    return screenKey_.dispatch(ask) || key_.dispatch(ask);
 }
 
 void Input::dispatchSystem(const SystemEvent& event) {

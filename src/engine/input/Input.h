@@ -4,17 +4,24 @@
 //   first on "began"), then to every screen-wide touch listener.
 // - A touch that ends within tapSlop units of its start is also a tap: it goes to the
 //   topmost shown object under the point with tap listeners, then down the stack until a
-//   listener returns true. Hidden objects (or inside hidden groups) get nothing; alpha 0
-//   still gets taps.
+//   listener returns true. Objects that are hidden or at alpha 0 (or inside such groups) get
+//   nothing, unless marked hit-testable (DisplayObject::isHitTestable).
 // - While a modal view is set, only objects inside it (or above the scene layer) get taps
 //   and touches, and screen-wide touch listeners hear nothing.
-// - Key listeners are asked in order of addition until one returns true.
+// - The views of leaving scenes (a scene change or an overlay closing) get no taps and no
+//   touches; a touch one of their objects had taken ends with "cancelled".
+// - Key listeners are asked in order of addition until one returns true; the screen key
+//   listeners (a screen's own use of keys: the focus ring, a board's cursor) before the others.
+//   A key's release goes where its press went: to the listener that took the press alone, or,
+//   when none took it, to every listener as above. A release without a press is dropped.
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "engine/display/Group.h"
 #include "engine/input/InputEvents.h"
+#include "engine/input/KeyPresses.h"
 #include "engine/input/ListenerList.h"
 
 namespace veltis::engine {
@@ -32,6 +39,8 @@ class Input {
     bool removeTouchListener(ListenerId id) { return touch_.remove(id); }
     ListenerId addKeyListener(KeyListener listener) { return key_.add(std::move(listener)); }
     bool removeKeyListener(ListenerId id) { return key_.remove(id); }
+    ListenerId addScreenKeyListener(KeyListener listener) { return screenKey_.add(std::move(listener)); }
+    bool removeScreenKeyListener(ListenerId id) { return screenKey_.remove(id); }
     ListenerId addSystemListener(SystemListener listener) { return system_.add(std::move(listener)); }
     bool removeSystemListener(ListenerId id) { return system_.remove(id); }
     ListenerId addNotificationListener(NotificationListener l) { return notification_.add(std::move(l)); }
@@ -41,9 +50,10 @@ class Input {
     // blocked by a modal view); modal: the modal overlay's view or null.
     void setRoots(GroupPtr stage, GroupPtr sceneLayer);
     void setModalView(GroupPtr modal) { modal_ = std::move(modal); }
+    void setLeavingViews(std::vector<GroupPtr> views) { leaving_ = std::move(views); }
 
     void dispatchTouch(TouchEvent event);
-    // Returns whether a listener handled the key.
+    // Returns whether a listener handled the key (a dropped release counts as handled).
     bool dispatchKey(const KeyEvent& event);
     void dispatchSystem(const SystemEvent& event);
     void dispatchNotification(const NotificationEvent& event);
@@ -58,15 +68,24 @@ class Input {
         double xStart = 0, yStart = 0;
         std::weak_ptr<DisplayObject> owner;
     };
+    bool isLeaving(const DisplayObject& object) const;
+    bool isInLeavingView(const DisplayObject& object) const;
+    // Not removed, seen (or hit-testable) through every group above, and not leaving.
+    bool canReceive(const DisplayObject& object) const;
     void collect(const DisplayObjectPtr& object, Point p, bool wantTouch, bool isBlocked,
                  std::vector<DisplayObjectPtr>& out) const;
 
     ListenerList<TouchListener> touch_;
     ListenerList<KeyListener> key_;
+    ListenerList<KeyListener> screenKey_;
     ListenerList<SystemListener> system_;
     ListenerList<NotificationListener> notification_;
     GroupPtr stage_, sceneLayer_, modal_;
+    std::vector<GroupPtr> leaving_;
     std::map<int, Tracked> tracked_;
+    // Marks a press taken by a screen key listener: the two lists number their listeners apart.
+    static constexpr KeyPresses::Taker SCREEN_TAKER = KeyPresses::Taker{1} << 63;
+    KeyPresses presses_;
 };
 
 }  // namespace veltis::engine

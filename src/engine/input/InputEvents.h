@@ -36,7 +36,22 @@ enum class KeyPhase { Down, Up };
 struct KeyEvent {
     std::string keyName;
     KeyPhase phase = KeyPhase::Down;
+    bool isShift = false;  // a Shift key is held
 };
+
+// The names every backend gives these keys.
+namespace keys {
+inline constexpr const char* BACK = "back";
+inline constexpr const char* ENTER = "enter";
+inline constexpr const char* SPACE = "space";
+inline constexpr const char* TAB = "tab";
+inline constexpr const char* UP = "up";
+inline constexpr const char* DOWN = "down";
+inline constexpr const char* LEFT = "left";
+inline constexpr const char* RIGHT = "right";
+inline constexpr const char* LEFT_SHOULDER = "leftShoulder";
+inline constexpr const char* RIGHT_SHOULDER = "rightShoulder";
+}  // namespace keys
 
 enum class SystemEventType { ApplicationStart, ApplicationResume, ApplicationSuspend, ApplicationExit };
 // "applicationStart", "applicationResume", "applicationSuspend", "applicationExit"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace veltis::engine {
@@ -50,21 +51,48 @@ class ListenerList {
     // Returns whether some call returned true.
     template <typename Visit>
     bool dispatch(Visit&& visit) {
+        return dispatchFind(std::forward<Visit>(visit)) != 0;
+    }
+
+    // As dispatch; returns the id of the listener whose call returned true, or 0.
+    template <typename Visit>
+    ListenerId dispatchFind(Visit&& visit) {
         const std::size_t count = entries_.size();
         ++depth_;
-        bool stopped = false;
-        for (std::size_t i = 0; i < count && !stopped; ++i) {
+        ListenerId stopper = 0;
+        for (std::size_t i = 0; i < count && stopper == 0; ++i) {
             if (!entries_[i].isLive) {
                 continue;
             }
             Fn fn = entries_[i].fn;  // a copy: the listener may remove itself
-            stopped = visit(fn);
+            if (visit(fn)) {
+                stopper = entries_[i].id;
+            }
         }
         --depth_;
         if (depth_ == 0) {
             compact();
         }
-        return stopped;
+        return stopper;
+    }
+
+    // Calls visit(fn) for the listener with this id alone, if it is still live; returns
+    // whether it was.
+    template <typename Visit>
+    bool dispatchTo(ListenerId id, Visit&& visit) {
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].id == id && entries_[i].isLive) {
+                Fn fn = entries_[i].fn;
+                ++depth_;
+                visit(fn);
+                --depth_;
+                if (depth_ == 0) {
+                    compact();
+                }
+                return true;
+            }
+        }
+        return false;
     }
 
     // The same, with each listener's id.

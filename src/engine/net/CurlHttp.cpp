@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/services/UrlOrigin.h"
+
 namespace veltis::engine {
 
 namespace {
@@ -68,6 +70,10 @@ struct Transfer {
     HttpResponse response;
     CURLcode result = CURLE_OK;
     std::string refusal;  // set when the request never started
+    std::string redirectRefusal;
+    // Same-origin requests follow their redirects here, one checked hop at a time.
+    std::optional<UrlOrigin> sameOrigin;
+    long redirectsLeft = 0;
     char errorText[CURL_ERROR_SIZE] = {};
 
     bool isDownload = false;
@@ -168,6 +174,7 @@ struct CurlHttp::Impl {
     std::string configure(Transfer& t, const HttpRequest& request);
     std::string openTemp(Transfer& t);
     void collectEnded();
+    bool followWithinOrigin(Transfer& t);
     HttpResponse finish(Transfer& t);
     bool deliver();
 };
@@ -234,13 +241,16 @@ std::string CurlHttp::Impl::configure(Transfer& t, const HttpRequest& request) {
     }
     CURL* e = t.easy;
     curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+    const auto origin = originOf(request.url);
+    // Once on https, a redirect never drops to plain http.
+    const char* redirectProtocols = origin && origin->scheme == "https" ? "https" : "http,https";
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     // Without any one of these the request does not go out at all.
     const bool isGuarded =
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, redirectProtocols) == CURLE_OK &&
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, options.maxRedirects) == CURLE_OK &&
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
@@ -248,7 +258,14 @@ std::string CurlHttp::Impl::configure(Transfer& t, const HttpRequest& request) {
     if (!isGuarded) {
         return "this curl cannot restrict protocols or verify peers";
     }
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    if (request.isSameOriginOnly) {
+        if (!origin) {
+            return "invalid address for a same-origin request";
+        }
+        t.sameOrigin = origin;
+        t.redirectsLeft = options.maxRedirects;
+    }
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, t.sameOrigin ? 0L : 1L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t.timeoutMs));
     if (t.maxBytes > 0) {
         // Refuses at once an answer whose announced length is over the cap (0 would mean no cap).
@@ -308,9 +325,49 @@ void CurlHttp::Impl::collectEnded() {
             continue;
         }
         (*it)->result = result;
+        if (result == CURLE_OK && (*it)->sameOrigin && followWithinOrigin(**it)) {
+            continue;
+        }
         ended.push_back(std::move(*it));
         active.erase(it);
     }
+}
+
+// True when the transfer went on to the next hop; otherwise it has ended, with
+// redirectRefusal set when the hop may not be taken.
+bool CurlHttp::Impl::followWithinOrigin(Transfer& t) {
+    long status = 0;
+    char* location = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 300 || status > 399 ||
+        curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) {
+        return false;
+    }
+    if (originOf(location) != t.sameOrigin) {
+        t.redirectRefusal = "redirect to another origin refused";
+        return false;
+    }
+    if (t.redirectsLeft-- <= 0) {
+        t.redirectRefusal = "too many redirects";
+        return false;
+    }
+    const std::string next = location;  // curl owns location until the URL changes
+    t.response = HttpResponse{};
+    t.received = 0;
+    t.isTooLarge = false;
+    if (t.file && (std::fflush(t.file) != 0 || ::ftruncate(fileno(t.file), 0) != 0)) {
+        t.hasWriteFailed = true;
+        return false;
+    }
+    if (t.file) {
+        std::rewind(t.file);
+    }
+    curl_easy_setopt(t.easy, CURLOPT_URL, next.c_str());
+    if (curl_multi_add_handle(multi, t.easy) != CURLM_OK) {
+        t.redirectRefusal = "cannot follow the redirect";
+        return false;
+    }
+    return true;
 }
 
 HttpResponse CurlHttp::Impl::finish(Transfer& t) {
@@ -326,6 +383,8 @@ HttpResponse CurlHttp::Impl::finish(Transfer& t) {
     }
     if (!t.refusal.empty()) {
         fail(t.refusal);
+    } else if (!t.redirectRefusal.empty()) {
+        fail(t.redirectRefusal);
     } else if (t.isTooLarge || t.result == CURLE_FILESIZE_EXCEEDED) {
         fail("answer larger than " + std::to_string(t.maxBytes) + " bytes");
     } else if (t.result == CURLE_OPERATION_TIMEDOUT) {

@@ -6,7 +6,9 @@
 //
 // Every request:
 //  - TLS peer and host are verified (the system's CA bundle unless caFile says otherwise);
-//  - only http and https, for redirects too, at most maxRedirects of them;
+//  - only http and https, for redirects too, at most maxRedirects of them; a redirect from https
+//    goes to https only, and a same-origin request (HttpRequest::isSameOriginOnly) ends as an
+//    error at the first redirect that leaves its origin;
 //  - a time-out, HttpRequest::timeoutMs (15 s when not positive), over the whole transfer;
 //  - a cap on the answer's body, HttpRequest::maxBytes (0 allows only an empty body): the
 //    transfer stops as soon as more arrives.

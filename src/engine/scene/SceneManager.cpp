@@ -35,6 +35,22 @@ GroupPtr SceneManager::modalView() const {
     return s ? s->viewPtr() : nullptr;
 }
 
+std::vector<GroupPtr> SceneManager::leavingViews() const {
+    std::vector<GroupPtr> out;
+    const auto add = [&](const std::string& name) {
+        if (const auto s = scene(name); s && s->viewPtr()) {
+            out.push_back(s->viewPtr());
+        }
+    };
+    if (change_ && !change_->isFromHidden && !change_->from.empty()) {
+        add(change_->from);
+    }
+    if (closing_) {
+        add(closing_->name);
+    }
+    return out;
+}
+
 SceneManager::Entry& SceneManager::load(const std::string& name) {
     auto it = scenes_.find(name);
     if (it != scenes_.end()) {

@@ -20,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Transitions.h"
 #include "engine/scene/Scene.h"
@@ -68,6 +69,9 @@ class SceneManager {
     ScenePtr scene(const std::string& name) const;
     // The view that alone receives input while a modal overlay is open, else null.
     GroupPtr modalView() const;
+    // The views on their way out, which receive no input: the scene a change leaves (until
+    // it is out of sight) and an overlay that is closing.
+    std::vector<GroupPtr> leavingViews() const;
 
   private:
     struct Entry {

@@ -118,17 +118,7 @@ bool SdlAlerts::handleTouch(TouchPhase phase, Point p) {
 }
 
 bool SdlAlerts::handleKey(const std::string& keyName, KeyPhase phase) {
-    if (open_.empty()) {
-        return false;
-    }
-    if (phase == KeyPhase::Down) {
-        if (keyName == "enter") {
-            answer(1);
-        } else if (keyName == "back") {
-            answer(0);
-        }
-    }
-    return true;
+    return keys_.handle(keyName, phase, !open_.empty(), [this](int index) { answer(index); });
 }
 
 void SdlAlerts::build(DrawList& out) const {

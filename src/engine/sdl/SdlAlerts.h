@@ -2,7 +2,7 @@
 // Alerts drawn in the window: the oldest open alert shows as a modal panel (title, message,
 // one or more buttons in a row) over a dimmed screen while the loop keeps running. It takes
 // all input while shown: a click on a button answers with its number, Enter picks the first
-// button, Escape (the back key) cancels. Answers reach their callbacks in deliver(), the
+// button, Escape (the back key) cancels (AlertKeys). Answers reach their callbacks in deliver(), the
 // loop's answer step.
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "engine/display/DrawList.h"
 #include "engine/display/FontMetrics.h"
 #include "engine/input/InputEvents.h"
+#include "engine/services/AlertKeys.h"
 #include "engine/services/Alerts.h"
 
 namespace veltis::engine::sdl {
@@ -33,7 +34,8 @@ class SdlAlerts : public Alerts {
     std::uint64_t version() const { return version_; }
     // Input while an alert shows; true when it was taken (always, while one shows).
     bool handleTouch(TouchPhase phase, Point content);
-    // "enter" or "back"; other keys are swallowed too.
+    // "enter" or "back"; other keys are swallowed too, and so is the release of any press
+    // taken while the alert showed.
     bool handleKey(const std::string& keyName, KeyPhase phase);
     // The panel of the alert on screen, in content units; empty when none.
     void build(DrawList& out) const;
@@ -63,6 +65,7 @@ class SdlAlerts : public Alerts {
     std::uint64_t version_ = 0;
     ContentSize content_;
     int pressed_ = 0;
+    AlertKeys keys_;
 };
 
 }  // namespace veltis::engine::sdl

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlPainter.h"
 #include "engine/sdl/SdlPng.h"
 
@@ -21,20 +22,6 @@ std::string lowerCase(std::string s) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return s;
-}
-
-std::string keyNameFor(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            return "back";
-        case SDLK_RETURN:
-        case SDLK_RETURN2:
-        case SDLK_KP_ENTER:
-            return "enter";
-        default:
-            return lowerCase(SDL_GetKeyName(key));
-    }
 }
 
 // A render node means a real graphics driver; without one, OpenGL would be Mesa's software
@@ -102,6 +89,7 @@ struct SdlBackend::Impl {
     int nextFinger = 1;
     std::map<int, Point> engineTouches;  // touches the engine saw begin, with their last point
     bool isSuspended = false;
+    std::unique_ptr<SdlControllers> controllers;
 };
 
 SdlBackend::SdlBackend(SdlBackendOptions options, ServiceSet services)
@@ -114,6 +102,8 @@ SdlBackend::SdlBackend(SdlBackendOptions options, ServiceSet services)
         error_ = "the SDL backend needs HTTP, notifications, analytics and a game service";
     } else if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("cannot start SDL video: ") + SDL_GetError();
+    } else {
+        impl_->controllers = std::make_unique<SdlControllers>();
     }
     impl_->perfStart = SDL_GetPerformanceCounter();
     impl_->ticksStart = SDL_GetTicks();
@@ -193,6 +183,7 @@ SdlBackend::~SdlBackend() {
     }
     audio_.reset();
     fonts_.reset();
+    impl_->controllers.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -440,18 +431,22 @@ void SdlBackend::pollEvents(EventQueue& queue, double now) {
                 }
                 break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                if (ev.key.repeat != 0) {
+            case SDL_KEYUP:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                auto key = keyEventFor(ev);
+                if (!key || alerts_->handleKey(key->keyName, key->phase)) {
                     break;
                 }
-                const std::string name = keyNameFor(ev.key.keysym.sym);
-                const KeyPhase phase = ev.type == SDL_KEYDOWN ? KeyPhase::Down : KeyPhase::Up;
-                if (name.empty() || alerts_->handleKey(name, phase)) {
-                    break;
-                }
-                queue.push(KeyEvent{name, phase});
+                queue.push(std::move(*key));
                 break;
             }
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (impl_->controllers) {
+                    impl_->controllers->handleDeviceEvent(ev);
+                }
+                break;
             default:
                 break;
         }
@@ -574,8 +569,16 @@ bool SdlBackend::pushPlatformEvent(const PlatformEvent& event) {
             ev.key.state = event.kind == Kind::KeyDown ? SDL_PRESSED : SDL_RELEASED;
             ev.key.keysym.sym = key;
             ev.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+            ev.key.keysym.mod = event.isShift ? KMOD_LSHIFT : KMOD_NONE;
             break;
         }
+        case Kind::ControllerDown:
+        case Kind::ControllerUp:
+            ev.type = event.kind == Kind::ControllerDown ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+            ev.cbutton.timestamp = now;
+            ev.cbutton.button = static_cast<Uint8>(sdlButtonFor(event.button));
+            ev.cbutton.state = event.kind == Kind::ControllerDown ? SDL_PRESSED : SDL_RELEASED;
+            break;
         case Kind::Minimise:
         case Kind::Restore:
         case Kind::Close:
@@ -605,8 +608,8 @@ void SdlBackend::showFatal(const std::string& message) {
         if (ev.type == SDL_QUIT || (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE)) {
             break;
         }
-        if (ev.type == SDL_KEYDOWN) {
-            alerts_->handleKey(keyNameFor(ev.key.keysym.sym), KeyPhase::Down);
+        if (const auto key = keyEventFor(ev); key && key->phase == KeyPhase::Down) {
+            alerts_->handleKey(key->keyName, KeyPhase::Down);
         } else if (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP) {
             alerts_->handleTouch(ev.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended,
                                  windowToContent({double(ev.button.x), double(ev.button.y)}));

@@ -7,9 +7,9 @@
 // sleeps between frames.
 //
 // Input: the mouse (id 0) and fingers (ids from 1) become touches in content units, timed
-// in ms of nowMs(); Escape and Android's back are the "back" key, Enter "enter", other keys
-// by SDL's lower-case name; closing the window asks the exit handler; minimising, restoring
-// and SDL's background/foreground events are suspend and resume.
+// in ms of nowMs(); keys and controller buttons as SdlInput translates them; closing the
+// window asks the exit handler; minimising, restoring and SDL's background/foreground events
+// are suspend and resume.
 //
 // The services that have no SDL side (HTTP, notifications, analytics, the game service) are
 // handed in; the set's `pollInput` runs after the platform's input is queued and its
@@ -22,6 +22,7 @@
 #include <string>
 
 #include "engine/Backend.h"
+#include "engine/input/Controller.h"
 #include "engine/io/Directories.h"
 #include "engine/sdl/SdlAlerts.h"
 #include "engine/sdl/SdlAudio.h"
@@ -49,7 +50,8 @@ struct ServiceSet {
 };
 
 // What the platform could send, for tests and self-checks to feed through the real event
-// path: positions in window coordinates, keys by SDL's name ("Escape", "AC Back", "A").
+// path: positions in window coordinates, keys by SDL's name ("Escape", "AC Back", "A"),
+// controller buttons by ours.
 struct PlatformEvent {
     enum class Kind {
         MouseDown,
@@ -60,6 +62,8 @@ struct PlatformEvent {
         FingerUp,
         KeyDown,
         KeyUp,
+        ControllerDown,
+        ControllerUp,
         Minimise,
         Restore,
         Close
@@ -68,6 +72,8 @@ struct PlatformEvent {
     double x = 0, y = 0;
     std::string key;
     std::int64_t finger = 0;  // which finger, for the finger kinds
+    bool isShift = false;     // for the key kinds
+    ControllerButton button = ControllerButton::A;
 };
 
 struct SdlBackendOptions {

@@ -48,6 +48,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             name = name.substr(0, eq);
             hasValue = true;
         }
+        if (name == "--help" || name == "-h") {
+            cl.isHelp = true;
+            continue;
+        }
         const bool takesValue = name == "--resources" || name == "--documents" || name == "--caches" ||
                                 name == "--language" || name == "--window" || name == "--screenshot" ||
                                 name == "--screenshot-after";
@@ -89,6 +93,23 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
     }
     return cl;
+}
+
+std::string usageText(const std::string& program, const std::vector<std::string>& extraSwitches) {
+    std::string out = "usage: " + program + " [switches]\n";
+    for (const auto& line : extraSwitches) {
+        out += line + "\n";
+    }
+    out +=
+        "  --resources DIR        folder holding \"assets\" (or VELTIS_RESOURCE_DIR)\n"
+        "  --documents DIR        saved progress and settings (or VELTIS_DOCUMENTS_DIR)\n"
+        "  --caches DIR           downloads (or VELTIS_CACHES_DIR)\n"
+        "  --language xx          language of the texts, \"en\" or \"fr\"\n"
+        "  --window WxH           window size in pixels\n"
+        "  --screenshot FILE.png  write the screen to FILE.png, then exit\n"
+        "  --screenshot-after MS  when to take it (default 1000)\n"
+        "  --help                 print this and exit\n";
+    return out;
 }
 
 std::string languageOfLocale(const std::string& locale) {

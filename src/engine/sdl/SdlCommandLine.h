@@ -9,6 +9,7 @@
 //   --language xx       device language ("fr")           (env LANGUAGE, then LANG)
 //   --window WxH        window size in pixels
 //   --screenshot FILE   write the screen as PNG after --screenshot-after MS (default 1000), then exit
+//   --help              print the usage and exit
 // Both "--name value" and "--name=value" are accepted.
 
 #include <filesystem>
@@ -25,6 +26,7 @@ struct CommandLine {
     std::optional<std::pair<int, int>> windowSize;
     std::optional<std::filesystem::path> screenshot;
     double screenshotAfterMs = 1000;
+    bool isHelp = false;              // --help or -h
     std::vector<std::string> errors;  // one line per argument not understood
 };
 
@@ -34,6 +36,10 @@ std::optional<std::string> processEnv(const std::string& name);
 
 // args without the program name.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// The usage: one line per switch with what it does. extraSwitches are lines of the same
+// form ("  --name ARGS   what it does") for switches the program takes before these.
+std::string usageText(const std::string& program, const std::vector<std::string>& extraSwitches = {});
 
 // "fr_FR.UTF-8" -> "fr", "pt-BR" -> "pt", "en" -> "en"; "", "C" and "POSIX" name no language.
 std::string languageOfLocale(const std::string& locale);

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "json/JsonText.h"
+
 namespace veltis::engine::sdl {
 
 namespace {
@@ -49,16 +51,17 @@ Fonts::Fonts(std::filesystem::path resourceDir, LogSink log)
         log_(std::string("fonts: SDL_ttf did not start: ") + TTF_GetError());
     }
     const auto tablePath = resourceDir_ / kFontTableFile;
-    std::ifstream in(tablePath);
-    if (!in) {
+    const auto text = veltis::json::readFile(tablePath).text;
+    if (!text) {
         log_("fonts: no table " + tablePath.string() + ", every text uses " + fallback_.string());
         return;
     }
-    const auto table = nlohmann::json::parse(in, nullptr, false);
-    if (table.is_discarded() || !table.is_object()) {
+    const auto decoded = veltis::json::decode(*text);
+    if (!decoded.value || !decoded.value->is_object()) {
         log_("fonts: " + tablePath.string() + " is not a JSON object, every text uses " + fallback_.string());
         return;
     }
+    const auto& table = *decoded.value;
     hasTable_ = true;
     const auto resolve = [&](std::filesystem::path p) { return p.is_relative() ? resourceDir_ / p : p; };
     if (table.contains("fonts") && table["fonts"].is_object()) {

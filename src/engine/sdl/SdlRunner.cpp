@@ -38,14 +38,16 @@ std::vector<std::filesystem::path> resourceCandidates() {
 int runWithSdl(int argc, char** argv, RunSetup run) {
     std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     const CommandLine cl = parseCommandLine(args);
+    const std::string usage = usageText(argc > 0 ? argv[0] : "veltis", run.extraUsage);
+    if (cl.isHelp) {
+        std::fputs(usage.c_str(), stdout);
+        return 0;
+    }
     if (!cl.errors.empty()) {
         for (const auto& e : cl.errors) {
             std::fprintf(stderr, "%s\n", e.c_str());
         }
-        std::fprintf(stderr,
-                     "usage: %s [--resources DIR] [--documents DIR] [--caches DIR] [--language xx] "
-                     "[--window WxH] [--screenshot FILE.png [--screenshot-after MS]]\n",
-                     argc > 0 ? argv[0] : "veltis");
+        std::fputs(usage.c_str(), stderr);
         return 2;
     }
     if (cl.screenshot) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/sdl/SdlBackend.h"
@@ -21,10 +22,12 @@ struct RunSetup {
     std::function<void(Engine&, SdlBackend&)> setup;
     // Runs after the loop, while the engine and backend still exist: what setup built on them goes here.
     std::function<void()> teardown;
+    // Usage lines of the switches the program took off the command line itself.
+    std::vector<std::string> extraUsage;
 };
 
-// The exit code: 0 after a normal exit, 1 after a fatal error or a failed start, 2 for a
-// command line not understood.
+// The exit code: 0 after a normal exit or --help (the usage on stdout), 1 after a fatal
+// error or a failed start, 2 for a command line not understood (with the usage on stderr).
 int runWithSdl(int argc, char** argv, RunSetup setup);
 
 }  // namespace veltis::engine::sdl

@@ -18,6 +18,10 @@ struct HttpRequest {
     std::string body;
     double timeoutMs = 15000;
     std::size_t maxBytes = 16 * 1024 * 1024;
+    // A redirect to another origin (scheme, host or port) ends the request as an error instead
+    // of being followed, so credentials in the headers reach only the server they were meant for.
+    // Every backend refuses a redirect from https to http whatever this says.
+    bool isSameOriginOnly = false;
 
     static HttpRequest get(std::string url) {
         HttpRequest r;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 
 #include "engine/Engine.h"
+#include "json/JsonText.h"
 
 namespace veltis::engine {
 
@@ -68,16 +70,18 @@ std::int64_t LocalGameService::now() const {
 
 void LocalGameService::loadDescriptions() {
     const std::string& file = options_.achievementsResource;
-    const auto text = files_.readText(file, BaseDir::Resource);
+    const auto path = files_.pathFor(file, BaseDir::Resource);
+    const auto text = path ? veltis::json::readFile(*path).text : std::nullopt;
     if (!text) {
         loadError_ = file + ": cannot be read";
         return;
     }
-    const json list = json::parse(*text, nullptr, false);
-    if (list.is_discarded() || !list.is_array()) {
+    const auto decoded = veltis::json::decode(*text);
+    if (!decoded.value || !decoded.value->is_array()) {
         loadError_ = file + ": not a JSON array";
         return;
     }
+    const json& list = *decoded.value;
     std::vector<AchievementDescription> out;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const json& entry = list[i];
@@ -108,10 +112,19 @@ void LocalGameService::loadDescriptions() {
 }
 
 void LocalGameService::loadState() {
-    const auto state = store_.loadTable(STORE_FILE);
-    if (!state || !state->is_object()) {
+    auto loaded = store_.load(STORE_FILE);
+    if (loaded.status == JsonStore::Status::Read && !loaded.table.is_object()) {
+        loaded = {JsonStore::Status::Unreadable, nullptr, "it is not an object"};
+    }
+    if (loaded.status == JsonStore::Status::Unreadable) {
+        // The next save would replace it: keep the player's achievements and scores beside it.
+        const auto aside = store_.setAside(STORE_FILE);
+        std::fprintf(stderr, "%s\n", JsonStore::setAsideNote(STORE_FILE, loaded.fault, aside).c_str());
+    }
+    if (loaded.status != JsonStore::Status::Read) {
         return;
     }
+    const json* state = &loaded.table;
     if (state->contains("unlocked") && (*state)["unlocked"].is_array()) {
         for (const auto& u : (*state)["unlocked"]) {
             if (u.is_object() && u.contains("identifier") && u["identifier"].is_string()) {
@@ -171,7 +184,8 @@ void LocalGameService::login(bool, std::function<void(bool)> done) {
 
 void LocalGameService::submitScore(const std::string& leaderboard, std::int64_t value,
                                    std::function<void(bool)> done) {
-    const bool isOk = isLoggedIn_ && !leaderboard.empty();
+    // Kept whatever the sign-in state, as a real service queues it for the player.
+    const bool isOk = !leaderboard.empty();
     if (isOk) {
         scores_.push_back({leaderboard, value, now()});
         if (scores_.size() > MAX_SCORES) {
@@ -360,6 +374,9 @@ GroupPtr LocalGameService::openPanel(const std::string& title, double panelHeigh
         closeView();
         return true;
     });
+    // By keyboard or controller, Enter closes the panel as a tap on the shade does.
+    e.focus().setTopView(view_);
+    e.focus().add(shade);
     auto panel = e.newRect(view_.get(), w / 2, h / 2, w * 0.9, panelHeight);
     panel->fill = PANEL;
     auto heading = e.newText(view_.get(), {title, w / 2, h / 2 - panelHeight / 2 + 20, options_.font, 16});

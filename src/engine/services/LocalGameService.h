@@ -2,8 +2,8 @@
 // The game service on the desktop, which has none: our own local stand-in. Sign-in succeeds
 // (unless told to fail, to try the error path), unlocks are answered with the achievement's
 // identifier (with a short banner of the service's own for a new one), descriptions come from
-// a resource file in its order, submitted scores are kept
-// with their time so a week's leaderboard can be shown, and the two views are drawn in the
+// a resource file in its order, submitted scores are kept (signed in or not) with their
+// time so a week's leaderboard can be shown, and the two views are drawn in the
 // window and close on a tap or the back key. State lives in a file of its own in the
 // documents directory. Like a real service, every answer comes later: deliver() runs them,
 // from the backend's answer step, on the engine thread.

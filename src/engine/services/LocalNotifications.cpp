@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 namespace veltis::engine {
 
@@ -32,20 +33,28 @@ std::int64_t LocalNotifications::systemUtcSeconds() {
 }
 
 void LocalNotifications::load() {
-    const auto table = store_.loadTable(STORE_FILE);
-    if (!table || !table->is_object()) {
+    auto loaded = store_.load(STORE_FILE);
+    if (loaded.status == JsonStore::Status::Read &&
+        (!loaded.table.is_object() || !loaded.table.contains("scheduled") ||
+         !loaded.table["scheduled"].is_array())) {
+        loaded = {JsonStore::Status::Unreadable, nullptr, "it is not an object with a \"scheduled\" list"};
+    }
+    if (loaded.status == JsonStore::Status::Unreadable) {
+        setAside(loaded.fault);
+    }
+    if (loaded.status != JsonStore::Status::Read) {
         return;
     }
+    const json* table = &loaded.table;
     lastId_ = static_cast<std::uint64_t>(std::max<std::int64_t>(0, intMember(*table, "lastId", 0)));
     badge_ = static_cast<int>(intMember(*table, "badge", 0));
     const std::int64_t now = now_();
     bool isChanged = false;
-    const json list = table->contains("scheduled") && (*table)["scheduled"].is_array() ? (*table)["scheduled"]
-                                                                                       : json::array();
-    for (const auto& entry : list) {
+    bool isDamaged = false;
+    for (const auto& entry : (*table)["scheduled"]) {
         if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_number_unsigned() ||
             !entry.contains("utcSeconds") || !entry["utcSeconds"].is_number_integer()) {
-            isChanged = true;
+            isDamaged = true;
             continue;
         }
         LocalNotification n;
@@ -63,9 +72,18 @@ void LocalNotifications::load() {
         }
         scheduled_[id] = std::move(n);
     }
-    if (isChanged) {
+    if (isDamaged) {
+        // The reminders that could be read are kept; the file as it was stays beside them.
+        setAside("it holds a reminder without a whole-number id and time");
+    }
+    if (isChanged || isDamaged) {
         save();
     }
+}
+
+void LocalNotifications::setAside(const std::string& fault) const {
+    const auto aside = store_.setAside(STORE_FILE);
+    std::fprintf(stderr, "%s\n", JsonStore::setAsideNote(STORE_FILE, fault, aside).c_str());
 }
 
 void LocalNotifications::save() const {

@@ -43,6 +43,7 @@ class LocalNotifications : public Notifications {
   private:
     void load();
     void save() const;
+    void setAside(const std::string& fault) const;
 
     Files files_;
     JsonStore store_;

@@ -18,6 +18,9 @@ struct GameConfig {
     std::optional<bool> inNotifOn;         // reminders wanted
     std::optional<bool> isSymbolsOn;       // colour symbols on tiles and pins; absent reads as off
 
+    // The one reading of the reminder switch: absent means on, the default.
+    bool isReminderOn() const { return inNotifOn.value_or(true); }
+
     nlohmann::json toJson() const;
     // A field that is not a boolean is read as absent.
     static GameConfig fromJson(const nlohmann::json& object);

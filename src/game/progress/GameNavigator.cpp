@@ -1,5 +1,6 @@
 #include "game/progress/GameNavigator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -118,18 +119,12 @@ int GameNavigator::getPackRateCompletion(const GamePack& pack, const GameScoring
     }
     int sum = 0;
     for (const auto& level : pack.levels) {
-        if (!level->levelID) {
-            continue;
-        }
-        // Once per matching record, as the pack screens have always counted.
-        for (const auto& record : scoring.levels()) {
-            if (record.levelid == *level->levelID) {
-                sum += scoring.isLevelCompleted(level.get());
-            }
-        }
+        // Once per level, from its first record: a duplicated record counts once.
+        sum += scoring.isLevelCompleted(level.get());
     }
-    // This order of operations is what the screens show: 29 of 25 levels reads 57, not 58.
-    return static_cast<int>(std::floor(static_cast<double>(sum) / (static_cast<double>(n) * 2) * 100));
+    // This order of operations is what the screens show: 29 over 25 levels reads 57, not 58.
+    const double rate = std::floor(static_cast<double>(sum) / (static_cast<double>(n) * 2) * 100);
+    return static_cast<int>(std::clamp(rate, 0.0, 100.0));
 }
 
 }  // namespace veltis::game

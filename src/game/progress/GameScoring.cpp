@@ -56,13 +56,17 @@ std::optional<ScoringRecord> ScoringRecord::fromJson(const nlohmann::json& eleme
     const auto moves = element.find("moves");
     const auto time = element.find("elapsedtime");
     if (id == element.end() || !(id->is_string() || id->is_number()) || moves == element.end() ||
-        time == element.end() || !time->is_number() || !std::isfinite(time->get<double>())) {
+        time == element.end() || !time->is_number()) {
+        return std::nullopt;
+    }
+    const double ms = time->get<double>();
+    if (!std::isfinite(ms) || ms < 0 || ms > GameScoring::MAX_RECORD_MS) {
         return std::nullopt;
     }
     ScoringRecord record;
     record.levelid = *id;
     const auto wholeMoves = wholeNumber(*moves);
-    if (!wholeMoves) {
+    if (!wholeMoves || *wholeMoves < 0) {
         return std::nullopt;
     }
     record.moves = *wholeMoves;
@@ -93,13 +97,19 @@ void GameScoring::init() {
 
 void GameScoring::loadRecords() {
     levels_.clear();
+    isFileKept_ = false;
     auto loaded = files_.load(SCORING_FILE);
     if (loaded.status == SavedFiles::Status::Read && !loaded.table.is_array()) {
         loaded = {SavedFiles::Status::Unreadable, nullptr, "it is not a list of records"};
     }
     if (loaded.status == SavedFiles::Status::Unreadable) {
+        if (!files_.setAside(SCORING_FILE, loaded.fault)) {
+            // No copy of it exists elsewhere: leave it whole and play on from memory
+            // (setAside has logged why).
+            isFileKept_ = true;
+            return;
+        }
         // Moved aside, the file is then missing and starts again empty below.
-        files_.setAside(SCORING_FILE, loaded.fault);
         loaded.status = SavedFiles::Status::Missing;
     }
     if (loaded.status == SavedFiles::Status::Missing) {
@@ -121,11 +131,16 @@ void GameScoring::loadRecords() {
             std::to_string(unreadable) + (unreadable == 1 ? " record is" : " records are") + " unreadable";
         if (files_.setAside(SCORING_FILE, fault)) {
             saveRecords();
+        } else {
+            isFileKept_ = true;
         }
     }
 }
 
 void GameScoring::saveRecords() const {
+    if (isFileKept_) {
+        return;
+    }
     nlohmann::json table = nlohmann::json::array();
     for (const auto& record : levels_) {
         table.push_back(record.toJson());
@@ -256,8 +271,10 @@ std::int64_t GameScoring::getPoints() const {
             sum += 1000 / record.moves;
         }
     }
-    // Rounded once, at the end: time points keep their fractions until then.
-    return static_cast<std::int64_t>(std::floor(sum));
+    // Rounded once, at the end: time points keep their fractions until then. Loaded records
+    // keep the sum far inside the range; the clamp guards the conversion all the same.
+    constexpr double limit = 9.0e18;
+    return static_cast<std::int64_t>(std::floor(std::clamp(sum, -limit, limit)));
 }
 
 void GameScoring::addReferenceLevel(const ScoringRecord& record) {

@@ -26,7 +26,8 @@ struct ScoringRecord {
     bool moveShown = false;
 
     nlohmann::json toJson() const;
-    // Nothing when the element is not a record (wrong or missing member).
+    // Nothing when the element is not a record (wrong or missing member; moves or time
+    // negative, not finite, or a time over MAX_RECORD_MS).
     static std::optional<ScoringRecord> fromJson(const nlohmann::json& element);
 };
 
@@ -37,6 +38,8 @@ class GameScoring {
     // Any result under this many ms is rated as within the reference.
     static constexpr double FAST_WIN_MS = 3000;
     static constexpr int DEFAULT_MOVES = 10;
+    // A record timed over this (100 days, in ms) is damaged, like a negative or endless one.
+    static constexpr double MAX_RECORD_MS = 100.0 * 24 * 3600 * 1000;
 
     GameScoring(engine::Engine& engine, const SavedFiles& files, const GameNavigator& navigator,
                 std::string leaderboardId);
@@ -82,6 +85,9 @@ class GameScoring {
     std::string leaderboardId_;
     std::vector<ScoringRecord> levels_;
     std::vector<ScoringRecord> referenceLevels_;
+    // The file holds records that could not be set aside: it is never written over, and
+    // this run's results live in memory only.
+    bool isFileKept_ = false;
 };
 
 }  // namespace veltis::game

@@ -22,13 +22,8 @@ DiagnosticLog stderrLog();
 
 class SavedFiles {
   public:
-    enum class Status { Missing, Read, Unreadable };
-
-    struct Loaded {
-        Status status = Status::Missing;
-        nlohmann::json table;  // the decoded document when status is Read
-        std::string fault;     // what was wrong when status is Unreadable
-    };
+    using Status = engine::JsonStore::Status;
+    using Loaded = engine::JsonStore::Loaded;
 
     SavedFiles(engine::Engine& engine, DiagnosticLog log);
 

@@ -42,9 +42,11 @@ std::map<std::string, int> UnlockedLevelChecker::rebuiltValues() const {
             continue;
         }
         const auto& levels = navigator_.catalogue()[i]->levels;
+        const int count = static_cast<int>(levels.size());
         int top = 0;
         for (const auto& record : records) {
-            if (!record.levelIndex) {
+            // A position the pack does not have names no level of it.
+            if (!record.levelIndex || *record.levelIndex < 1 || *record.levelIndex > count) {
                 continue;
             }
             const bool isInPack = std::any_of(levels.begin(), levels.end(), [&](const auto& level) {
@@ -54,13 +56,15 @@ std::map<std::string, int> UnlockedLevelChecker::rebuiltValues() const {
                 top = std::max(top, *record.levelIndex);
             }
         }
-        const int count = static_cast<int>(levels.size());
         values[PACK_KEYS[i].member] = top < count ? top + 1 : top;
     }
     return values;
 }
 
 nlohmann::json UnlockedLevelChecker::readValues() const {
+    if (unsaved_) {
+        return *unsaved_;
+    }
     auto loaded = files_.load(UNLOCK_FILE);
     if (loaded.status == SavedFiles::Status::Read && !loaded.table.is_object()) {
         loaded = {SavedFiles::Status::Unreadable, nullptr, "it is not an object"};
@@ -88,7 +92,7 @@ nlohmann::json UnlockedLevelChecker::readValues() const {
             values[key.member] = rebuilt.at(key.member);
         }
     }
-    files_.save(values, UNLOCK_FILE);
+    store(values);
     return values;
 }
 
@@ -114,7 +118,15 @@ void UnlockedLevelChecker::unlockNextLevel() const {
     const auto candidate = std::min<std::int64_t>(*navigator_.currentLevelIndex + 1, count);
     if (values[member].get<std::int64_t>() < candidate) {
         values[member] = candidate;
-        files_.save(values, UNLOCK_FILE);
+        store(values);
+    }
+}
+
+void UnlockedLevelChecker::store(const nlohmann::json& values) const {
+    if (files_.save(values, UNLOCK_FILE)) {
+        unsaved_.reset();
+    } else {
+        unsaved_ = values;
     }
 }
 

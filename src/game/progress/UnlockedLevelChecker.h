@@ -1,8 +1,8 @@
 #pragma once
 // The highest open level of each pack, kept in "topunlocklevel". Packs open independently:
 // level 1 of each is open from the start and solving a level opens the next one of its pack.
-// Every query reads the file; a missing or unusable file is rebuilt from the scoring records,
-// so a query always has an answer.
+// Every query reads the file (unless a save failed, see store()); a missing or unusable file is rebuilt from
+// the scoring records, so a query always has an answer.
 
 #include <array>
 #include <map>
@@ -46,10 +46,14 @@ class UnlockedLevelChecker {
     // The four values from the pack files and the scoring records, as at a first start.
     std::map<std::string, int> rebuiltValues() const;
     const char* memberOfCurrentPack() const;
+    // Saves the values; when that fails they are kept here and answer the queries until the next
+    // change tries again, so an unwritable folder costs one attempt per change, not per query.
+    void store(const nlohmann::json& values) const;
 
     const SavedFiles& files_;
     const GameNavigator& navigator_;
     const GameScoring& scoring_;
+    mutable std::optional<nlohmann::json> unsaved_;
 };
 
 }  // namespace veltis::game

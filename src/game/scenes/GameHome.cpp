@@ -86,34 +86,41 @@ void GameHome::build() {
     title_->alpha = 0;
 
     // The white areas lie under the small icons and widen what a finger can hit.
-    addTapArea(72, 48, 0.88 * w, 0.06 * h)->addTapListener([this](const engine::TapEvent&) {
+    auto& focus = game_.engine.focus();
+    auto settingsArea = addTapArea(72, 48, 0.88 * w, 0.06 * h);
+    settingsArea->addTapListener([this](const engine::TapEvent&) {
         didTapSettings();
         return true;
     });
-    addIcon(SETTINGS_FILE, 24, 24, 0.92 * w, 0.06 * h);
+    focus.add(addIcon(SETTINGS_FILE, 24, 24, 0.92 * w, 0.06 * h),
+              engine::FocusOptions::tapping(settingsArea));
 
-    addIcon(LEADERBOARD_FILE, 49, 49, 0.5 * w - 29.4, bottom - 58.8)
-        ->addTapListener([this](const engine::TapEvent&) {
-            didTapGameService(GameServiceView::Leaderboards);
-            return true;
-        });
-    addIcon(ACHIEVEMENT_FILE, 49, 49, 0.5 * w + 29.4, bottom - 58.8)
-        ->addTapListener([this](const engine::TapEvent&) {
-            didTapGameService(GameServiceView::Achievements);
-            return true;
-        });
+    auto leaderboard = addIcon(LEADERBOARD_FILE, 49, 49, 0.5 * w - 29.4, bottom - 58.8);
+    leaderboard->addTapListener([this](const engine::TapEvent&) {
+        didTapGameService(GameServiceView::Leaderboards);
+        return true;
+    });
+    focus.add(leaderboard);
+    auto achievements = addIcon(ACHIEVEMENT_FILE, 49, 49, 0.5 * w + 29.4, bottom - 58.8);
+    achievements->addTapListener([this](const engine::TapEvent&) {
+        didTapGameService(GameServiceView::Achievements);
+        return true;
+    });
+    focus.add(achievements);
 
     const double rowY = bottom - 7.2;
-    addTapArea(48, 36, 0.5 * w, rowY)->addTapListener([this](const engine::TapEvent&) {
+    auto creditsArea = addTapArea(48, 36, 0.5 * w, rowY);
+    creditsArea->addTapListener([this](const engine::TapEvent&) {
         didTapCredits();
         return true;
     });
-    addIcon(CREDITS_FILE, 24, 24, 0.5 * w, rowY);
-    addTapArea(72, 36, 0.5 * w + 72, rowY)->addTapListener([this](const engine::TapEvent&) {
+    focus.add(addIcon(CREDITS_FILE, 24, 24, 0.5 * w, rowY), engine::FocusOptions::tapping(creditsArea));
+    auto moreArea = addTapArea(72, 36, 0.5 * w + 72, rowY);
+    moreArea->addTapListener([this](const engine::TapEvent&) {
         didTapMoreGames();
         return true;
     });
-    addIcon(MOREGAMES_FILE, 24, 24, 0.5 * w + 48, rowY);
+    focus.add(addIcon(MOREGAMES_FILE, 24, 24, 0.5 * w + 48, rowY), engine::FocusOptions::tapping(moreArea));
 
     musicOn_ = MusicIcon{addIcon(MUSIC_ON_FILE, 24, 24, 0.5 * w - 48, rowY)};
     musicOff_ = MusicIcon{addIcon(MUSIC_OFF_FILE, 24, 24, 0.5 * w - 48, rowY)};
@@ -125,6 +132,8 @@ void GameHome::build() {
         didTapMusic(musicOff_, musicOn_, false);
         return true;
     });
+    focus.add(musicOn_.image);
+    focus.add(musicOff_.image);
     const bool isMusicOn = game_.music.isBgSoundPlaying();
     musicOn_.image->isVisible = isMusicOn;
     musicOff_.image->isVisible = !isMusicOn;
@@ -147,6 +156,7 @@ void GameHome::armPlayButton() {
         didTapPlay();
         return true;
     });
+    game_.engine.focus().add(playButton_);
 }
 
 bool GameHome::beginLeaving() {

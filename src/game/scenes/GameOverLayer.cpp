@@ -80,10 +80,12 @@ void GameOverLayer::build() {
     replay->xScale = replay->yScale = 0.3;
     transitions_.to(replay, Tween(2000, 1000, outElastic).alpha(1).scale(1));
     // Tappable at once, while still invisible or growing.
+    replay->isHitTestable = true;
     replay->addTapListener([this](const engine::TapEvent&) {
         restart(true);
         return true;
     });
+    engine.focus().add(replay, engine::FocusOptions::preferred());
 }
 
 void GameOverLayer::restart(bool withSound) {

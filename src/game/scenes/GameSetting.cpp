@@ -69,8 +69,9 @@ void GameSetting::build() {
         didTapTutorial();
         return true;
     });
+    engine.focus().add(tutorialButton_, engine::FocusOptions::tapping(tutorialText));
 
-    isSwitchOn_ = game_.config.gameConfig.inNotifOn.value_or(true);
+    isSwitchOn_ = game_.config.gameConfig.isReminderOn();
     switchButton_ = addButton(0.6 * h);
     engine::TextOptions label;
     label.text = switchLabel(game_.texts, isSwitchOn_);
@@ -81,6 +82,7 @@ void GameSetting::build() {
     switchText_ = engine.newText(&view(), label);
     switchText_->fill = LABEL_COLOR;
     listeners_.applySecuredListener(switchButton_, "tap", true, [this] { didTapSwitch(); });
+    engine.focus().add(switchButton_);
 
     isSymbolsOn_ = game_.config.showsSymbols();
     symbolsButton_ = addButton(SYMBOLS_ROW_Y * h);
@@ -89,6 +91,7 @@ void GameSetting::build() {
     symbolsText_ = engine.newText(&view(), label);
     symbolsText_->fill = LABEL_COLOR;
     listeners_.applySecuredListener(symbolsButton_, "tap", true, [this] { didTapSymbols(); });
+    engine.focus().add(symbolsButton_);
 
     shell::addBackControl(engine, view(), [this] { didTapBack(); });
 }

@@ -34,6 +34,7 @@ class GameSetting : public engine::Scene {
     bool isSwitchOn() const { return isSwitchOn_; }
     const engine::TextPtr& switchText() const { return switchText_; }
     const engine::RectPtr& tutorialButton() const { return tutorialButton_; }
+    const engine::RectPtr& switchButton() const { return switchButton_; }
     bool isSymbolsOn() const { return isSymbolsOn_; }
     const engine::TextPtr& symbolsText() const { return symbolsText_; }
     const engine::RectPtr& symbolsButton() const { return symbolsButton_; }

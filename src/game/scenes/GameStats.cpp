@@ -265,6 +265,10 @@ void GameStats::buildControls() {
             (this->*action)();
             return true;
         });
+        // Next is the way on after a win.
+        engine::FocusOptions focus;
+        focus.isPreferred = control.action == &GameStats::onNext;
+        engine.focus().add(image, std::move(focus));
     }
 }
 
@@ -285,20 +289,17 @@ void GameStats::buildAchievementBanner() {
     const double h = engine.contentHeight();
     const auto& achievements = settings_.achievements;
 
-    const auto descriptions =
-        achievements.getAllAchievements ? achievements.getAllAchievements() : std::nullopt;
+    if (achievements.getAllAchievements) {
+        achievements.getAllAchievements();  // refreshes the list titleAt reads
+    }
     // 0 when nothing says which one: no position of the table.
     const int position =
         achievements.unlockAchievementIndex ? achievements.unlockAchievementIndex().value_or(0) : 0;
-    // The descriptions are in table order; a list too short for the position (or an entry without
-    // a title) gets a title of our own rather than no banner.
+    // A list too short for the position (or an entry without a title) gets a title of our own
+    // rather than no banner.
     std::string title = game_.texts.getText(GENERIC_ACHIEVEMENT_KEY);
-    if (descriptions && descriptions->is_array() && position >= 1 &&
-        static_cast<std::size_t>(position) <= descriptions->size()) {
-        const auto& entry = (*descriptions)[static_cast<std::size_t>(position) - 1];
-        if (entry.is_object() && entry.contains("title") && entry["title"].is_string()) {
-            title = toUpper(entry["title"].get<std::string>());
-        }
+    if (const auto found = achievements.titleAt ? achievements.titleAt(position) : std::nullopt) {
+        title = toUpper(*found);
     }
 
     auto icon = engine.newImage(content_.get(), ACHIEVEMENT_ICON_FILE, 49, 49);
@@ -357,6 +358,7 @@ void GameStats::buildToggle() {
         onToggle();
         return true;
     });
+    engine.focus().add(toggle);
 }
 
 void GameStats::onToggle() {

@@ -33,6 +33,8 @@ struct WinAchievements {
     // 1-based position in the achievement table of the last unlock requested.
     std::function<std::optional<int>()> unlockAchievementIndex;
     std::function<void()> resetAchievementIndex;
+    // The title at a table position in that list (AchievementDispatcher::titleAt).
+    std::function<std::optional<std::string>(int position)> titleAt;
 };
 
 struct WinScreenSettings {

@@ -7,6 +7,7 @@
 #include "game/board/PinHalo.h"
 #include "game/board/PinImage.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/toolkit/PositionUtils.h"
 #include "game/toolkit/SoundDispatcher.h"
 
 namespace veltis::game {
@@ -90,8 +91,8 @@ void HintLayer::buildSquares(const GameLevel& level) {
     const auto& solved = level.winConfiguration ? *level.winConfiguration : kNoTiles;
     for (int row = 1; row <= grid_._rows; ++row) {
         for (int column = 1; column <= grid_._columns; ++column) {
-            const auto position = getScreenPositionMatchingGridPosition(
-                row, column, grid_, engine.contentWidth(), engine.contentHeight());
+            const auto position =
+                PositionUtils::getScreenPositionMatchingGridPosition(row, column, grid_, engine.content());
             // A blank editor cell until the layout colours it.
             HintSquare cell = editorTileWithSize(size, size);
             auto& square = cell.square;
@@ -138,8 +139,8 @@ void HintLayer::buildPins(const GameLevel& level) {
         const PinImage shown = displayablePinFromTileGrid(engine, game_.colors, tile, &given);
         if (tile == nullptr) {
             // A pin outside the grid: at its cell's position, as the board would put it.
-            const auto at = getScreenPositionMatchingGridPosition(
-                pin.gridRow, pin.gridCol, grid_, engine.contentWidth(), engine.contentHeight());
+            const auto at = PositionUtils::getScreenPositionMatchingGridPosition(pin.gridRow, pin.gridCol,
+                                                                                 grid_, engine.content());
             shown.image->x = at.x;
             shown.image->y = at.y;
         }
@@ -170,6 +171,9 @@ void HintLayer::buildBackControl() {
         close();
         return true;
     });
+    auto focus = engine::FocusOptions::tapping(area);
+    focus.isPreferred = true;
+    engine.focus().add(image, std::move(focus));
 }
 
 void HintLayer::close() {

@@ -36,6 +36,7 @@ engine::GroupPtr build(engine::Engine& engine, EventListenerUtils& listeners, co
                                        listeners.unlockManually(*rawFrame);
                                        engine.platform().openURL(link);
                                    });
+    engine.focus().add(frame);
     return banner;
 }
 

@@ -60,6 +60,33 @@ void LevelSelection2::show(engine::ScenePhase phase, const engine::SceneEvent&) 
     initializeFooter();
     displayTileGroupedBySwipableContainer(levels);
     touch_.subscribe(engine.input());
+    if (!keyListener_) {
+        keyListener_ =
+            engine.input().addScreenKeyListener([this](const engine::KeyEvent& e) { return onKey(e); });
+    }
+}
+
+bool LevelSelection2::onKey(const engine::KeyEvent& event) {
+    if (event.phase == engine::KeyPhase::Up) {
+        const bool isUsed = usedKey_ == event.keyName;
+        if (isUsed) {
+            usedKey_.reset();
+        }
+        return isUsed;
+    }
+    const std::string& name = event.keyName;
+    const bool isNext = name == engine::keys::RIGHT_SHOULDER || name == "pagedown";
+    const bool isPrevious = name == engine::keys::LEFT_SHOULDER || name == "pageup";
+    const auto& scenes = game_.engine.scenes();
+    if ((!isNext && !isPrevious) || pages_.empty() || scenes.currentSceneName() != NAME ||
+        !scenes.overlayName().empty() || !touch_.isSubscribed()) {
+        return false;
+    }
+    const auto& group = pages_.front().group;
+    touch_.SwipeStartPosition = {group->x + group->contentWidth() / 2, group->y + group->contentHeight() / 2};
+    didReceivedSwipe(touch_, isNext ? KSwipeType::swipeLeft : KSwipeType::swipeRight);
+    usedKey_ = name;
+    return true;
 }
 
 void LevelSelection2::hide(engine::ScenePhase phase, const engine::SceneEvent&) {
@@ -78,6 +105,10 @@ void LevelSelection2::destroy() {
 
 void LevelSelection2::leave() {
     touch_.unsubscribe();
+    if (keyListener_) {
+        game_.engine.input().removeScreenKeyListener(*keyListener_);
+        keyListener_.reset();
+    }
     transitions_.cancelAll();
     for (auto& page : pages_) {
         page.group->removeSelf();
@@ -199,6 +230,7 @@ void LevelSelection2::addCell(engine::Group& page, int slot, int index,
         }
         return true;
     });
+    engine.focus().add(cell.picture);
 }
 
 void LevelSelection2::didSelectLevel(const LevelCell& cell) {
@@ -223,7 +255,8 @@ void LevelSelection2::didSelectLevel(const LevelCell& cell) {
 
     // The play scene reads the navigator, not these.
     engine::SceneParams params;
-    params.data = {{"id", cell.level->levelID.value_or(nullptr)}, {"level", cell.index}, {"mode", "play"}};
+    params.data = {
+        {"id", cell.level->levelID.value_or(nullptr)}, {"level", cell.level->serialize()}, {"mode", "play"}};
     engine.scenes().gotoScene("proto", sceneOptions(engine::SceneEffect::None, 0, params));
 }
 

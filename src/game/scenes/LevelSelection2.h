@@ -6,6 +6,7 @@
 // the records of the moment.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,8 @@ class LevelSelection2 : public engine::Scene {
     void displayTileGroupedBySwipableContainer(const std::vector<std::shared_ptr<GameLevel>>& levels);
     void didSwipeGroup(engine::Group& page);
     void didReceivedSwipe(TouchManager& detector, KSwipeType type);
+    // The shoulder buttons and Page Up / Page Down turn the pages as a swipe does.
+    bool onKey(const engine::KeyEvent& event);
 
   private:
     void buildHeader();
@@ -81,6 +84,8 @@ class LevelSelection2 : public engine::Scene {
     EventListenerUtils listeners_;
     TransitionManager transitions_;
     MenuTouchManager touch_;
+    std::optional<engine::ListenerId> keyListener_;
+    std::optional<std::string> usedKey_;
     std::vector<Page> pages_;
     std::vector<LevelCell> cells_;
     std::vector<engine::ImagePtr> dots_;

@@ -101,6 +101,7 @@ void MoreGameScene::buildBannerList(const std::vector<BannerEntry>& entries) {
 
     backArrow_ = addBackArrow(1.05 * h);
     listeners_.applySecuredListener(backArrow_, "tap", true, [this] { didTapBackFromList(); });
+    game_.engine.focus().add(backArrow_);
     entrance_.push_back([this, h] { transitions_.to(backArrow_, moveTo(0.95 * h, ARROW_IN_MS)); });
 }
 
@@ -116,6 +117,7 @@ void MoreGameScene::buildMessage() {
     backArrow_ = addBackArrow(0.9 * h);
     backArrow_->alpha = 0;
     listeners_.applySecuredListener(backArrow_, "tap", true, [this] { didTapBackFromMessage(); });
+    game_.engine.focus().add(backArrow_);
     entrance_.push_back([this] { transitions_.to(backArrow_, fadeTo(1, FADE_MS)); });
     entrance_.push_back([this] { transitions_.to(message_, fadeTo(1, FADE_MS)); });
 }

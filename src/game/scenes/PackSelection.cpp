@@ -138,6 +138,7 @@ PackSelection::PackRow PackSelection::buildRow(const std::shared_ptr<GamePack>& 
 
     // One tap per visit: the guard stays closed while the scene change runs.
     listeners_.applySecuredListener(background, "tap", false, [this, pack] { didSelectPack(pack); });
+    engine.focus().add(background);
     return row;
 }
 

@@ -44,6 +44,7 @@ WinScreenSettings winScreenSettings(const Game& game, AchievementDispatcher* ach
     };
     a.unlockAchievementIndex = [achievements] { return achievements->unlockAchievementIndex; };
     a.resetAchievementIndex = [achievements] { achievements->resetAchievementIndex(); };
+    a.titleAt = [achievements](int position) { return achievements->titleAt(position); };
     return settings;
 }
 

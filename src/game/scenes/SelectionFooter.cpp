@@ -20,6 +20,7 @@ SelectionFooter SelectionFooter::build(engine::Engine& engine, EventListenerUtil
     parent.insert(footer.touchArea);
     parent.insert(footer.arrow);
 
+    engine.focus().add(footer.arrow, engine::FocusOptions::tapping(footer.touchArea));
     engine::Rect* area = footer.touchArea.get();
     listeners.applySecuredListener(footer.touchArea, "tap", false,
                                    [&listeners, area, onBack = std::move(onBack)] {

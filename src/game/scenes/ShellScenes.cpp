@@ -38,6 +38,7 @@ void addBackControl(engine::Engine& engine, engine::Group& parent, std::function
     auto icon = engine.newImage(&parent, BACK_ICON, 37, 37);
     icon->x = x;
     icon->y = bottom - 9.25;
+    engine.focus().add(icon, engine::FocusOptions::tapping(area));
 }
 
 engine::SceneOptions fadeOf(double ms, engine::SceneParams params) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/FatalError.h"
+#include "game/toolkit/FileUtils.h"
 
 namespace veltis::game {
 
@@ -115,9 +116,7 @@ void AchievementDispatcher::loadAllAchievements() {
                 return;
             }
             if (!answer) {
-                allAchievements.reset();
-                files_.removeFile(ALL_ACHIEVEMENTS_FILE, engine::BaseDir::Documents);
-                return;
+                return;  // a failed load keeps the list from before, in memory and on file
             }
             json list = json::array();
             for (const auto& d : *answer) {
@@ -136,7 +135,7 @@ void AchievementDispatcher::loadAllCompletedAchievements() {
             return;
         }
         // The local list is never merged with the service's.
-        if (files_.doesFileExist(COMPLETED_FILE, engine::BaseDir::Documents)) {
+        if (FileUtils::doesFileExist(files_, COMPLETED_FILE, engine::BaseDir::Documents)) {
             return;
         }
         json completed = json::array();

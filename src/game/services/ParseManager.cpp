@@ -1,11 +1,16 @@
 #include "game/services/ParseManager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <system_error>
+#include <tuple>
+
+#include "game/toolkit/FileUtils.h"
+#include "json/JsonText.h"
 
 namespace veltis::game {
 
@@ -17,46 +22,88 @@ bool isString(const json& row, const char* member) {
     return row.contains(member) && row[member].is_string();
 }
 
-// A row the game can use; one row that is not makes the whole answer untrustworthy.
-bool isUsableRow(const std::string& className, const json& row) {
-    if (!row.is_object()) {
-        return false;
-    }
-    if (className == ParseManager::MORE_GAMES_CLASS) {
-        const bool hasFrenchPicture = row.contains("bannerUrlFr") && !row["bannerUrlFr"].is_null();
-        return isString(row, "bannerUrl") && !row["bannerUrl"].get<std::string>().empty() &&
-               isString(row, "textBanner") && isString(row, "textBannerFr") && isString(row, "storeUrl") &&
-               (!hasFrenchPicture || isString(row, "bannerUrlFr"));
-    }
-    return isString(row, "property") && row.contains("value");
+bool isPresent(const json& row, const char* member) {
+    return row.contains(member) && !row[member].is_null();
 }
 
-// The rows of a successful answer, or nothing for an error or an answer of another shape.
-std::optional<std::vector<json>> readRows(const std::string& className,
-                                          const engine::HttpResponse& response) {
-    if (response.isError || response.status < 200 || response.status >= 400 ||
-        response.body.size() > ParseManager::MAX_ANSWER_BYTES) {
+// A plain address, or a Parse File column ({"__type": "File", "name": ..., "url": ...}).
+std::optional<std::string> pictureAddress(const json& value) {
+    if (value.is_string() && !value.get_ref<const std::string&>().empty()) {
+        return value.get<std::string>();
+    }
+    if (value.is_object() && isString(value, "__type") && value["__type"] == "File" &&
+        isString(value, "url") && !value["url"].get_ref<const std::string&>().empty()) {
+        return value["url"].get<std::string>();
+    }
+    return std::nullopt;
+}
+
+struct BannerChoice {
+    std::string address;
+    std::string caption;
+    std::string storeUrl;
+};
+
+// What one "MoreGames" row shows in one language, when it is complete enough to show.
+std::optional<BannerChoice> bannerOf(const json& row, bool isEnglish) {
+    const char* captionMember = isEnglish ? "textBanner" : "textBannerFr";
+    if (!isString(row, "storeUrl") || !isString(row, captionMember)) {
         return std::nullopt;
     }
-    const json body = json::parse(response.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object()) {
+    const char* pictureMember = !isEnglish && isPresent(row, "bannerUrlFr") ? "bannerUrlFr" : "bannerUrl";
+    const auto address = row.contains(pictureMember) ? pictureAddress(row[pictureMember]) : std::nullopt;
+    if (!address) {
         return std::nullopt;
     }
-    std::vector<json> rows;
-    if (!body.contains("results")) {
-        return rows;
+    return BannerChoice{*address, row[captionMember].get<std::string>(), row["storeUrl"].get<std::string>()};
+}
+
+// Why a row is left out, or nothing when the game can use it.
+std::optional<std::string> faultOf(const std::string& className, const json& row) {
+    if (!row.is_object()) {
+        return "it is not an object";
     }
-    const json& results = body["results"];
-    if (!results.is_array()) {
-        return std::nullopt;
-    }
-    for (const auto& row : results) {
-        if (!isUsableRow(className, row)) {
-            return std::nullopt;
+    if (className == ParseManager::MORE_GAMES_CLASS) {
+        if (!bannerOf(row, true) && !bannerOf(row, false)) {
+            return "it lacks a picture address, a caption or a store link";
         }
-        rows.push_back(row);
+        return std::nullopt;
     }
-    return rows;
+    if (!isString(row, "property") || !row.contains("value")) {
+        return "it lacks a \"property\" text or a \"value\"";
+    }
+    return std::nullopt;
+}
+
+// Counted on the raw text, so that no deep answer is ever parsed, kept or written out.
+bool isDeeperThan(const std::string& text, std::size_t limit) {
+    std::size_t depth = 0;
+    bool isInString = false;
+    bool isEscaped = false;
+    for (const char c : text) {
+        if (isInString) {
+            if (isEscaped) {
+                isEscaped = false;
+            } else if (c == '\\') {
+                isEscaped = true;
+            } else if (c == '"') {
+                isInString = false;
+            }
+        } else if (c == '"') {
+            isInString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) {
+                return true;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+void writeToStderr(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 std::uint64_t fnv1a(const std::string& text) {
@@ -104,13 +151,15 @@ std::string extensionOf(const std::string& address) {
 }  // namespace
 
 ParseManager::ParseManager(engine::Http& http, const engine::Files& files, ParseSettings settings,
-                           std::function<bool()> isEnglish, std::function<std::int64_t()> nowSeconds)
+                           std::function<bool()> isEnglish, std::function<std::int64_t()> nowSeconds,
+                           std::function<void(const std::string&)> log)
     : http_(http),
       files_(files),
       store_(files),
       settings_(std::move(settings)),
       isEnglish_(std::move(isEnglish)),
-      nowSeconds_(std::move(nowSeconds)) {}
+      nowSeconds_(std::move(nowSeconds)),
+      log_(log ? std::move(log) : writeToStderr) {}
 
 ParseManager::~ParseManager() {
     for (std::uint64_t id : inFlight_) {
@@ -134,13 +183,14 @@ std::string ParseManager::classUrl(const std::string& className) const {
 
 std::string ParseManager::bannerFileName(const std::string& address) {
     const std::size_t slash = address.rfind('/');
-    std::string segment = slash == std::string::npos ? address : address.substr(slash + 1);
-    if (isSafeSegment(segment)) {
-        return segment;
+    const std::string segment = slash == std::string::npos ? address : address.substr(slash + 1);
+    char hash[9];
+    std::snprintf(hash, sizeof hash, "%08llx", static_cast<unsigned long long>(fnv1a(address) >> 32));
+    const std::string prefix = std::string(hash) + "-";
+    if (prefix.size() + segment.size() <= MAX_FILE_NAME && isSafeSegment(segment)) {
+        return prefix + segment;
     }
-    char hash[17];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(fnv1a(address)));
-    return std::string("banner-") + hash + extensionOf(address);
+    return prefix + "banner" + extensionOf(address);
 }
 
 const char* ParseManager::bannerFile() const {
@@ -148,8 +198,11 @@ const char* ParseManager::bannerFile() const {
 }
 
 void ParseManager::syncDatafromParseServer() {
-    if (!files_.doesFileExist(MORE_GAMES_FILE, engine::BaseDir::Documents) ||
-        !files_.doesFileExist(APPS_CONFIG_FILE, engine::BaseDir::Documents)) {
+    if (isSyncing() || settings_.baseUrl.empty()) {
+        return;
+    }
+    if (!FileUtils::doesFileExist(files_, MORE_GAMES_FILE, engine::BaseDir::Documents) ||
+        !FileUtils::doesFileExist(files_, APPS_CONFIG_FILE, engine::BaseDir::Documents)) {
         fetchClass(APP_CONFIGURATION_CLASS);
         fetchClass(MORE_GAMES_CLASS);
         return;
@@ -160,7 +213,7 @@ void ParseManager::syncDatafromParseServer() {
         return;
     }
     for (const auto& banner : *banners) {
-        if (!files_.doesFileExist(banner.fileName, engine::BaseDir::Caches)) {
+        if (!FileUtils::doesFileExist(files_, banner.fileName, engine::BaseDir::Caches)) {
             deleteAndSyncAgain();
             return;
         }
@@ -173,6 +226,9 @@ void ParseManager::syncDatafromParseServer() {
 }
 
 void ParseManager::deleteAndSyncAgain() {
+    if (isSyncing() || settings_.baseUrl.empty()) {
+        return;
+    }
     for (const char* file :
          {APPS_CONFIG_FILE, MORE_GAMES_FILE, BANNER_FILE_FR, BANNER_FILE_EN, SYNC_DATE_FILE}) {
         files_.removeFile(file, engine::BaseDir::Documents);
@@ -204,12 +260,49 @@ void ParseManager::fetchClass(const std::string& className) {
     request.headers["X-Parse-REST-API-Key"] = settings_.restKey;
     request.headers["Content-Type"] = "application/json";
     request.maxBytes = MAX_ANSWER_BYTES;
+    request.isSameOriginOnly = true;
     auto id = std::make_shared<engine::HttpRequestId>();
     *id = http_.request(request, [this, id, className](const engine::HttpResponse& response) {
         untrack(*id);
         onClassAnswer(className, response);
     });
     track(*id);
+}
+
+// The rows of a successful answer, less those the game cannot use, or nothing for an error or
+// an answer of another shape.
+std::optional<std::vector<json>> ParseManager::readRows(const std::string& className,
+                                                        const engine::HttpResponse& response) const {
+    if (response.isError || response.status < 200 || response.status >= 400 ||
+        response.body.size() > MAX_ANSWER_BYTES) {
+        return std::nullopt;
+    }
+    if (isDeeperThan(response.body, MAX_ANSWER_DEPTH)) {
+        log_("cloud sync: the " + className + " answer is nested deeper than " +
+             std::to_string(MAX_ANSWER_DEPTH) + " levels and is refused");
+        return std::nullopt;
+    }
+    const auto decoded = veltis::json::decode(response.body);
+    if (!decoded.value || !decoded.value->is_object()) {
+        return std::nullopt;
+    }
+    const json& body = *decoded.value;
+    std::vector<json> rows;
+    if (!body.contains("results")) {
+        return rows;
+    }
+    const json& results = body["results"];
+    if (!results.is_array()) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        if (const auto fault = faultOf(className, results[i])) {
+            log_("cloud sync: " + className + " row " + std::to_string(i + 1) + " is left out: " + *fault);
+            continue;
+        }
+        rows.push_back(results[i]);
+    }
+    return rows;
 }
 
 void ParseManager::onClassAnswer(const std::string& className, const engine::HttpResponse& response) {
@@ -219,35 +312,157 @@ void ParseManager::onClassAnswer(const std::string& className, const engine::Htt
     }
     const bool isMoreGames = className == MORE_GAMES_CLASS;
     if (isMoreGames) {
-        for (const auto& row : *rows) {
-            downloadPicture(row);
-        }
+        replaceBanners(*rows);
     }
-    appendRows(isMoreGames ? MORE_GAMES_FILE : APPS_CONFIG_FILE, *rows);
+    saveRows(isMoreGames ? MORE_GAMES_FILE : APPS_CONFIG_FILE, *rows);
     writeSyncDate();
 }
 
-void ParseManager::appendRows(const std::string& file, const std::vector<json>& rows) const {
-    std::optional<json> content = store_.loadTable(file);
-    if (rows.empty()) {
-        // An empty class still counts as fetched; without a file every start would fetch it
-        // again and append the other class's rows a second time.
-        if (!content) {
-            store_.saveTable(json::array(), file);
+// The copy as the game has always kept it: one row as the object itself, more as an array, and
+// an empty class as an empty array (so it counts as fetched), always written whole.
+void ParseManager::saveRows(const std::string& file, const std::vector<json>& rows) const {
+    store_.saveTable(rows.size() == 1 ? rows.front() : json(rows), file);
+}
+
+void ParseManager::replaceBanners(const std::vector<json>& rows) {
+    files_.removeFile(BANNER_FILE_EN, engine::BaseDir::Documents);
+    files_.removeFile(BANNER_FILE_FR, engine::BaseDir::Documents);
+
+    const bool isEnglish = isEnglish_();
+    std::vector<BannerChoice> toDownload;
+    std::set<std::string> wanted;
+    for (const bool language : {true, false}) {
+        std::size_t kept = 0;
+        for (const auto& row : rows) {
+            const auto banner = bannerOf(row, language);
+            if (!banner || kept == settings_.limits.maxBanners) {
+                continue;
+            }
+            ++kept;
+            wanted.insert(bannerFileName(banner->address));
+            if (language == isEnglish) {
+                toDownload.push_back(*banner);
+            }
         }
+    }
+    removeStalePictures(wanted);
+    for (const auto& banner : toDownload) {
+        downloadPicture(banner.address, banner.caption, banner.storeUrl);
+    }
+}
+
+// Pictures no banner of the new answer names, in either language, have no use any more.
+void ParseManager::removeStalePictures(const std::set<std::string>& wanted) const {
+    const std::filesystem::path& dir = files_.directories().caches;
+    if (dir.empty()) {
         return;
     }
-    for (const auto& row : rows) {
-        if (!content || (content->is_array() && content->empty()) ||
-            (!content->is_array() && !content->is_object())) {
-            content = row;
-        } else if (content->is_array()) {
-            content->push_back(row);
-        } else {
-            content = json::array({*content, row});
+    std::error_code ec;
+    std::vector<std::filesystem::path> stale;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(ec) && name.front() != '.' && wanted.count(name) == 0) {
+            stale.push_back(entry.path());
         }
     }
-    store_.saveTable(*content, file);
+    for (const auto& path : stale) {
+        std::filesystem::remove(path, ec);
+    }
+}
+
+void ParseManager::downloadPicture(const std::string& address, const std::string& caption,
+                                   const std::string& storeUrl) {
+    const std::string fileName = bannerFileName(address);
+    const auto target = files_.pathFor(fileName, engine::BaseDir::Caches);
+    if (!target) {
+        return;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(target->parent_path(), ignored);
+
+    // No keys: a picture may live anywhere.
+    engine::HttpRequest request = engine::HttpRequest::get(address);
+    request.maxBytes = MAX_PICTURE_BYTES;
+    auto id = std::make_shared<engine::HttpRequestId>();
+    *id = http_.download(request, *target,
+                         [this, id, fileName, caption, storeUrl](const engine::HttpResponse& response) {
+                             untrack(*id);
+                             if (!response.isError && response.status >= 200 && response.status < 400) {
+                                 onPictureReady(fileName, caption, storeUrl);
+                             }
+                         });
+    track(*id);
+}
+
+void ParseManager::onPictureReady(const std::string& fileName, const std::string& caption,
+                                  const std::string& storeUrl) {
+    // The language of the moment the picture is ready, not of the request.
+    const char* file = bannerFile();
+    auto list = store_.loadTable(file);
+    if (!list || !list->is_array()) {
+        list = json::array();
+    }
+    list->push_back(json::array({fileName, caption, storeUrl}));
+    store_.saveTable(*list, file);
+    capCachedPictures();
+}
+
+// Keeps the caches directory under its cap, oldest pictures first; a removed picture leaves the
+// banner lists too, so no list names a picture that is gone.
+void ParseManager::capCachedPictures() const {
+    const std::filesystem::path& dir = files_.directories().caches;
+    if (dir.empty()) {
+        return;
+    }
+    struct Picture {
+        std::filesystem::file_time_type time;
+        std::string name;
+        std::uintmax_t size;
+    };
+    std::vector<Picture> pictures;
+    std::uintmax_t total = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file(ec) || name.front() == '.') {
+            continue;
+        }
+        const std::uintmax_t size = entry.file_size(ec);
+        const auto time = entry.last_write_time(ec);
+        pictures.push_back({time, name, ec ? 0 : size});
+        total += pictures.back().size;
+    }
+    if (total <= settings_.limits.maxCachedBytes) {
+        return;
+    }
+    std::sort(pictures.begin(), pictures.end(), [](const Picture& a, const Picture& b) {
+        return std::tie(a.time, a.name) < std::tie(b.time, b.name);
+    });
+    std::set<std::string> removed;
+    for (const auto& picture : pictures) {
+        if (total <= settings_.limits.maxCachedBytes) {
+            break;
+        }
+        std::filesystem::remove(dir / picture.name, ec);
+        total -= picture.size;
+        removed.insert(picture.name);
+    }
+    for (const char* file : {BANNER_FILE_EN, BANNER_FILE_FR}) {
+        auto list = store_.loadTable(file);
+        if (!list || !list->is_array()) {
+            continue;
+        }
+        json kept = json::array();
+        for (const auto& entry : *list) {
+            if (!(entry.is_array() && !entry.empty() && entry[0].is_string() &&
+                  removed.count(entry[0].get<std::string>()) != 0)) {
+                kept.push_back(entry);
+            }
+        }
+        if (kept.size() != list->size()) {
+            store_.saveTable(kept, file);
+        }
+    }
 }
 
 void ParseManager::writeSyncDate() const {
@@ -259,51 +474,23 @@ std::optional<std::int64_t> ParseManager::readSyncDate() const {
     if (!table || !table->is_array() || table->empty() || !(*table)[0].is_number()) {
         return std::nullopt;
     }
+    // Beyond this a stamp is no date the game wrote, and "now - stamp" could overflow.
+    constexpr std::int64_t LATEST = std::int64_t{1} << 53;
     const json& stamp = (*table)[0];
+    if (stamp.is_number_unsigned()) {
+        const auto seconds = stamp.get<std::uint64_t>();
+        return seconds <= static_cast<std::uint64_t>(LATEST) ? std::optional<std::int64_t>(seconds)
+                                                             : std::nullopt;
+    }
     if (stamp.is_number_integer()) {
-        return stamp.get<std::int64_t>();
+        const auto seconds = stamp.get<std::int64_t>();
+        return seconds >= -LATEST && seconds <= LATEST ? std::optional<std::int64_t>(seconds) : std::nullopt;
     }
     const double seconds = stamp.get<double>();
-    if (!(std::fabs(seconds) < 9.0e18)) {
+    if (!(std::fabs(seconds) <= static_cast<double>(LATEST))) {
         return std::nullopt;
     }
     return static_cast<std::int64_t>(seconds);
-}
-
-void ParseManager::downloadPicture(const json& row) {
-    const bool isEnglish = isEnglish_();
-    const bool hasFrenchPicture = isString(row, "bannerUrlFr");
-    const std::string address = !isEnglish && hasFrenchPicture ? row["bannerUrlFr"].get<std::string>()
-                                                               : row["bannerUrl"].get<std::string>();
-    const std::string caption = (isEnglish ? row["textBanner"] : row["textBannerFr"]).get<std::string>();
-    const std::string storeUrl = row["storeUrl"].get<std::string>();
-    const std::string fileName = bannerFileName(address);
-    const auto target = files_.pathFor(fileName, engine::BaseDir::Caches);
-    if (!target) {
-        return;
-    }
-    std::error_code ignored;
-    std::filesystem::create_directories(target->parent_path(), ignored);
-
-    engine::HttpRequest request = engine::HttpRequest::get(address);
-    request.maxBytes = MAX_PICTURE_BYTES;
-    auto id = std::make_shared<engine::HttpRequestId>();
-    *id = http_.download(request, *target,
-                         [this, id, fileName, caption, storeUrl](const engine::HttpResponse& response) {
-                             untrack(*id);
-                             if (response.isError || response.status < 200 || response.status >= 400) {
-                                 return;
-                             }
-                             // The language of the moment the picture is ready, not of the request.
-                             const char* file = bannerFile();
-                             auto list = store_.loadTable(file);
-                             if (!list || !list->is_array()) {
-                                 list = json::array();
-                             }
-                             list->push_back(json::array({fileName, caption, storeUrl}));
-                             store_.saveTable(*list, file);
-                         });
-    track(*id);
 }
 
 }  // namespace veltis::game

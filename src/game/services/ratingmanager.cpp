@@ -1,5 +1,8 @@
 #include "game/services/ratingmanager.h"
 
+#include <climits>
+#include <cstdint>
+
 namespace veltis::game {
 
 ratingmanager::ratingmanager(const engine::Files& files, engine::Alerts& alerts, engine::Platform& platform,
@@ -17,7 +20,12 @@ RatingData ratingmanager::loadRatingData() const {
         return data;
     }
     if (table->contains("visits") && (*table)["visits"].is_number_integer()) {
-        data.visits = (*table)["visits"].get<int>();
+        // Read wide first: a count outside int's range, or below zero, counts as none.
+        const auto& visits = (*table)["visits"];
+        const bool inRange = visits.is_number_unsigned()
+                                 ? visits.get<std::uint64_t>() <= INT_MAX
+                                 : visits.get<std::int64_t>() >= 0 && visits.get<std::int64_t>() <= INT_MAX;
+        data.visits = inRange ? static_cast<int>(visits.get<std::int64_t>()) : 0;
     }
     if (table->contains("rated") && (*table)["rated"] == "yes") {
         data.rated = "yes";
@@ -31,7 +39,9 @@ void ratingmanager::save(const RatingData& data) const {
 
 void ratingmanager::visitCounter() {
     RatingData data = loadRatingData();
-    ++data.visits;
+    if (data.visits < INT_MAX) {
+        ++data.visits;
+    }
     save(data);
     const bool isDue = (data.rated == "no" && data.visits == VISITS_BEFORE_RATED) ||
                        (data.rated == "yes" && data.visits == VISITS_AFTER_RATED);

@@ -34,12 +34,26 @@ void SoundUtils::resumeBgSound() {
     storeState(STATE_PLAYING);
 }
 
+namespace {
+
+bool isState(const nlohmann::json& table) {
+    return table.is_array() && !table.empty() && table[0].is_string();
+}
+
+}  // namespace
+
 bool SoundUtils::isBgSoundPlaying() const {
-    const auto stored = store_.loadTable(STATE_FILE);
-    if (!stored || !stored->is_array() || stored->empty() || !(*stored)[0].is_string()) {
-        return true;
+    auto stored = store_.load(STATE_FILE);
+    if (stored.status == engine::JsonStore::Status::Read && !isState(stored.table)) {
+        stored = {engine::JsonStore::Status::Unreadable, nullptr, "it does not start with a text"};
     }
-    return (*stored)[0].get<std::string>() == STATE_PLAYING;
+    if (stored.status == engine::JsonStore::Status::Unreadable) {
+        // Kept for the player to look at; the next change writes a fresh file.
+        const auto aside = store_.setAside(STATE_FILE);
+        std::fprintf(stderr, "%s\n",
+                     engine::JsonStore::setAsideNote(STATE_FILE, stored.fault, aside).c_str());
+    }
+    return stored.status != engine::JsonStore::Status::Read || stored.table[0] == STATE_PLAYING;
 }
 
 void SoundUtils::shouldPlayBgSound() {
@@ -49,6 +63,7 @@ void SoundUtils::shouldPlayBgSound() {
 }
 
 void SoundUtils::storeState(const char* state) {
+    isBgSoundPlaying();  // sets a damaged file aside before it is overwritten
     if (!store_.saveTable(nlohmann::json::array({state}), STATE_FILE)) {
         std::fprintf(stderr, "\"%s\" could not be written\n", STATE_FILE);
     }

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "json/JsonText.h"
+
 namespace veltis::game {
 
 namespace {
@@ -14,17 +16,17 @@ void warn(const std::string& file, const std::string& fault) {
 }
 
 std::optional<nlohmann::json> readJson(const engine::Files& files, const std::string& path) {
-    const auto text = files.readText(path, engine::BaseDir::Resource);
-    if (!text) {
-        warn(path, "cannot be read");
+    const auto full = files.pathFor(path, engine::BaseDir::Resource);
+    auto file = full ? json::readFile(*full) : json::FileText{};
+    if (!file.text) {
+        warn(path, file.fault.empty() ? "cannot be read" : file.fault);
         return std::nullopt;
     }
-    try {
-        return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        warn(path, std::string("is not valid JSON: ") + e.what());
-        return std::nullopt;
+    auto decoded = json::decode(*file.text);
+    if (!decoded.value) {
+        warn(path, decoded.fault);
     }
+    return std::move(decoded.value);
 }
 
 std::optional<LanguageFile> decodeLanguage(const nlohmann::json& doc, const std::string& path) {

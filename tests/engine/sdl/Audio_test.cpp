@@ -112,7 +112,7 @@ TEST_F(AudioTest, TheDeviceOpensOnTheFirstPlayAndPausesWhileNothingSounds) {
     const SoundHandle tap = audio->loadSound("assets/tap.wav");
     ASSERT_TRUE(tap);
     EXPECT_FALSE(audio->isOpen());  // loading an effect needs no device
-    ASSERT_EQ(audio->play(tap, {.loops = -1}), 1);
+    ASSERT_EQ(audio->play(tap, {.loops = -1, .fadeInMs = 0, .onComplete = {}}), 1);
     EXPECT_TRUE(audio->isMixing());
     audio->pause(1);
     EXPECT_FALSE(audio->isMixing());
@@ -125,7 +125,7 @@ TEST_F(AudioTest, TheDeviceOpensOnTheFirstPlayAndPausesWhileNothingSounds) {
 
 TEST_F(AudioTest, ALoopingTuneIsNotWaitedFor) {
     const SoundHandle tune = audio->loadStream("assets/tap.wav");
-    ASSERT_EQ(audio->play(tune, {.channel = 30, .loops = -1}), 30);
+    ASSERT_EQ(audio->play(tune, {.channel = 30, .loops = -1, .fadeInMs = 0, .onComplete = {}}), 30);
     audio->update();
     EXPECT_FALSE(audio->isAwaiting());
     EXPECT_TRUE(audio->isChannelPlaying(30));
@@ -143,20 +143,20 @@ class QuietAudioTest : public ::testing::Test {
 
 TEST_F(QuietAudioTest, TheDeviceClosesAfterAQuietSpellAndReopensForTheNextSound) {
     const SoundHandle tap = audio->loadSound("assets/tap.wav");
-    ASSERT_EQ(audio->play(tap, {.loops = -1}), 1);
+    ASSERT_EQ(audio->play(tap, {.loops = -1, .fadeInMs = 0, .onComplete = {}}), 1);
     audio->update();
     EXPECT_TRUE(audio->isOpen());  // still sounding
     audio->stop(1);
     audio->update();
     EXPECT_FALSE(audio->isOpen());
-    EXPECT_EQ(audio->play(tap, {.loops = -1}), 1);
+    EXPECT_EQ(audio->play(tap, {.loops = -1, .fadeInMs = 0, .onComplete = {}}), 1);
     EXPECT_TRUE(audio->isMixing());
 }
 
 TEST_F(QuietAudioTest, APausedTuneOutlivesTheCloseAndResumes) {
     const SoundHandle tune = audio->loadStream("assets/tap.wav");
     audio->setVolume(0.4, 30);
-    ASSERT_EQ(audio->play(tune, {.channel = 30, .loops = -1}), 30);
+    ASSERT_EQ(audio->play(tune, {.channel = 30, .loops = -1, .fadeInMs = 0, .onComplete = {}}), 30);
     audio->pause(30);
     audio->update();
     EXPECT_FALSE(audio->isOpen());
@@ -169,7 +169,7 @@ TEST_F(QuietAudioTest, APausedTuneOutlivesTheCloseAndResumes) {
 
 TEST_F(QuietAudioTest, APausedEffectKeepsTheDeviceOpen) {
     const SoundHandle tap = audio->loadSound("assets/tap.wav");
-    ASSERT_EQ(audio->play(tap, {.loops = -1}), 1);
+    ASSERT_EQ(audio->play(tap, {.loops = -1, .fadeInMs = 0, .onComplete = {}}), 1);
     audio->pause(1);
     audio->update();
     EXPECT_TRUE(audio->isOpen());

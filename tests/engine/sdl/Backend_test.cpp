@@ -160,6 +160,77 @@ TEST_F(BackendTest, EscapeAndAndroidBackAreTheBackKeyWithBothPhases) {
     EXPECT_EQ(keys[3].keyName, "a");
 }
 
+TEST_F(BackendTest, KeysArriveByTheNamesTheGameUsesWithTheShiftState) {
+    struct Case {
+        const char* sdlName;
+        bool isShift;
+        const char* key;
+    };
+    const Case cases[] = {{"Up", true, "up"},         {"Down", false, "down"}, {"Left", true, "left"},
+                          {"Right", false, "right"},  {"Tab", true, "tab"},    {"Space", false, "space"},
+                          {"Return", false, "enter"}, {"R", false, "r"}};
+    for (const auto& c : cases) {
+        PlatformEvent down{Kind::KeyDown, 0, 0, c.sdlName};
+        down.isShift = c.isShift;
+        ASSERT_TRUE(backend->pushPlatformEvent(down));
+    }
+    frame();
+    ASSERT_EQ(keys.size(), std::size(cases));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(keys[i].keyName, cases[i].key);
+        EXPECT_EQ(keys[i].isShift, cases[i].isShift) << cases[i].sdlName;
+    }
+}
+
+TEST_F(BackendTest, ControllerButtonsArriveAsKeysWithBothPhases) {
+    struct Case {
+        ControllerButton button;
+        const char* key;
+    };
+    const Case cases[] = {{ControllerButton::DpadUp, "up"},
+                          {ControllerButton::DpadDown, "down"},
+                          {ControllerButton::DpadLeft, "left"},
+                          {ControllerButton::DpadRight, "right"},
+                          {ControllerButton::A, "enter"},
+                          {ControllerButton::B, "back"},
+                          {ControllerButton::LeftShoulder, "leftShoulder"},
+                          {ControllerButton::RightShoulder, "rightShoulder"}};
+    for (const auto& c : cases) {
+        for (const Kind kind : {Kind::ControllerDown, Kind::ControllerUp}) {
+            PlatformEvent e;
+            e.kind = kind;
+            e.button = c.button;
+            ASSERT_TRUE(backend->pushPlatformEvent(e));
+        }
+    }
+    frame();
+    ASSERT_EQ(keys.size(), 2 * std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(keys[2 * i].keyName, cases[i].key);
+        EXPECT_EQ(keys[2 * i].phase, KeyPhase::Down);
+        EXPECT_EQ(keys[2 * i + 1].keyName, cases[i].key);
+        EXPECT_EQ(keys[2 * i + 1].phase, KeyPhase::Up);
+    }
+}
+
+TEST_F(BackendTest, ControllerAPicksTheAlertsFirstButtonAndBCancels) {
+    std::vector<AlertAnswer> answers;
+    for (const ControllerButton button : {ControllerButton::A, ControllerButton::B}) {
+        backend->alerts().show("Leave?", "", {"Yes", "No"},
+                               [&](const AlertAnswer& a) { answers.push_back(a); });
+        PlatformEvent e;
+        e.kind = Kind::ControllerDown;
+        e.button = button;
+        ASSERT_TRUE(backend->pushPlatformEvent(e));
+        frame();
+    }
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_FALSE(answers[0].isCancelled);
+    EXPECT_EQ(answers[0].index, 1);
+    EXPECT_TRUE(answers[1].isCancelled);
+    EXPECT_TRUE(keys.empty());
+}
+
 TEST_F(BackendTest, MinimiseSuspendsAndRestoreResumesOnce) {
     frame();  // the start event
     systems.clear();
@@ -248,6 +319,34 @@ TEST_F(BackendTest, EscapeCancelsTheAlert) {
     EXPECT_TRUE(answers[0].isCancelled);
     EXPECT_EQ(answers[0].index, 0);
     EXPECT_TRUE(keys.empty());
+}
+
+TEST_F(BackendTest, BackKeyThatClosesTheAlertNeverReachesTheGameHeldOrQuick) {
+    for (const bool held : {true, false}) {
+        keys.clear();
+        std::vector<AlertAnswer> answers;
+        backend->alerts().show("Quit?", "", {"Yes", "No"},
+                               [&](const AlertAnswer& a) { answers.push_back(a); });
+        frame();
+        push(Kind::KeyDown, 0, 0, "Escape");
+        if (held) {
+            frame();
+            frame();
+            EXPECT_FALSE(backend->alerts().isShowing()) << "it closes on the press";
+        }
+        push(Kind::KeyUp, 0, 0, "Escape");
+        frame();
+        ASSERT_EQ(answers.size(), 1u) << (held ? "held" : "quick");
+        EXPECT_TRUE(answers[0].isCancelled);
+        EXPECT_TRUE(keys.empty()) << "the release became a new back press, " << (held ? "held" : "quick");
+
+        // The next press is the game's, both halves.
+        push(Kind::KeyDown, 0, 0, "Escape");
+        push(Kind::KeyUp, 0, 0, "Escape");
+        frame();
+        ASSERT_EQ(keys.size(), 2u);
+        EXPECT_EQ(keys[1].phase, KeyPhase::Up);
+    }
 }
 
 TEST_F(BackendTest, TouchGoingOnWhenAnAlertOpensIsCancelledForTheGame) {

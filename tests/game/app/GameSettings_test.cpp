@@ -57,6 +57,69 @@ TEST_F(GameSettingsTest, TheOverrideReplacesMembersOfTheRightTypeOnly) {
         EXPECT_EQ(line.find(secret), std::string::npos);
 }
 
+TEST_F(GameSettingsTest, APlainHttpBackEndOnAnotherMachineIsRefusedNamingTheSetting) {
+    struct Case {
+        const char* baseUrl;
+        bool isRefused;
+    };
+    const Case cases[] = {{"http://parse.test/1/", true},         {"HTTP://10.0.0.2:1337/parse/", true},
+                          {"http://127.0.0.1:1337/parse", false}, {"http://localhost:1337/parse/", false},
+                          {"http://[::1]:1337/parse/", false},    {"https://parse.test/1/", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.baseUrl);
+        lines.clear();
+        engine::Headless h(withResources(VELTIS_ASSETS_DIR "/.."));
+        h.engine().store().saveTable({{"parse", {{"baseUrl", c.baseUrl}}}}, SETTINGS_OVERRIDE);
+        const GameSettings s = loadGameSettings(h.engine().store(), log);
+        EXPECT_EQ(s.parseBaseUrl, c.isRefused ? "" : c.baseUrl);
+        ASSERT_EQ(lines.size(), c.isRefused ? 1u : 0u);
+        if (c.isRefused) {
+            EXPECT_NE(lines[0].find("\"parse.baseUrl\" of \"settings\" is refused"), std::string::npos)
+                << lines[0];
+            EXPECT_NE(lines[0].find(c.baseUrl), std::string::npos);
+            EXPECT_EQ(lines[0].find(s.parseRestKey), std::string::npos);
+        }
+    }
+}
+
+TEST_F(GameSettingsTest, AnOverrideMemberThatBreaksTheShippedRulesIsLeftOut) {
+    const json thirtyNine = json(std::vector<std::string>(39, "id"));
+    struct Case {
+        json override;
+        const char* line;
+    } cases[] = {
+        {{{"gameService", {{"achievementIds", {1}}}}},
+         "Settings override \"settings\": member \"gameService.achievementIds\" breaks the shipped file's "
+         "rules "
+         "and is ignored (member \"gameService.achievementIds\" holds a value that is not a text)"},
+        {{{"gameService", {{"achievementIds", thirtyNine}}}},
+         "Settings override \"settings\": member \"gameService.achievementIds\" breaks the shipped file's "
+         "rules "
+         "and is ignored (member \"gameService.achievementIds\" lists 39 identifiers; the achievement table "
+         "needs 40)"},
+    };
+    for (const auto& c : cases) {
+        engine::Headless h(withResources(VELTIS_ASSETS_DIR "/.."));
+        h.engine().store().saveTable(c.override, SETTINGS_OVERRIDE);
+        lines.clear();
+        const GameSettings s = loadGameSettings(h.engine().store(), log);
+        EXPECT_EQ(s.achievementIds.size(), 40u);
+        EXPECT_EQ(s.achievementIds[0].empty(), false);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], c.line);
+    }
+}
+
+TEST_F(GameSettingsTest, AnUnreadableOverrideIsIgnoredWithOneLine) {
+    engine::Headless h(withResources(VELTIS_ASSETS_DIR "/.."));
+    h.engine().files().writeText(SETTINGS_OVERRIDE, engine::BaseDir::Documents, "{\"parse\": 1e400}");
+    EXPECT_EQ(loadGameSettings(h.engine().store(), log).achievementIds.size(), 40u);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0],
+              "Settings override \"settings\": ignored because it is not valid JSON: number overflow "
+              "parsing '1e400'");
+}
+
 TEST_F(GameSettingsTest, AnOverrideThatIsNotAnObjectIsIgnored) {
     engine::Headless h(withResources(VELTIS_ASSETS_DIR "/.."));
     h.engine().store().saveTable(json::array({1, 2}), SETTINGS_OVERRIDE);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "engine/headless/Headless.h"
 #include "game/GameSettings.h"
@@ -48,11 +49,11 @@ TEST_F(StartUpTest, AFreshInstallSavesItsRecordsBeforeTheFirstScreen) {
 TEST_F(StartUpTest, TheLaunchPictureShowsUntilTheFirstSceneComes900MsAfterStart) {
     startUp.run();
     h.advance(100);
-    ASSERT_NE(h.findShownImage("assets/splash/splashipadr.png"), nullptr);
+    ASSERT_NE(h.findShownImage("assets/splash/splashi4.png"), nullptr);
     EXPECT_EQ(e.scenes().currentSceneName(), "");
     h.advance(900);
     EXPECT_EQ(e.scenes().currentSceneName(), "splash");
-    EXPECT_EQ(h.findShownImage("assets/splash/splashipadr.png"), nullptr);
+    EXPECT_EQ(h.findShownImage("assets/splash/splashi4.png"), nullptr);
 }
 
 TEST_F(StartUpTest, RemindersFollowTheSwitchOnSuspendAndResumeAlwaysCancelsThem) {
@@ -73,6 +74,32 @@ TEST_F(StartUpTest, RemindersFollowTheSwitchOnSuspendAndResumeAlwaysCancelsThem)
     EXPECT_TRUE(h.notifications().scheduled().empty());
 }
 
+struct ReminderCase {
+    const char* name;
+    std::optional<bool> inNotifOn;
+    std::size_t scheduled;
+};
+
+class RemindersOnSuspend : public StartUpTest, public ::testing::WithParamInterface<ReminderCase> {};
+
+// The settings switch reads an absent field as on; the suspend handler reads it the same way.
+TEST_P(RemindersOnSuspend, AnAbsentSwitchIsOnAsTheSettingsScreenShowsIt) {
+    startUp.run();
+    h.advance(1000);
+    game->config.gameConfig.inNotifOn = GetParam().inNotifOn;
+    game->config.saveConfig();
+    EXPECT_EQ(game->config.gameConfig.isReminderOn(), GetParam().scheduled > 0);
+    h.sendSystemEvent(SystemEventType::ApplicationSuspend);
+    h.advance(100);
+    EXPECT_EQ(h.notifications().scheduled().size(), GetParam().scheduled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RemindersOnSuspend,
+                         ::testing::Values(ReminderCase{"On", true, 2u},
+                                           ReminderCase{"Absent", std::nullopt, 2u},
+                                           ReminderCase{"Off", false, 0u}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StartUpTest, ANotificationReceivedWhileRunningClearsTheBadge) {
     startUp.run();
     e.notifications().setBadge(3);
@@ -91,7 +118,7 @@ TEST_F(StartUpTest, TheLanguageFollowsTheDeviceAtEveryEvent) {
     EXPECT_EQ(game->texts.dictionary.currentLanguage, "fr");
 }
 
-TEST(StartUpPicture, PhonesGetTheTallLaunchPicture) {
+TEST(StartUpPicture, PhonesGetTheTallLaunchPictureAndATwoByThreeAreaItsOwnSize) {
     struct Case {
         int w, h;
         std::optional<double> dpi;
@@ -101,7 +128,9 @@ TEST(StartUpPicture, PhonesGetTheTallLaunchPicture) {
         {1080, 1920, 420, false, "assets/splash/splashi5.png"},
         {1536, 2048, 264, false, "assets/splash/splashipadr.png"},
         {1080, 1920, 420, true, "assets/splash/splashipadr.png"},
-        {640, 960, std::nullopt, false, "assets/splash/splashipadr.png"},
+        {640, 960, std::nullopt, false, "assets/splash/splashi4.png"},
+        {1280, 1920, std::nullopt, false, "assets/splash/splashi4.png"},
+        {768, 1024, std::nullopt, false, "assets/splash/splashipadr.png"},
     };
     for (const auto& c : cases) {
         engine::DeviceInfo device;

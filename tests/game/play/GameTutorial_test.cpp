@@ -53,7 +53,7 @@ TEST_F(Guidance, LevelOneFadesItsInstructionInAfterHalfASecond) {
     EXPECT_EQ(label().text(), "");
     EXPECT_FALSE(hand().isShown());
     runUntil(base + 500 + 20);
-    EXPECT_EQ(label().text(), "Move the white tile down");
+    EXPECT_EQ(label().text(), "Move the red tile down");
     EXPECT_LT(label().alpha, 0.1) << "level 1 always fades in from nothing";
     EXPECT_NEAR(label().x, e().contentWidth() / 2, 1e-9);
     EXPECT_NEAR(label().y, e().contentHeight() * 0.2, 1e-9);
@@ -83,11 +83,11 @@ TEST_F(Guidance, LaterLevelsShowTheirInstructionAfterOneSecondAndTheHandAtOnce) 
         bool hasHand;
         int row, column;
     };
-    for (const Case& c : {Case{2, "Push the white tile up", true, 1, 2},
-                          Case{3, "Move the white tile to the left", true, 1, 2},
-                          Case{4, "Move the white tile to the right", true, 1, 2},
-                          Case{5, "Move the green tile down", true, 1, 2},
-                          Case{6, "Push tiles to find the good path", false, 0, 0}}) {
+    for (const Case& c :
+         {Case{2, "Push the red tile up", true, 1, 2}, Case{3, "Move the red tile to the left", true, 1, 2},
+          Case{4, "Move the red tile to the right", true, 1, 2},
+          Case{5, "Move the green tile down", true, 1, 2},
+          Case{6, "Push tiles to find the good path", false, 0, 0}}) {
         const double base = e().systemTimeMs();
         enterLevel(kInitial, c.level, true);
         EXPECT_EQ(hand().isShown(), c.hasHand) << c.level;
@@ -155,7 +155,7 @@ TEST_F(Guidance, SolvingWhileTheHandMovesHidesItAndFadesTheInstruction) {
 TEST_F(Guidance, PlayingLevelThreeOutsideTheTutorialStillGuides) {
     enterLevel(kInitial, 3, false);
     h->advance(1100);
-    EXPECT_EQ(label().text(), "Move the white tile to the left");
+    EXPECT_EQ(label().text(), "Move the red tile to the left");
     EXPECT_TRUE(hand().isShown());
     EXPECT_TRUE(state().movesGroup->isShown()) << "the display is shown outside the tutorial";
 }
@@ -176,7 +176,7 @@ TEST_F(Guidance, RestartShowsTheGuidanceOnceFromTheBeginning) {
     ASSERT_EQ(sweeps.size(), 2u);
     EXPECT_NEAR(sweeps[0], restartedAt + 3750, 34);
     EXPECT_NEAR(sweeps[1], restartedAt + 7500, 34);
-    EXPECT_EQ(timesShown("Push the white tile up"), 1);
+    EXPECT_EQ(timesShown("Push the red tile up"), 1);
 }
 
 TEST_F(Guidance, NextLevelDuringASweepLeavesNoHandOfTheOldLevel) {

@@ -34,7 +34,7 @@ TEST_F(PlayStart, GuidedLevelStartedDirectlyIsGuidedOutsideTheTutorial) {
     ASSERT_EQ(selectLevel(*game, {GameNavigator::INITIAL_PACK, 2}), std::nullopt);
     e().scenes().gotoScene(PLAY_SCENE);
     h->advance(1100);
-    EXPECT_EQ(scene().tutorial().label()->text(), "Push the white tile up");
+    EXPECT_EQ(scene().tutorial().label()->text(), "Push the red tile up");
     EXPECT_TRUE(state().movesGroup->isShown());
 }
 

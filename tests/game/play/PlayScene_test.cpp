@@ -294,6 +294,9 @@ TEST_F(PlayScene, WinScreenActionsResumePlay) {
     EXPECT_EQ(e().scenes().currentSceneName(), "LevelSelection2");
     EXPECT_EQ(lastEntered("LevelSelection2")->params.data["mode"], "play");
     EXPECT_EQ(lastEntered("LevelSelection2")->params.data["id"], "beginner-002");
+    // The level record itself, not its index in the pack.
+    EXPECT_EQ(lastEntered("LevelSelection2")->params.data["level"], nav().currentLevel->serialize());
+    EXPECT_EQ(lastEntered("LevelSelection2")->params.data["level"]["levelID"], "beginner-002");
 }
 
 TEST_F(PlayScene, StarsFollowTheRating) {

@@ -57,6 +57,24 @@ TEST_F(GameConfigUtilsTest, AnUnusableFileGivesTheDefaults) {
     EXPECT_EQ(readDocument("config-unreadable-2"), "[true, false]");
 }
 
+TEST_F(GameConfigUtilsTest, AFailedFirstWriteSaysThereWasNoPreviousCopy) {
+    // The atomic write cannot create its temporary file where a folder has that name.
+    std::filesystem::create_directory(document("config.tmp"));
+    game().config.init();
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_EQ(
+        logLines()[0],
+        "Could not write the saved file \"config\"; there was no previous copy, so it is not saved yet.");
+    std::filesystem::remove(document("config.tmp"));
+    writeDocument("config", R"({"isFirstTime": true})");
+    std::filesystem::create_directory(document("config.tmp"));
+    game().config.gameConfig.isFirstTime = false;
+    game().config.saveConfig();
+    ASSERT_EQ(logLines().size(), 2u);
+    EXPECT_EQ(logLines()[1], "Could not write the saved file \"config\"; the previous copy is kept.");
+    EXPECT_EQ(readDocument("config"), R"({"isFirstTime": true})");
+}
+
 TEST_F(GameConfigUtilsTest, SetUpDefaultConfigResetsEveryField) {
     game().config.gameConfig = GameConfig{false, false, std::nullopt, false, std::nullopt};
     game().config.setUpDefaultConfig();

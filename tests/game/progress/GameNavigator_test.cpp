@@ -186,13 +186,37 @@ INSTANTIATE_TEST_SUITE_P(
                       RateCase{"EmptyPack", 0, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GameNavigatorTest, CompletionRateCountsEveryMatchingRecord) {
-    // Two records for one level count twice, as the pack screens always have.
-    writeDocument("scoring", nlohmann::json{record("x1", 3, 4000, 1), record("x1", 3, 4000, 1)}.dump());
+struct DuplicateCase {
+    const char* name;
+    std::vector<nlohmann::json> packIds;
+    std::vector<std::string> recordIds;  // "x.." levels have no reference: each rates 2
+    int expected;
+};
+
+class DuplicateRecordRateTest : public ProgressTest, public ::testing::WithParamInterface<DuplicateCase> {};
+
+TEST_P(DuplicateRecordRateTest, CompletionRateCountsTheFirstRecordPerLevel) {
+    const auto& c = GetParam();
+    nlohmann::json records = nlohmann::json::array();
+    for (const auto& id : c.recordIds) {
+        records.push_back(record(id, 3, 4000, 1));
+    }
+    writeDocument("scoring", records.dump());
     game().scoring.init();
-    const auto pack = packOf("Medium Pack", {"x1", "x2"});
-    EXPECT_EQ(GameNavigator::getPackRateCompletion(*pack, game().scoring), 100);
+    const auto pack = packOf("Medium Pack", c.packIds);
+    const int rate = GameNavigator::getPackRateCompletion(*pack, game().scoring);
+    EXPECT_EQ(rate, c.expected);
+    EXPECT_LE(rate, 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DuplicateRecordRateTest,
+    ::testing::Values(
+        DuplicateCase{"OneOfTwoSolvedRecordedTwice", {"x1", "x2"}, {"x1", "x1"}, 50},
+        DuplicateCase{"OneLevelPackRecordedTwice", {"x1"}, {"x1", "x1"}, 100},
+        DuplicateCase{"EveryLevelRecordedThrice", {"x1", "x2"}, {"x1", "x2", "x1", "x2", "x1", "x2"}, 100},
+        DuplicateCase{"RecordsOfOtherLevelsCountNothing", {"x1", "x2"}, {"x3", "x3"}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace veltis::game::testing

@@ -255,6 +255,14 @@ TEST(ScoringRecordTest, WhichElementsAreRecords) {
         {R"({"levelid": "a", "elapsedtime": 5000})", false},
         {R"({"levelid": "a", "moves": 4, "elapsedtime": 5000, "levelIndex": "2"})", false},
         {R"(["a", 4, 5000])", false},
+        // Damaged numbers: negative, or a time over 100 days.
+        {R"({"levelid": "a", "moves": 4, "elapsedtime": -1e300})", false},
+        {R"({"levelid": "a", "moves": 4, "elapsedtime": -1})", false},
+        {R"({"levelid": "a", "moves": 4, "elapsedtime": 1e300})", false},
+        {R"({"levelid": "a", "moves": 4, "elapsedtime": 8640000001})", false},
+        {R"({"levelid": "a", "moves": 4, "elapsedtime": 8640000000})", true},
+        {R"({"levelid": "a", "moves": -3, "elapsedtime": 5000})", false},
+        {R"({"levelid": "a", "moves": 0, "elapsedtime": 0})", true},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(ScoringRecord::fromJson(nlohmann::json::parse(row.json)).has_value(), row.isRecord)

@@ -70,6 +70,53 @@ TEST_F(SavedProgressTest, ScoringWithSomeBrokenRecordsKeepsTheReadableOnes) {
     EXPECT_EQ(logLines().size(), 1u);
 }
 
+TEST_F(SavedProgressTest, ARecordWithAnAbsurdTimeIsSetAsideAndThePointsStaySane) {
+    const std::string text =
+        R"([{"levelid": 1, "moves": 4, "elapsedtime": 5000, "levelIndex": 1},
+            {"levelid": 2, "moves": 4, "elapsedtime": -1e300, "levelIndex": 2}])";
+    writeDocument("scoring", text);
+    game().scoring.init();
+    ASSERT_EQ(game().scoring.levels().size(), 1u);
+    EXPECT_EQ(saved("scoring"), nlohmann::json::array({record(1, 4, 5000, 1)}));
+    EXPECT_EQ(readDocument("scoring-unreadable-1"), text);
+    // 100 for the index, nothing for the time, 250 for four moves.
+    EXPECT_EQ(game().scoring.getPoints(), 350);
+}
+
+// Every "<name>-unreadable-<n>" is taken, so nothing can be set aside.
+class NoRoomAsideTest : public SavedProgressTest {
+  protected:
+    void fillAsideNames() {
+        for (int n = 1; n < 1000; ++n) {
+            writeDocument("scoring-unreadable-" + std::to_string(n), "x");
+        }
+    }
+    std::size_t logLinesSeen_ = 0;
+};
+
+TEST_F(NoRoomAsideTest, AnUnreadableScoringThatCannotBeSetAsideIsNeverWrittenOver) {
+    const std::string texts[] = {
+        "{{{",
+        R"([{"levelid": 1, "moves": 4, "elapsedtime": 5000, "levelIndex": 1}, 17])",
+    };
+    for (const auto& text : texts) {
+        fillAsideNames();
+        writeDocument("scoring", text);
+        logLinesSeen_ = logLines().size();
+        game().scoring.init();
+        EXPECT_EQ(readDocument("scoring"), text);
+        EXPECT_EQ(logLines().size(), logLinesSeen_ + 1) << "logged once";
+
+        // Play goes on from memory; the file keeps what it held.
+        const std::size_t before = game().scoring.levels().size();
+        game().navigator.currentLevelIndex = 2;
+        game().scoring.updateLevel(2, 3, 4000);
+        EXPECT_EQ(game().scoring.levels().size(), before + 1);
+        EXPECT_EQ(readDocument("scoring"), text);
+        EXPECT_EQ(logLines().size(), logLinesSeen_ + 1);
+    }
+}
+
 TEST_F(SavedProgressTest, EarlierSetAsideCopiesAreNeverOverwritten) {
     writeDocument("scoring-unreadable-1", "older");
     writeDocument("scoring", "newer[");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ProgressFixture.h"
 
 namespace veltis::game::testing {
@@ -94,6 +96,33 @@ TEST_F(UnlockedLevelCheckerTest, RebuildOfAWholePackStopsAtItsSize) {
               (nlohmann::json{{"initialpack", 1}, {"beginnerpack", 3}, {"mediumpack", 0}, {"hardpack", 1}}));
 }
 
+struct IndexBeyondCase {
+    const char* name;
+    std::vector<nlohmann::json> records;
+    int beginner;  // the rebuilt value of the three-level beginner pack
+};
+
+class RebuildIndexTest : public UnlockedLevelCheckerTest,
+                         public ::testing::WithParamInterface<IndexBeyondCase> {};
+
+TEST_P(RebuildIndexTest, RecordsOfLevelsBeyondThePackAreIgnored) {
+    startWithRecords(nlohmann::json(GetParam().records));
+    const auto values = savedValues();
+    EXPECT_EQ(values["beginnerpack"], GetParam().beginner);
+    EXPECT_LE(values["beginnerpack"].get<int>(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RebuildIndexTest,
+                         ::testing::Values(IndexBeyondCase{"IndexFifty", {record("b1", 3, 4000, 50)}, 1},
+                                           IndexBeyondCase{
+                                               "IndexFiftyBesideASolvedOne",
+                                               {record("b1", 3, 4000, 1), record("b2", 3, 4000, 50)},
+                                               2},
+                                           IndexBeyondCase{"IndexZero", {record("b1", 3, 4000, 0)}, 1},
+                                           IndexBeyondCase{"IndexNegative", {record("b1", 3, 4000, -4)}, 1},
+                                           IndexBeyondCase{"LastLevel", {record("b3", 3, 4000, 3)}, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(UnlockedLevelCheckerTest, ValuesAreCheckedAgainstTheCurrentPackOnly) {
     writeDocument("topunlocklevel", R"({"initialpack":4,"beginnerpack":2,"mediumpack":1,"hardpack":7})");
     game().scoring.init();
@@ -108,6 +137,40 @@ TEST_F(UnlockedLevelCheckerTest, ValuesAreCheckedAgainstTheCurrentPackOnly) {
         playLevel(packOf(row.pack, "L", 10), 1);
         EXPECT_EQ(checker().thisLevelAlreadyUnlocked(row.index), row.isOpen) << row.pack << " " << row.index;
     }
+}
+
+TEST_F(UnlockedLevelCheckerTest, ADeeplyNestedFileIsSetAsideAndRebuilt) {
+    const std::string deep = "{\"initialpack\":" + std::string(300000, '[') + std::string(300000, ']') + "}";
+    writeDocument("topunlocklevel", deep);
+    startWithRecords(nlohmann::json::array());
+    EXPECT_EQ(savedValues(), kAllOnes);
+    EXPECT_EQ(readDocument("topunlocklevel-unreadable-1"), deep);
+}
+
+int failedWrites(const std::vector<std::string>& lines) {
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("Could not write the saved file \"topunlocklevel\"", 0) == 0;
+    }));
+}
+
+TEST_F(UnlockedLevelCheckerTest, AFailedSaveIsRetriedAtTheNextChangeNotAtEveryQuery) {
+    // The temporary file of the atomic write cannot be created where a folder has its name.
+    std::filesystem::create_directory(document("topunlocklevel.tmp"));
+    startWithRecords(nlohmann::json::array());
+    EXPECT_EQ(failedWrites(logLines()), 1);
+    playLevel(packOf("Initial Pack", "L", 10), 1);
+    for (int index = 1; index <= 10; ++index) {
+        EXPECT_EQ(checker().thisLevelAlreadyUnlocked(index), index == 1);
+    }
+    EXPECT_EQ(failedWrites(logLines()), 1) << "queries answer from memory";
+    checker().unlockNextLevel();
+    EXPECT_EQ(failedWrites(logLines()), 2);
+    EXPECT_TRUE(checker().thisLevelAlreadyUnlocked(2));
+    std::filesystem::remove(document("topunlocklevel.tmp"));
+    playLevel(packOf("Initial Pack", "L", 10), 2);
+    checker().unlockNextLevel();
+    EXPECT_EQ(failedWrites(logLines()), 2);
+    EXPECT_EQ(savedValues()["initialpack"], 3);
 }
 
 }  // namespace

@@ -81,6 +81,20 @@ TEST_F(GameOverLayerTest, ReplayWorksWhileStillInvisibleAndPlaysItsSoundAfterThe
     EXPECT_EQ(headless().alerts().shown()[0].title, game().texts.getText("confirm-a1"));
 }
 
+TEST_F(GameOverLayerTest, KeyboardRingStartsOnReplayWhileItIsStillInvisible) {
+    headless().pressKey("tab");  // the keyboard is in use before the screen comes
+    headless().advance(100);
+    runOutOfMoves();
+    headless().advance(100);
+    ASSERT_NE(replay(), nullptr);
+    EXPECT_EQ(engine().focus().focused(), replay());
+    headless().pressKey("enter");
+    headless().advance(100);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(countPlayed("drevak-windwo2.wav"), 1u);
+    EXPECT_TRUE(headless().alerts().shown().empty()) << "the release of Enter is no back press";
+}
+
 TEST_F(GameOverLayerTest, TapsOnTheWhiteCoverDoNothing) {
     runOutOfMoves();
     headless().advance(1500);

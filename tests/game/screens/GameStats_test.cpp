@@ -221,6 +221,21 @@ TEST_F(GameStatsTest, NextOnAnotherLevelResumesAndHandsTheBackKeyBack) {
     EXPECT_EQ(scenes().currentSceneName(), "LevelSelection2");
 }
 
+TEST_F(GameStatsTest, ControllerRingStartsOnNextAndWalksTheControls) {
+    win(2, 30000, 1);
+    headless().pressButton(engine::ControllerButton::DpadRight);  // the ring comes up
+    headless().advance(1000);
+    EXPECT_EQ(engine().focus().focused(), shown(GameStats::NEXT_FILE)) << "the main button first";
+    headless().pressButton(engine::ControllerButton::DpadRight);
+    headless().advance(100);
+    EXPECT_EQ(engine().focus().focused(), shown(GameStats::TOGGLE_FILE)) << "wrapped past the last";
+    headless().pressButton(engine::ControllerButton::DpadLeft);
+    headless().pressButton(engine::ControllerButton::A);
+    headless().advance(100);
+    EXPECT_EQ(resumes, 1);
+    EXPECT_EQ(scenes().overlayName(), "");
+}
+
 TEST_F(GameStatsTest, BackKeyReplaysTheLevel) {
     win(2, 30000);
     headless().advance(1000);
@@ -269,6 +284,11 @@ class GameStatsAchievementTestBase : public GameStatsTest {
         achievements_.getAllAchievements = [this] { return descriptions_; };
         achievements_.unlockAchievementIndex = [this] { return index_; };
         achievements_.resetAchievementIndex = [this] { index_.reset(); };
+        // The lookup is the dispatcher's own, on the list the test stored.
+        achievements_.titleAt = [this](int position) {
+            game().achievements.allAchievements = descriptions_;
+            return game().achievements.titleAt(position);
+        };
     }
     std::optional<int> index_;
     std::optional<nlohmann::json> descriptions_;
@@ -342,6 +362,26 @@ TEST_F(GameStatsTest, QuilletBannerSlidesInAndOpensItsStorePage) {
     headless().advance(100);
     EXPECT_THAT(headless().platform().openedURLs(), ::testing::ElementsAre(kQuilletLink));
     EXPECT_EQ(headless().findShownImage(GameStats::ACHIEVEMENT_ICON_FILE), nullptr);
+}
+
+TEST_F(GameStatsTest, ContentToggledAwayTakesNoTapsWhileTheControlsStillDo) {
+    win(2, 30000);
+    headless().advance(2500);
+    auto picture = headless().findShownImage(GameStats::QUILLET_PICTURE);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(headless().tap(*shown(GameStats::TOGGLE_FILE)));
+    headless().advance(600);
+    ASSERT_TRUE(stats()->isToggleOn());
+    // Where the banner was, now seen through: nothing opens.
+    ASSERT_TRUE(headless().tap(*picture));
+    headless().advance(100);
+    EXPECT_TRUE(headless().platform().openedURLs().empty());
+    // The toggle brings it back, and then it opens the store again.
+    ASSERT_TRUE(headless().tap(*shown(GameStats::TOGGLE_FILE)));
+    headless().advance(600);
+    ASSERT_TRUE(headless().tap(*picture));
+    headless().advance(100);
+    EXPECT_THAT(headless().platform().openedURLs(), ::testing::ElementsAre(kQuilletLink));
 }
 
 TEST_F(GameStatsAchievementTest, AnnouncesTheUnlockOnceThenShowsQuillet) {

@@ -242,7 +242,14 @@ TEST_F(AchievementDispatcherTest, NoneCompletedGivesAnEmptyListAndAFailedLoadWri
     EXPECT_EQ(completedFile(), json::array());
 }
 
-TEST_F(AchievementDispatcherTest, DescriptionsAreStoredInTheServicesOrderAndAFailedLoadLeavesNone) {
+TEST_F(AchievementDispatcherTest, AFailedFirstLoadLeavesNoDescriptions) {
+    dispatcher->loadAllAchievements();
+    service.descriptionsAnswer(std::nullopt);
+    EXPECT_FALSE(dispatcher->getAllAchievements());
+    EXPECT_FALSE(dispatcher->allAchievements);
+}
+
+TEST_F(AchievementDispatcherTest, DescriptionsAreStoredInTheServicesOrderAndAFailedLoadKeepsThem) {
     EXPECT_FALSE(dispatcher->getAllAchievements());
     dispatcher->loadAllAchievements();
     service.descriptionsAnswer(descriptions());
@@ -257,8 +264,9 @@ TEST_F(AchievementDispatcherTest, DescriptionsAreStoredInTheServicesOrderAndAFai
 
     dispatcher->loadAllAchievements();
     service.descriptionsAnswer(std::nullopt);
-    EXPECT_FALSE(dispatcher->getAllAchievements());
-    EXPECT_FALSE(dispatcher->allAchievements);
+    EXPECT_EQ(dispatcher->getAllAchievements(), all);
+    EXPECT_EQ(dispatcher->allAchievements, all);
+    EXPECT_EQ(dispatcher->titleAt(2), "Title 2");
 }
 
 TEST_F(AchievementDispatcherTest, TheWinScreenAnnouncesOnlyWithDescriptionsSignedInAndOnline) {

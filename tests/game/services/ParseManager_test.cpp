@@ -34,6 +34,11 @@ json gameRow(const std::string& name, bool withFrench = true) {
     return row;
 }
 
+// The caches name of a picture of the fake picture host.
+std::string cached(const std::string& file) {
+    return game::ParseManager::bannerFileName("http://pictures.test/img/" + file);
+}
+
 json configRow(const std::string& property, const json& value) {
     return {{"objectId", "cfg-" + property}, {"property", property}, {"value", value}};
 }
@@ -104,12 +109,28 @@ class ParseManagerTest : public ::testing::Test {
     bool english = true;
     FakeCloud cloud;
     std::unique_ptr<game::ParseManager> parse;
+    std::vector<std::string> logged;
 
     void SetUp() override {
-        parse = std::make_unique<game::ParseManager>(
-            h.http(), h.engine().files(), game::ParseSettings{BASE, APP_ID, REST_KEY},
-            [this] { return english; }, [this] { return now; });
+        makeManager({});
         h.http().setResponder([this](const HttpRequest& r) { return cloud(r); });
+    }
+
+    void makeManager(game::ParseLimits limits) {
+        parse = std::make_unique<game::ParseManager>(
+            h.http(), h.engine().files(), game::ParseSettings{BASE, APP_ID, REST_KEY, limits},
+            [this] { return english; }, [this] { return now; },
+            [this](const std::string& line) { logged.push_back(line); });
+    }
+
+    std::vector<engine::HttpRequestId> downloads() {
+        std::vector<engine::HttpRequestId> out;
+        for (const auto& r : h.http().requests()) {
+            if (r.isDownload) {
+                out.push_back(r.id);
+            }
+        }
+        return out;
     }
 
     void syncAndSettle() {
@@ -162,10 +183,10 @@ TEST_F(ParseManagerTest, OneRowIsStoredAsTheObjectItself) {
     EXPECT_EQ(h.loadDocument("moregameconfigfile"), cloud.games[0]);
     EXPECT_EQ(h.loadDocument("appsconfigfile"), cloud.config[0]);
     EXPECT_EQ(h.loadDocument("syncedate"), json::array({T0}));
-    EXPECT_EQ(
-        h.loadDocument("bannerimagefilenameen"),
-        json::array({json::array({"quillet-en.png", "quillet in English", "market://details?id=quillet"})}));
-    EXPECT_TRUE(std::filesystem::exists(h.cachesDir() / "quillet-en.png"));
+    EXPECT_EQ(h.loadDocument("bannerimagefilenameen"),
+              json::array({json::array(
+                  {cached("quillet-en.png"), "quillet in English", "market://details?id=quillet"})}));
+    EXPECT_TRUE(std::filesystem::exists(h.cachesDir() / cached("quillet-en.png")));
     EXPECT_FALSE(h.documentExists("bannerimagefilenamefr"));
 }
 
@@ -179,7 +200,8 @@ TEST_F(ParseManagerTest, ThreeRowsAreStoredAsAnArrayInTheOrderReceived) {
     const auto banners = parse->getAllBannerDataFromFile();
     ASSERT_TRUE(banners);
     ASSERT_EQ(banners->size(), 3u);
-    EXPECT_EQ((*banners)[1], (game::BannerEntry{"b-en.png", "b in English", "market://details?id=b"}));
+    EXPECT_EQ((*banners)[1],
+              (game::BannerEntry{cached("b-en.png"), "b in English", "market://details?id=b"}));
 }
 
 TEST_F(ParseManagerTest, OnlyDownloadedPicturesBecomeBanners) {
@@ -190,9 +212,9 @@ TEST_F(ParseManagerTest, OnlyDownloadedPicturesBecomeBanners) {
     const auto banners = parse->getAllBannerDataFromFile();
     ASSERT_TRUE(banners);
     ASSERT_EQ(banners->size(), 2u);
-    EXPECT_EQ((*banners)[0].fileName, "a-en.png");
-    EXPECT_EQ((*banners)[1].fileName, "c-en.png");
-    EXPECT_FALSE(std::filesystem::exists(h.cachesDir() / "b-en.png"));
+    EXPECT_EQ((*banners)[0].fileName, cached("a-en.png"));
+    EXPECT_EQ((*banners)[1].fileName, cached("c-en.png"));
+    EXPECT_FALSE(std::filesystem::exists(h.cachesDir() / cached("b-en.png")));
 }
 
 TEST_F(ParseManagerTest, BannersKeepTheOrderInWhichDownloadsComplete) {
@@ -222,8 +244,8 @@ TEST_F(ParseManagerTest, BannersKeepTheOrderInWhichDownloadsComplete) {
     const auto banners = parse->getAllBannerDataFromFile();
     ASSERT_TRUE(banners);
     ASSERT_EQ(banners->size(), 2u);
-    EXPECT_EQ((*banners)[0].fileName, "b-en.png");
-    EXPECT_EQ((*banners)[1].fileName, "a-en.png");
+    EXPECT_EQ((*banners)[0].fileName, cached("b-en.png"));
+    EXPECT_EQ((*banners)[1].fileName, cached("a-en.png"));
 }
 
 struct FrenchCase {
@@ -242,8 +264,8 @@ TEST_P(ParseManagerFrenchTest, FrenchTakesTheFrenchCaptionAndTheFrenchPictureWhe
     EXPECT_FALSE(h.documentExists("bannerimagefilenameen"));
     EXPECT_EQ(h.loadDocument("bannerimagefilenamefr"),
               json::array({json::array(
-                  {GetParam().fileName, "quillet en français", "market://details?id=quillet"})}));
-    EXPECT_TRUE(std::filesystem::exists(h.cachesDir() / GetParam().fileName));
+                  {cached(GetParam().fileName), "quillet en français", "market://details?id=quillet"})}));
+    EXPECT_TRUE(std::filesystem::exists(h.cachesDir() / cached(GetParam().fileName)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ParseManagerFrenchTest,
@@ -261,7 +283,7 @@ TEST_F(ParseManagerTest, TheLanguageOfTheMomentADownloadEndsGetsTheBanner) {
     const auto banners = parse->getAllBannerDataFromFile();
     ASSERT_TRUE(banners);
     ASSERT_EQ(banners->size(), 1u);
-    EXPECT_EQ((*banners)[0].fileName, "a-en.png");
+    EXPECT_EQ((*banners)[0].fileName, cached("a-en.png"));
     EXPECT_EQ((*banners)[0].caption, "a in English");
 }
 
@@ -295,7 +317,7 @@ TEST_P(ParseManagerWeekTest, CopiesAreFetchedAgainOnceAWeekOld) {
                              "bannerimagefilenameen", "syncedate"}) {
         EXPECT_FALSE(h.documentExists(file)) << file;
     }
-    EXPECT_TRUE(std::filesystem::exists(h.cachesDir() / "a-en.png"));
+    EXPECT_TRUE(std::filesystem::exists(h.cachesDir() / cached("a-en.png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ages, ParseManagerWeekTest,
@@ -306,12 +328,12 @@ TEST_F(ParseManagerTest, ADeletedCachedPictureForcesAFullRefetch) {
     cloud.games = {gameRow("a"), gameRow("b")};
     syncAndSettle();
     const std::size_t before = h.http().requests().size();
-    std::filesystem::remove(h.cachesDir() / "b-en.png");
+    std::filesystem::remove(h.cachesDir() / cached("b-en.png"));
 
     now = T0 + DAY;
     syncAndSettle();
     EXPECT_EQ(h.http().requests().size(), before + 4);  // two classes and two pictures
-    EXPECT_TRUE(std::filesystem::exists(h.cachesDir() / "b-en.png"));
+    EXPECT_TRUE(std::filesystem::exists(h.cachesDir() / cached("b-en.png")));
     const auto banners = parse->getAllBannerDataFromFile();
     ASSERT_TRUE(banners);
     EXPECT_EQ(banners->size(), 2u);
@@ -332,7 +354,9 @@ TEST_F(ParseManagerTest, ANewLanguageWithoutItsBannerListRefetches) {
 TEST_F(ParseManagerTest, ABannerListWithoutADateCountsAsStale) {
     cloud.games = {gameRow("a")};
     syncAndSettle();
-    for (const char* bad : {"", "[]", "[\"soon\"]", "{}", "[1e300]", "[-1e300]"}) {
+    // The huge whole numbers would overflow "now - stamp" if taken as dates.
+    for (const char* bad : {"", "[]", "[\"soon\"]", "{}", "[1e300]", "[-1e300]", "[9223372036854775808]",
+                            "[9223372036854775807]", "[-9223372036854775808]", "[18446744073709551615]"}) {
         if (*bad == '\0') {
             h.engine().files().removeFile("syncedate", engine::BaseDir::Documents);
         } else {
@@ -378,19 +402,232 @@ TEST_F(ParseManagerTest, OfflineFirstStartWritesNothing) {
     EXPECT_FALSE(parse->getAllBannerDataFromFile());
 }
 
-TEST_F(ParseManagerTest, RowsOfAClassWhoseFileStillExistsAreAppended) {
+TEST_F(ParseManagerTest, ASuccessfulAnswerReplacesItsClassesCopyWhole) {
     const json earlier = gameRow("old");
     h.engine().store().saveTable(earlier, "moregameconfigfile");
     cloud.games = {gameRow("new")};
     cloud.config = {configRow("x", 1)};
     syncAndSettle();
-    EXPECT_EQ(h.loadDocument("moregameconfigfile"), json::array({earlier, cloud.games[0]}));
+    EXPECT_EQ(h.loadDocument("moregameconfigfile"), cloud.games[0]);
     EXPECT_EQ(h.loadDocument("appsconfigfile"), cloud.config[0]);
+}
 
-    // and an array grows by one
-    h.engine().files().removeFile("appsconfigfile", engine::BaseDir::Documents);
+// A class the back-end has not created yet answers 400 (Parse's code 119): every start reads
+// both classes again, and the other class's copy must not grow each time.
+TEST_F(ParseManagerTest, AMissingClassDoesNotMakeTheOtherClassGrowAtEachStart) {
+    cloud.config = {configRow("x", 1), configRow("y", 2), configRow("z", 3)};
+    cloud.overrides[std::string(BASE) + "classes/MoreGames"] =
+        toResponse({"NoClass", 400, true, R"({"code":119,"error":"class MoreGames does not exist"})"});
+    for (int start = 0; start < 3; ++start) {
+        syncAndSettle();
+        EXPECT_EQ(h.loadDocument("appsconfigfile"), json(cloud.config)) << "start " << start;
+        EXPECT_FALSE(h.documentExists("moregameconfigfile"));
+    }
+    EXPECT_EQ(classReads().size(), 6u);
+}
+
+TEST_F(ParseManagerTest, OneSynchronisationRunsAtATime) {
+    cloud.games = {gameRow("a")};
+    h.http().setResponder([](const HttpRequest&) { return std::nullopt; });  // all held
+    parse->syncDatafromParseServer();
+    EXPECT_TRUE(parse->isSyncing());
+    parse->syncDatafromParseServer();  // a resume while the first answers are pending
+    parse->deleteAndSyncAgain();
+    EXPECT_EQ(classReads().size(), 2u);
+
+    // the answers of the first one, then its picture, arrive; only then may another start
+    for (const auto& r : h.http().requests()) {
+        h.http().answer(r.id, *cloud(r.request));
+    }
+    h.advanceFrames(1);
+    ASSERT_EQ(downloads().size(), 1u);
+    parse->syncDatafromParseServer();
+    EXPECT_EQ(classReads().size(), 2u);
+    h.http().answer(downloads()[0], *cloud(h.http().requests().back().request));
+    h.advanceFrames(1);
+    EXPECT_FALSE(parse->isSyncing());
+    EXPECT_EQ(h.loadDocument("moregameconfigfile"), cloud.games[0]);
+    EXPECT_EQ(parse->getAllBannerDataFromFile()->size(), 1u);
+
+    parse->deleteAndSyncAgain();
+    EXPECT_EQ(classReads().size(), 4u);
+}
+
+TEST_F(ParseManagerTest, ANewGamesAnswerReplacesTheBannerListsAndDropsStalePictures) {
+    cloud.games = {gameRow("a"), gameRow("b")};
     syncAndSettle();
-    EXPECT_EQ(h.loadDocument("moregameconfigfile"), json::array({earlier, cloud.games[0], cloud.games[0]}));
+    english = false;
+    syncAndSettle();  // the French list comes in
+    english = true;
+    cloud.games = {gameRow("b")};
+    parse->deleteAndSyncAgain();
+    h.advance(100);
+
+    const auto banners = parse->getAllBannerDataFromFile();
+    ASSERT_TRUE(banners);
+    ASSERT_EQ(banners->size(), 1u);
+    EXPECT_EQ((*banners)[0].fileName, cached("b-en.png"));
+    EXPECT_FALSE(h.documentExists("bannerimagefilenamefr"));
+    // the other language's picture of a listed game stays, the unlisted game's pictures go
+    EXPECT_EQ(namesIn(h.cachesDir()), (std::set<std::string>{cached("b-en.png"), cached("b-fr.png")}));
+}
+
+struct RowCase {
+    const char* name;
+    std::function<void(json&)> change;
+    bool isInEnglish;
+    bool isInFrench;
+};
+
+// Parse leaves empty cells out of its rows: a row is left out only where it cannot be shown.
+TEST_F(ParseManagerTest, AnUnusableRowIsLeftOutAndTheOthersKept) {
+    const RowCase cases[] = {
+        {"Complete", [](json&) {}, true, true},
+        {"NoFrenchCaption", [](json& r) { r.erase("textBannerFr"); }, true, false},
+        {"NoEnglishCaption", [](json& r) { r.erase("textBanner"); }, false, true},
+        {"NoFrenchPicture", [](json& r) { r.erase("bannerUrlFr"); }, true, true},
+        {"NullFrenchPicture", [](json& r) { r["bannerUrlFr"] = nullptr; }, true, true},
+        {"FrenchPictureNotText", [](json& r) { r["bannerUrlFr"] = 3; }, true, false},
+        {"NoEnglishPicture", [](json& r) { r.erase("bannerUrl"); }, false, true},
+        {"EmptyEnglishPicture", [](json& r) { r["bannerUrl"] = ""; }, false, true},
+        {"NoPictureAtAll",
+         [](json& r) {
+             r.erase("bannerUrl");
+             r.erase("bannerUrlFr");
+         },
+         false, false},
+        {"NoStoreLink", [](json& r) { r.erase("storeUrl"); }, false, false},
+        {"StoreLinkNotText", [](json& r) { r["storeUrl"] = 7; }, false, false},
+        {"NotAnObject",
+         [](json& r) {
+             r = json::array({1, 2});
+         },
+         false, false},
+    };
+    for (const auto& c : cases) {
+        for (const bool language : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (language ? " in English" : " in French"));
+            h.engine().files().removeFile("moregameconfigfile", engine::BaseDir::Documents);
+            h.engine().files().removeFile("appsconfigfile", engine::BaseDir::Documents);
+            logged.clear();
+            english = language;
+            json odd = gameRow("odd");
+            c.change(odd);
+            cloud.games = {gameRow("first"), odd, gameRow("last")};
+            syncAndSettle();
+
+            const bool isKept = c.isInEnglish || c.isInFrench;
+            const bool isShown = language ? c.isInEnglish : c.isInFrench;
+            const json copy = h.loadDocument("moregameconfigfile").value_or(json());
+            EXPECT_EQ(copy, isKept ? json(cloud.games) : json::array({cloud.games[0], cloud.games[2]}));
+            const auto banners = parse->getAllBannerDataFromFile();
+            ASSERT_TRUE(banners);
+            EXPECT_EQ(banners->size(), isShown ? 3u : 2u);
+            EXPECT_EQ(logged.size(), isKept ? 0u : 1u);
+        }
+    }
+}
+
+TEST_F(ParseManagerTest, AConfigurationRowWithoutPropertyOrValueIsLeftOutAndLoggedOnce) {
+    cloud.config = {configRow("x", 1), json{{"objectId", "a"}, {"value", 2}}, json{{"property", "y"}},
+                    configRow("z", nullptr)};
+    syncAndSettle();
+    EXPECT_EQ(h.loadDocument("appsconfigfile"), json::array({cloud.config[0], cloud.config[3]}));
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0],
+              "cloud sync: AppConfiguration row 2 is left out: it lacks a \"property\" text or a \"value\"");
+    EXPECT_NE(logged[1].find("row 3"), std::string::npos);
+}
+
+// The usual way Parse keeps an uploaded picture: a File column.
+TEST_F(ParseManagerTest, AParseFileColumnGivesThePictureAddress) {
+    json row = gameRow("q");
+    row["bannerUrl"] = {
+        {"__type", "File"}, {"name", "abc_q-en.png"}, {"url", "http://pictures.test/img/abc_q-en.png"}};
+    row["bannerUrlFr"] = {
+        {"__type", "File"}, {"name", "abc_q-fr.png"}, {"url", "http://pictures.test/img/abc_q-fr.png"}};
+    json notAFile = gameRow("n");
+    notAFile["bannerUrl"] = {{"__type", "Pointer"}, {"url", "http://pictures.test/img/n.png"}};
+    json noUrl = gameRow("u");
+    noUrl["bannerUrl"] = {{"__type", "File"}, {"name", "u.png"}};
+    cloud.games = {row, notAFile, noUrl};
+    for (const bool language : {true, false}) {
+        english = language;
+        parse->deleteAndSyncAgain();
+        h.advance(100);
+        const auto banners = parse->getAllBannerDataFromFile();
+        ASSERT_TRUE(banners);
+        ASSERT_EQ(banners->size(), language ? 1u : 3u);  // the French picture of the two others is a text
+        EXPECT_EQ((*banners)[0].fileName, cached(language ? "abc_q-en.png" : "abc_q-fr.png"));
+        EXPECT_TRUE(std::filesystem::exists(h.cachesDir() / (*banners)[0].fileName));
+    }
+}
+
+TEST_F(ParseManagerTest, PicturesWithTheSameLastSegmentDoNotShareACachedFile) {
+    json a = gameRow("a");
+    a["bannerUrl"] = "http://pictures.test/a/banner.png";
+    json b = gameRow("b");
+    b["bannerUrl"] = "http://pictures.test/b/banner.png";
+    cloud.games = {a, b};
+    syncAndSettle();
+    const auto banners = parse->getAllBannerDataFromFile();
+    ASSERT_TRUE(banners);
+    ASSERT_EQ(banners->size(), 2u);
+    EXPECT_NE((*banners)[0].fileName, (*banners)[1].fileName);
+    for (const auto& [banner, address] :
+         {std::pair{(*banners)[0], a["bannerUrl"]}, std::pair{(*banners)[1], b["bannerUrl"]}}) {
+        EXPECT_EQ(*h.engine().files().readText(banner.fileName, engine::BaseDir::Caches),
+                  "PNG:" + address.get<std::string>());
+    }
+}
+
+TEST_F(ParseManagerTest, OnlyAHandfulOfBannersAreDownloaded) {
+    for (int i = 0; i < 200; ++i) {
+        cloud.games.push_back(gameRow("g" + std::to_string(i)));
+    }
+    syncAndSettle();
+    const game::ParseLimits limits;
+    EXPECT_EQ(downloads().size(), limits.maxBanners);
+    EXPECT_EQ(parse->getAllBannerDataFromFile()->size(), limits.maxBanners);
+    EXPECT_EQ((*parse->getAllBannerDataFromFile())[0].fileName, cached("g0-en.png"));
+    EXPECT_EQ(namesIn(h.cachesDir()).size(), limits.maxBanners);
+    EXPECT_EQ(h.loadDocument("moregameconfigfile").value_or(json()).size(),
+              200u);  // the copy keeps every row
+}
+
+TEST_F(ParseManagerTest, PicturesOverTheTotalCapGoOldestFirstAndLeaveTheirBanners) {
+    const std::size_t pictureBytes = 100;
+    makeManager({10, 3 * pictureBytes});
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        cloud.games.push_back(gameRow(name));
+    }
+    h.http().setResponder([this](const HttpRequest& r) -> std::optional<HttpResponse> {
+        if (r.url.find("/img/") != std::string::npos) {
+            return std::nullopt;
+        }
+        return cloud(r);
+    });
+    syncAndSettle();
+    const auto held = downloads();
+    ASSERT_EQ(held.size(), 5u);
+    HttpResponse picture;
+    picture.status = 200;
+    picture.body = std::string(pictureBytes, 'p');
+    for (const auto& id : held) {  // one after the other, a, b, c, d, e
+        h.http().answer(id, picture);
+        h.advance(100);
+    }
+    EXPECT_EQ(namesIn(h.cachesDir()),
+              (std::set<std::string>{cached("c-en.png"), cached("d-en.png"), cached("e-en.png")}));
+    const auto banners = parse->getAllBannerDataFromFile();
+    ASSERT_TRUE(banners);
+    ASSERT_EQ(banners->size(), 3u);
+    EXPECT_EQ((*banners)[0].fileName, cached("c-en.png"));
+
+    // the list names only pictures that are there, so the next start fetches nothing
+    const std::size_t before = h.http().requests().size();
+    syncAndSettle();
+    EXPECT_EQ(h.http().requests().size(), before);
 }
 
 TEST_F(ParseManagerTest, AnAnswerWithoutResultsIsASuccessWithNoRows) {
@@ -448,6 +685,14 @@ TEST_P(ParseManagerBadAnswerTest, ChangesNothing) {
     }
 }
 
+// 60,000 levels in one member of a row that is otherwise fine: small, but saving it would
+// overflow the stack.
+const std::string DEEP_BODY = [] {
+    std::string row = gameRow("a").dump();
+    row.insert(1, "\"extra\":" + std::string(60000, '[') + std::string(60000, ']') + ",");
+    return R"({"results":[)" + row + "]}";
+}();
+
 const std::string HUGE_BODY =
     json{{"results", json::array({gameRow(std::string(game::ParseManager::MAX_ANSWER_BYTES, 'x'))})}}.dump();
 
@@ -461,16 +706,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnswer{"NotJson", 200, false, "<html>hello</html>"},
         BadAnswer{"Truncated", 200, false, R"({"results":[)"}, BadAnswer{"TopLevelArray", 200, false, "[]"},
         BadAnswer{"ResultsNotArray", 200, false, R"({"results":{"a":1}})"},
-        BadAnswer{"RowNotObject", 200, false, R"({"results":[1,2]})"},
-        BadAnswer{"RowWithoutReadMembers", 200, false, R"({"results":[{"objectId":"a","storeUrl":7}]})"},
-        BadAnswer{"FrenchPictureNotText", 200, false,
-                  json{{"results", json::array({[] {
-                            json row = gameRow("a");
-                            row["bannerUrlFr"] = 3;
-                            return row;
-                        }()})}}
-                      .dump()},
-        BadAnswer{"Huge", 200, false, HUGE_BODY}),
+        BadAnswer{"Huge", 200, false, HUGE_BODY}, BadAnswer{"NestedTooDeep", 200, false, DEEP_BODY}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NameCase {
@@ -487,7 +723,11 @@ TEST(ParseManagerNames, AClassIsReadUnderClassesOfTheBaseAddress) {
     }
 }
 
-TEST(ParseManagerNames, APictureIsNamedAfterItsLastSegment) {
+bool isHashPrefix(const std::string& name) {
+    return name.size() > 9 && name[8] == '-' && name.find_first_not_of("0123456789abcdef") == 8;
+}
+
+TEST(ParseManagerNames, APictureIsNamedAfterItsLastSegmentBehindAHashOfTheAddress) {
     const NameCase cases[] = {
         {"http://h.test/img/banner-a.png", "banner-a.png"},
         {"http://h.test/img/b.png?v=2&x=1", "b.png?v=2&x=1"},
@@ -495,8 +735,15 @@ TEST(ParseManagerNames, APictureIsNamedAfterItsLastSegment) {
         {"http://h.test/%2e%2e", "%2e%2e"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(game::ParseManager::bannerFileName(c.address), c.expected) << c.address;
+        const std::string name = game::ParseManager::bannerFileName(c.address);
+        EXPECT_TRUE(isHashPrefix(name)) << name;
+        EXPECT_EQ(name.substr(9), c.expected) << c.address;
+        EXPECT_EQ(game::ParseManager::bannerFileName(c.address), name) << "the same address, the same name";
     }
+    EXPECT_NE(game::ParseManager::bannerFileName("http://a.test/x/banner.png"),
+              game::ParseManager::bannerFileName("http://a.test/y/banner.png"));
+    EXPECT_NE(game::ParseManager::bannerFileName("http://a.test/banner.png"),
+              game::ParseManager::bannerFileName("http://b.test/banner.png"));
 }
 
 TEST(ParseManagerNames, ASegmentThatIsNoPlainFileGetsADerivedName) {
@@ -514,14 +761,15 @@ TEST(ParseManagerNames, ASegmentThatIsNoPlainFileGetsADerivedName) {
     std::set<std::string> names;
     for (const auto& address : hostile) {
         const std::string name = game::ParseManager::bannerFileName(address);
-        EXPECT_EQ(name.rfind("banner-", 0), 0u) << name;
+        EXPECT_TRUE(isHashPrefix(name)) << name;
+        EXPECT_EQ(name.substr(9, 6), "banner") << name;
         EXPECT_TRUE(engine::isPlainFileName(name)) << name;
         EXPECT_LE(name.size(), game::ParseManager::MAX_FILE_NAME);
         names.insert(name);
     }
     EXPECT_EQ(names.size(), std::size(hostile));  // different addresses, different names
     EXPECT_EQ(game::ParseManager::bannerFileName("http://h.test/img/..?.png").find(".."), std::string::npos);
-    EXPECT_EQ(game::ParseManager::bannerFileName("http://h.test/..\\evil.png").substr(23), ".png");
+    EXPECT_EQ(game::ParseManager::bannerFileName("http://h.test/..\\evil.png").substr(9), "banner.png");
 }
 
 TEST_F(ParseManagerTest, AHostilePictureAddressCannotWriteOutsideTheCaches) {
@@ -554,7 +802,8 @@ TEST_F(ParseManagerTest, AHostilePictureAddressCannotWriteOutsideTheCaches) {
 TEST_F(ParseManagerTest, AnUnreadableBannerListIsTreatedAsMissing) {
     cloud.games = {gameRow("a")};
     syncAndSettle();
-    h.engine().files().writeText("bannerimagefilenameen", engine::BaseDir::Documents, R"([["a-en.png", 3]])");
+    h.engine().files().writeText("bannerimagefilenameen", engine::BaseDir::Documents,
+                                 "[[\"" + cached("a-en.png") + "\", 3]]");
     EXPECT_FALSE(parse->getAllBannerDataFromFile());
     const std::size_t before = h.http().requests().size();
     syncAndSettle();

@@ -79,4 +79,21 @@ TEST_F(RatingTest, AnUnreadableFileCountsAsAFreshOne) {
     }
 }
 
+TEST_F(RatingTest, ACountAtOrBeyondTheLimitOfAnIntDoesNotOverflow) {
+    struct Case {
+        const char* text;
+        json visits;
+    } cases[] = {
+        {R"({"visits":2147483647,"rated":"yes"})", 2147483647},
+        {R"({"visits":2147483648,"rated":"yes"})", 1},
+        {R"({"visits":9223372036854775808,"rated":"yes"})", 1},
+        {R"({"visits":-5,"rated":"yes"})", 1},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(h.engine().files().writeText("ratingdata", engine::BaseDir::Documents, c.text));
+        EXPECT_FALSE(visit(2)) << c.text;
+        EXPECT_EQ(h.loadDocument("ratingdata"), (json{{"visits", c.visits}, {"rated", "yes"}})) << c.text;
+    }
+}
+
 }  // namespace

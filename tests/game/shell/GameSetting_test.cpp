@@ -202,3 +202,29 @@ TEST_F(FrenchSettings, SymbolsRowSpeaksFrench) {
 }
 
 }  // namespace
+
+TEST_F(Settings, KeyboardWalksTheRowsTopDownThenTheBackControlAndEnterTapsThem) {
+    visitSettings();
+    h.advance(500);
+    std::vector<const engine::DisplayObject*> ring;
+    for (int i = 0; i < 4; ++i) {
+        h.pressKey("tab");
+        h.advanceFrames(1);
+        ring.push_back(e.focus().focused().get());
+    }
+    ASSERT_EQ(ring.size(), 4u);
+    EXPECT_EQ(ring[0], settings().tutorialButton().get());
+    EXPECT_EQ(ring[1], settings().switchButton().get());
+    EXPECT_EQ(ring[2], settings().symbolsButton().get());
+    ASSERT_NE(ring[3], nullptr);
+    EXPECT_GT(ring[3]->y, settings().symbolsButton()->y) << "the back control comes last";
+
+    h.pressKey("tab", true);
+    h.pressKey("space");
+    h.advanceFrames(1);
+    EXPECT_TRUE(settings().isSymbolsOn()) << "Space tapped the row in the ring";
+    h.pressKey("up");
+    h.pressKey("enter");
+    h.advanceFrames(1);
+    EXPECT_FALSE(settings().isSwitchOn());
+}

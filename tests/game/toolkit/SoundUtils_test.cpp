@@ -101,4 +101,20 @@ INSTANTIATE_TEST_SUITE_P(Files, StoredState,
                                          StoredCase{"{\"state\": \"stop\"}", true}, StoredCase{"[]", true},
                                          StoredCase{"[1]", true}, StoredCase{"[\"paused\"]", false}));
 
+TEST(SoundUtils, ADamagedFileIsSetAsideBeforeTheNextStateIsWritten) {
+    for (const std::string& damaged :
+         {std::string("[\"stop"), std::string("{\"state\": 1}"), std::string(100, '[')}) {
+        engine::Headless h;
+        writeDocument(h, "backgroundsound", damaged);
+        SoundUtils music(h.engine().audio(), h.engine().store());
+        testing::internal::CaptureStderr();
+        music.pauseBgSound();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(h.loadDocument("backgroundsound"), kStop) << damaged;
+        std::ifstream aside(h.documentsDir() / "backgroundsound-unreadable-1", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), damaged);
+        EXPECT_NE(log.find("was set aside as \"backgroundsound-unreadable-1\""), std::string::npos) << log;
+    }
+}
+
 }  // namespace

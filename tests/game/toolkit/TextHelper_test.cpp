@@ -85,6 +85,23 @@ TEST(TextHelper, BrokenLanguageFilesAreSkippedAndOthersStillLoad) {
     EXPECT_EQ(texts.dictionary.getString("gamestate.welldone", "en"), std::nullopt);
 }
 
+TEST(TextHelper, ANumberBeyondADoubleOrDeepNestingSkipsThatFileOnly) {
+    engine::Headless h(withResources("hostile", "fr"));
+    TextHelper texts(h.engine());
+    testing::internal::CaptureStderr();
+    texts.init();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(texts.dictionary.languages.size(), 1u);
+    EXPECT_EQ(texts.getText("gamestate.welldone"), "Bravo !");
+    EXPECT_NE(
+        log.find("Language file \"assets/languages/overflow.json\": is not valid JSON: number overflow"),
+        std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Language file \"assets/languages/deep.json\": nests deeper than 64 levels"),
+              std::string::npos)
+        << log;
+}
+
 TEST(TextHelper, ChosenLanguageNotLoadedGivesNothingForEveryKey) {
     engine::Headless h(withResources("partial", "en"));
     TextHelper texts(h.engine());

@@ -90,8 +90,10 @@ TEST_P(TutorialHandOverTest, TouchingThePageStartsItsLevelInTutorialModeWithAFad
     ASSERT_EQ(entriesOf("proto"), 1);
     const Entry& play = entries().back();
     EXPECT_NEAR(play.atMs - touchedAt, 400, 40);
-    EXPECT_EQ(play.params,
-              (nlohmann::json{{"id", 100 + c.levelIndex}, {"level", c.levelIndex}, {"mode", "play"}}));
+    EXPECT_EQ(play.params, (nlohmann::json{{"id", 100 + c.levelIndex},
+                                           {"level", game().navigator.currentLevel->serialize()},
+                                           {"mode", "play"}}));
+    EXPECT_EQ(play.params["level"]["levelID"], 100 + c.levelIndex) << "the level record, not its index";
     EXPECT_EQ(play.levelIndex, c.levelIndex);
     EXPECT_TRUE(play.isModeTutorial);
     EXPECT_EQ(play.playMode, "play");
@@ -154,7 +156,7 @@ TEST_F(TutorialFlowTest, WithTheShippedPacksPageSixStartsTheFirstShippedLevel) {
     const auto& first = game().navigator.getPackList().front()->levels.front();
     ASSERT_TRUE(first->levelID);
     EXPECT_EQ(entries().back().params["id"], *first->levelID);
-    EXPECT_EQ(entries().back().params["level"], 1);
+    EXPECT_EQ(entries().back().params["level"], first->serialize());
     EXPECT_EQ(entries().back().packName, GameNavigator::INITIAL_PACK);
     solveGuidedLevel("TutorialLayer3");
     h().advance(500);

@@ -6,6 +6,7 @@
 #include "game/board/ColorSymbols.h"
 #include "game/board/PinHalo.h"
 #include "game/scenes/play/PlayLighting.h"
+#include "game/toolkit/PositionUtils.h"
 
 namespace veltis::game::PlayLayout {
 
@@ -41,8 +42,8 @@ double tileSizeFor(int rows, int columns) {
 }
 
 ScreenPosition cellPosition(const PlayState& state, int row, int column) {
-    return getScreenPositionMatchingGridPosition(row, column, state.grid, state.engine.contentWidth(),
-                                                 state.engine.contentHeight());
+    return PositionUtils::getScreenPositionMatchingGridPosition(row, column, state.grid,
+                                                                state.engine.content());
 }
 
 void layoutGrid(PlayState& state) {

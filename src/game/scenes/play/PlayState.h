@@ -127,6 +127,14 @@ struct PlayState : std::enable_shared_from_this<PlayState> {
     engine::ImagePtr previousButton;
     engine::ImagePtr hintButton;
 
+    // The keyboard's cursor: its cell, whether it is up, whether its cell is picked for a move,
+    // and the level it was placed on.
+    Cell cursor;
+    bool isCursorShown = false;
+    bool isCellPicked = false;
+    std::shared_ptr<GameLevel> cursorLevel;
+    engine::GroupPtr cursorView;
+
     // The in-play tutorial's group, kept across restarts.
     engine::GroupPtr tutorialGroup;
     // Timers of the level's end (win, out of moves), cancelled when the scene is left.

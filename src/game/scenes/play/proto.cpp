@@ -4,6 +4,7 @@
 #include "core/FatalError.h"
 #include "core/GameBrain.h"
 #include "game/scenes/play/PlayControls.h"
+#include "game/scenes/play/PlayKeys.h"
 #include "game/scenes/play/PlayLayout.h"
 #include "game/scenes/play/PlayLevelEnd.h"
 #include "game/scenes/play/PlayLighting.h"
@@ -37,6 +38,7 @@ proto::proto(Game& game)
 
 proto::~proto() {
     stopListening();
+    stopListeningToKeys();
 }
 
 void proto::create(const engine::SceneEvent&) {
@@ -79,6 +81,7 @@ void proto::clearScreen() {
 
 void proto::destroy() {
     stopListening();
+    stopListeningToKeys();
     tutorial_.cancelAnimation();
     if (state_) {
         for (const auto& timer : state_->endTimers) {
@@ -135,6 +138,8 @@ void proto::enter() {
 
     s.isLevelEnding = false;
     s.movesMade = 0;
+    PlayKeys::hideCursor(s);
+    startListeningToKeys();
     const auto self = weak_from_this();
     touch_.didReceivedSwipe = [self](TouchManager& detector, KSwipeType type) {
         if (const auto live = self.lock()) {
@@ -239,6 +244,7 @@ void proto::didPressRefresh() {
         }
         tutorial_.displayTutorial(view(), s.tutorialGroup, tileSquares());
     }
+    PlayKeys::placeCursor(s);
     g.internet.updateInternetStatus();
 }
 
@@ -248,7 +254,7 @@ void proto::leavePlayScene(bool toHome) {
     engine::SceneOptions options;
     options.effect = engine::SceneEffect::None;
     options.params.data["id"] = s.level ? s.level->levelID.value_or(nullptr) : nlohmann::json(nullptr);
-    options.params.data["level"] = game_.navigator.currentLevelIndex.value_or(0);
+    options.params.data["level"] = s.level ? s.level->serialize() : nlohmann::json(nullptr);
     options.params.data["mode"] = kPlayMode;
     clearLevelEndTimers();
     PlayLayout::removeBoard(s);
@@ -298,8 +304,57 @@ bool proto::didEnterFrame() {
 }
 
 void proto::didSwipeBoard(TouchManager& detector, KSwipeType type) {
-    PlayMoves::didSwipeBoard(*state_, detector.SwipeStartPosition.x, detector.SwipeStartPosition.y,
-                             directionOf(type), game_.navigator.isModeTutorial);
+    didSwipeAt(detector.SwipeStartPosition.x, detector.SwipeStartPosition.y, directionOf(type));
+}
+
+void proto::didSwipeAt(double x, double y, int direction) {
+    PlayMoves::didSwipeBoard(*state_, x, y, direction, game_.navigator.isModeTutorial);
+}
+
+bool proto::onKey(const engine::KeyEvent& event) {
+    if (event.phase == engine::KeyPhase::Up) {
+        return usedKeys_.erase(event.keyName) != 0;
+    }
+    const auto& scenes = engine_.scenes();
+    if (!state_ || !hasEntered_ || scenes.currentSceneName() != NAME || !scenes.overlayName().empty() ||
+        scenes.isChangingScene()) {
+        return false;
+    }
+    if (!PlayKeys::handleKey(*this, event)) {
+        return false;
+    }
+    usedKeys_.insert(event.keyName);
+    return true;
+}
+
+void proto::startListeningToKeys() {
+    if (!keyListener_) {
+        const auto self = weak_from_this();
+        keyListener_ = engine_.input().addScreenKeyListener([self](const engine::KeyEvent& event) {
+            const auto live = self.lock();
+            return live && live->onKey(event);
+        });
+    }
+    if (!cursorTouchListener_) {
+        const auto self = weak_from_this();
+        cursorTouchListener_ = engine_.input().addTouchListener([self](const engine::TouchEvent& touch) {
+            if (const auto live = self.lock();
+                live && live->state_ && touch.phase == engine::TouchPhase::Began) {
+                PlayKeys::hideCursor(*live->state_);
+            }
+        });
+    }
+}
+
+void proto::stopListeningToKeys() {
+    if (keyListener_) {
+        engine_.input().removeScreenKeyListener(*keyListener_);
+        keyListener_.reset();
+    }
+    if (cursorTouchListener_) {
+        engine_.input().removeTouchListener(*cursorTouchListener_);
+        cursorTouchListener_.reset();
+    }
 }
 
 void proto::startListening() {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -41,6 +43,8 @@ class proto : public engine::Scene, public std::enable_shared_from_this<proto> {
     bool didEnterFrame();
     // The swipe detector's delegate.
     void didSwipeBoard(TouchManager& detector, KSwipeType type);
+    // A swipe that started at the point, in a direction of DirectionUtils.
+    void didSwipeAt(double x, double y, int direction);
 
     // Touches and frames while the board may change.
     void startListening();
@@ -65,6 +69,9 @@ class proto : public engine::Scene, public std::enable_shared_from_this<proto> {
 
   private:
     void enter();
+    bool onKey(const engine::KeyEvent& event);
+    void startListeningToKeys();
+    void stopListeningToKeys();
     void clearLevelEndTimers();
     // Everything an earlier entry built, for a scene entered again without being removed.
     void clearScreen();
@@ -76,6 +83,10 @@ class proto : public engine::Scene, public std::enable_shared_from_this<proto> {
     TouchManager touch_;
     std::shared_ptr<PlayState> state_;
     std::optional<engine::ListenerId> frameListener_;
+    std::optional<engine::ListenerId> keyListener_;
+    std::optional<engine::ListenerId> cursorTouchListener_;
+    // Keys whose press this scene used: their release is its too.
+    std::set<std::string> usedKeys_;
     engine::SoundHandle chime_;
     bool hasEntered_ = false;
 };

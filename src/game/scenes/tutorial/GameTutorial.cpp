@@ -108,8 +108,8 @@ void GameTutorial::displayTutorial(engine::Group& sceneView, const engine::Group
     }
     const TileSquare* start = nullptr;
     for (const TileSquare& tile : tiles) {
-        const bool isStart = guidance.startsOnRow1Column2 ? tile.tile.standsOn(1, 2)
-                                                          : tile.tile.colorIndex == WHITE_TILE_COLOR;
+        const bool isStart =
+            guidance.startsOnRow1Column2 ? tile.tile.standsOn(1, 2) : tile.tile.colorIndex == RED_TILE_COLOR;
         if (isStart) {
             start = &tile;
             break;

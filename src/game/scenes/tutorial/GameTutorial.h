@@ -25,15 +25,16 @@ class GameTutorial {
     static constexpr double SWEEP_MS = 2500;
     static constexpr double HAND_FADE_IN_MS = 500;
     static constexpr int SWEEPS = 3;
-    // Colour of the tile the hand points at on levels 1 to 4.
-    static constexpr int WHITE_TILE_COLOR = 13;
+    // Colour of the tile the hand points at on levels 1 to 4: red. The instruction keys
+    // still say "white"; the texts shown say red.
+    static constexpr int RED_TILE_COLOR = 13;
 
     enum class Hand { None, Down, Up, Left, Right };
     struct Guidance {
         std::optional<std::string> instructionKey;
         double delayMs = 0;
         Hand hand = Hand::None;
-        // Otherwise the first white tile.
+        // Otherwise the first red tile.
         bool startsOnRow1Column2 = false;
     };
     // What a level of the initial pack shows; nothing from level 7 on.

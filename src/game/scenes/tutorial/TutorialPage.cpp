@@ -63,6 +63,7 @@ void TutorialPage::build() {
         game_.texts.newText("tut-t", width() / 2, height() * 0.1, FontUtils::tutorialFont2, TITLE_SIZE);
     title->fill = engine::Color{0, 0, 0};
     view().insert(title);
+    title_ = title;
 
     content_ = engine_.newGroup(&view());
     content_->name = CONTENT_NAME;
@@ -90,6 +91,8 @@ void TutorialPage::enter(const engine::SceneEvent& event) {
                     onTouch();
                 }
             });
+            // Enter or Space turns the page as a touch does.
+            engine_.focus().add(title_, engine::FocusOptions::running([this] { onTouch(); }));
         }
     });
     engine::TransitionParams fadeIn;
@@ -143,7 +146,8 @@ void TutorialPage::startTutorialLevel(Game& game) {
     options.time = PLAY_FADE_MS;
     options.params.data["id"] =
         navigator.currentLevel ? navigator.currentLevel->levelID.value_or(nullptr) : nlohmann::json(nullptr);
-    options.params.data["level"] = navigator.currentLevelIndex.value_or(0);
+    options.params.data["level"] =
+        navigator.currentLevel ? navigator.currentLevel->serialize() : nlohmann::json(nullptr);
     options.params.data["mode"] = "play";
     game.engine.scenes().gotoScene("proto", std::move(options));
 }
@@ -159,6 +163,9 @@ void TutorialPage::stopEverything() {
 }
 
 void TutorialPage::stopListening() {
+    if (title_) {
+        engine_.focus().remove(*title_);
+    }
     if (touchListener_) {
         engine_.input().removeTouchListener(*touchListener_);
         touchListener_.reset();

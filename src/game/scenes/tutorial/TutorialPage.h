@@ -93,6 +93,7 @@ class TutorialPage : public engine::Scene {
     Frame frame_;
     bool shouldGotoSetting_ = false;
     engine::GroupPtr content_;
+    engine::TextPtr title_;
     std::optional<TimerManager> timers_;
     std::optional<TransitionManager> transitions_;
     std::optional<engine::ListenerId> touchListener_;

@@ -135,6 +135,10 @@ class ParseManagerLoopbackTest : public ::testing::Test {
         ASSERT_EQ(http.pendingCount(), 0u);
     }
 
+    std::string cachedName(const std::string& picture) const {
+        return game::ParseManager::bannerFileName(server.picture(picture));
+    }
+
     std::set<std::string> namesIn(const std::filesystem::path& path) const {
         std::set<std::string> out;
         for (const auto& e : std::filesystem::directory_iterator(path)) {
@@ -154,8 +158,9 @@ TEST_F(ParseManagerLoopbackTest, AFreshSyncStoresTheRowsTheDateAndOneBannerPerPi
     EXPECT_EQ(store.loadTable("moregameconfigfile"), row);
     EXPECT_EQ(store.loadTable("syncedate"), json::array({T0}));
     EXPECT_EQ(store.loadTable("bannerimagefilenameen"),
-              json::array({json::array({"quillet.png", "quillet caption", "market://details?id=quillet"})}));
-    EXPECT_EQ(files.readText("quillet.png", engine::BaseDir::Caches), "PNG:/img/quillet.png");
+              json::array({json::array(
+                  {cachedName("quillet.png"), "quillet caption", "market://details?id=quillet"})}));
+    EXPECT_EQ(files.readText(cachedName("quillet.png"), engine::BaseDir::Caches), "PNG:/img/quillet.png");
 
     const auto seen = server.seen();
     ASSERT_EQ(seen.size(), 3u);
@@ -189,8 +194,9 @@ TEST_F(ParseManagerLoopbackTest, ThreeRowsMakeAnArrayAndAFailedPictureNoBanner) 
     for (const auto& b : *banners) {
         names.insert(b.fileName);
     }
-    EXPECT_EQ(names, (std::set<std::string>{"a.png", "c.png"}));
-    EXPECT_EQ(namesIn(dir.path() / "caches"), (std::set<std::string>{"a.png", "c.png"}));
+    const std::set<std::string> expected{cachedName("a.png"), cachedName("c.png")};
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(namesIn(dir.path() / "caches"), expected);
 }
 
 TEST_F(ParseManagerLoopbackTest, ErrorStatusesAndBadBodiesWriteNothing) {

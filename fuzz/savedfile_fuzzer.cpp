@@ -1,0 +1,107 @@
+// Every saved file's loader: the first byte picks the file, the rest is its content. The game
+// must take whatever lies in its documents folder without a crash, a stop or a write outside
+// its folders.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "Scratch.h"
+#include "engine/Engine.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/services/LocalGameService.h"
+#include "engine/services/LocalNotifications.h"
+#include "game/Game.h"
+#include "game/GameSettings.h"
+
+using namespace veltis;
+
+namespace {
+
+struct Loader {
+    const char* file;
+    std::function<void(game::Game&, const engine::Directories&)> run;
+};
+
+void openPacks(game::Game& g) {
+    g.scoring.init();
+    g.navigator.initPackList();
+    g.navigator.selectStarterPack();
+}
+
+const Loader kLoaders[] = {
+    {"config", [](game::Game& g, const auto&) { g.config.init(); }},
+    {"scoring",
+     [](game::Game& g, const auto&) {
+         openPacks(g);
+         g.scoring.getPoints();
+         g.scoring.updateLevel(*g.navigator.currentLevel->levelID, 3, 1000);
+     }},
+    {"topunlocklevel",
+     [](game::Game& g, const auto&) {
+         openPacks(g);
+         g.unlockedLevels.unlockLevelIfNecessary();
+         g.unlockedLevels.thisLevelAlreadyUnlocked(2);
+         g.unlockedLevels.unlockNextLevel();
+     }},
+    {"ratingdata", [](game::Game& g, const auto&) { g.rating.visitCounter(); }},
+    {"backgroundsound", [](game::Game& g, const auto&) { g.music.shouldPlayBgSound(); }},
+    {"completedachievement",
+     [](game::Game& g, const auto&) {
+         g.achievements.unlockAchievementIndex = 1;
+         g.achievements.dispatchAchievementIfNecessary();
+     }},
+    {"allachievements",
+     [](game::Game& g, const auto&) {
+         g.achievements.unlockAchievementIndex = 2;
+         g.achievements.dispatchAchievementIfNecessary();
+         g.achievements.titleAt(1);
+     }},
+    {"versionfile", [](game::Game& g, const auto&) { g.version.checkVersionForUpdate(); }},
+    {"syncedate", [](game::Game& g, const auto&) { g.parse.syncDatafromParseServer(); }},
+    {"bannerimagefilenameen", [](game::Game& g, const auto&) { g.parse.getAllBannerDataFromFile(); }},
+    {"appsconfigfile", [](game::Game& g, const auto&) { g.parse.syncDatafromParseServer(); }},
+    {"moregameconfigfile", [](game::Game& g, const auto&) { g.parse.syncDatafromParseServer(); }},
+    {"settings",
+     [](game::Game& g, const engine::Directories& dirs) {
+         const engine::Files shipped(
+             engine::Directories{VELTIS_ASSETS_DIR "/..", dirs.documents, dirs.caches});
+         game::loadGameSettings(engine::JsonStore(shipped), [](const std::string&) {});
+         (void)g;
+     }},
+    {"localnotifications",
+     [](game::Game&, const engine::Directories& dirs) {
+         engine::LocalNotifications notifications(dirs, [] { return std::int64_t{1'800'000'000}; });
+         notifications.setBadge(1);
+     }},
+    {"localgameservice",
+     [](game::Game&, const engine::Directories& dirs) {
+         engine::LocalGameServiceOptions options;
+         options.directories = engine::Directories{VELTIS_ASSETS_DIR "/..", dirs.documents, dirs.caches};
+         options.achievementsResource = "assets/data/achievements.json";
+         options.nowUtcSeconds = [] { return std::int64_t{1'800'000'000}; };
+         engine::LocalGameService service(options);
+         service.submitScore("board", 7, [](bool) {});
+     }},
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    static const fuzz::Scratch scratch;
+    static engine::HeadlessBackend backend(engine::DeviceInfo{});
+    static engine::Engine engine(backend, engine::EngineConfig{engine::Directories{
+                                              VELTIS_FUZZ_RESOURCES, scratch.documents(), scratch.caches()}});
+    const Loader& loader = kLoaders[data[0] % std::size(kLoaders)];
+    scratch.write(scratch.documents() / loader.file, {reinterpret_cast<const char*>(data + 1), size - 1});
+    {
+        game::Game g(engine, game::GameSettings{"VELTIS-LDB-FUZZ0001", "http://127.0.0.1:9/"},
+                     [](const std::string&) {});
+        fuzz::Scratch::quietly([&] { loader.run(g, engine.files().directories()); });
+    }
+    scratch.reset();
+    return 0;
+}

@@ -1,0 +1,143 @@
+// Every screen's tap areas still answer now that unseen objects take no taps: once a screen
+// has come in, each shown object that listens for taps is found at its own centre, whether it
+// is drawn or a transparent area marked hit-testable.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/headless/Headless.h"
+#include "game/Game.h"
+#include "game/GameSettings.h"
+#include "game/LevelLaunch.h"
+#include "game/Scenes.h"
+#include "game/StartUp.h"
+
+namespace veltis::game {
+namespace {
+
+// The whole game, past its first start: no tutorial, no reminder question.
+class TapAreas : public ::testing::Test {
+  protected:
+    TapAreas() : h(options()) {
+        h.engine().store().saveTable(
+            {{"isSoundOn", true}, {"isFirstTime", false}, {"isNotifFirstTime", false}, {"inNotifOn", true}},
+            "config");
+        engine::Engine& e = h.engine();
+        game = std::make_unique<Game>(e, loadGameSettings(e.store()), [](const std::string&) {});
+        registerScenes(e, *game);
+        startUp = std::make_unique<StartUp>(e, *game);
+        startUp->run();
+        h.advance(900 + 3000);
+    }
+
+    ~TapAreas() override {
+        auto& scenes = h.engine().scenes();
+        for (const auto& name : std::vector<std::string>{scenes.overlayName(), scenes.currentSceneName(),
+                                                         scenes.previousSceneName()}) {
+            if (!name.empty() && scenes.scene(name)) {
+                scenes.removeScene(name);
+            }
+        }
+        startUp.reset();
+        game.reset();
+    }
+
+    static engine::HeadlessOptions options() {
+        engine::HeadlessOptions o;
+        o.resourceDir = VELTIS_ASSETS_DIR "/..";
+        return o;
+    }
+
+    // The listening objects of a view that are shown but cannot be reached at their centre;
+    // checked counts those looked at.
+    std::vector<std::string> unreachableTapAreas(const engine::Group& view, std::size_t& checked) {
+        std::vector<std::string> out;
+        checked = 0;
+        const double w = h.engine().contentWidth(), hh = h.engine().contentHeight();
+        std::function<void(const engine::DisplayObjectPtr&)> visit = [&](const engine::DisplayObjectPtr& o) {
+            if (o->kind() == engine::ObjectKind::Group || o->kind() == engine::ObjectKind::ScrollView) {
+                for (const auto& child : static_cast<const engine::Group&>(*o).children()) {
+                    visit(child);
+                }
+            }
+            if (!o->hasTapListeners() || !o->isShown()) {
+                return;
+            }
+            const engine::Bounds b = o->contentBounds();
+            const engine::Point centre{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+            if (b.isEmpty || centre.x < 0 || centre.y < 0 || centre.x > w || centre.y > hh) {
+                return;  // off screen (a list scrolled away, a control sliding in)
+            }
+            ++checked;
+            const auto at = h.engine().input().objectsAt(centre, false);
+            if (std::find(at.begin(), at.end(), o) == at.end()) {
+                const auto* image = dynamic_cast<const engine::Image*>(o.get());
+                out.push_back(image != nullptr ? image->file() : o->name.empty() ? "(unnamed)" : o->name);
+            }
+        };
+        for (const auto& child : view.children()) {
+            visit(child);
+        }
+        return out;
+    }
+
+    void enter(const std::string& name, engine::SceneParams params = {}) {
+        engine::SceneOptions options;
+        options.params = std::move(params);
+        h.engine().scenes().gotoScene(name, options);
+        h.advance(4000);
+    }
+
+    void selectLevel(const std::string& pack, int index) {
+        ASSERT_FALSE(game::selectLevel(*game, LevelLaunch{pack, index}));
+    }
+
+    engine::Headless h;
+    std::unique_ptr<Game> game;
+    std::unique_ptr<StartUp> startUp;
+};
+
+class EveryScreen : public TapAreas, public ::testing::WithParamInterface<const char*> {
+  protected:
+    void enterScreen(const std::string& screen) {
+        if (screen == "GameHome") {
+            return;  // start-up ends there
+        }
+        if (screen == "PackSelection" || screen == "LevelSelection2") {
+            selectLevel("Beginner Pack", 1);
+            const auto& pack = game->navigator.currentPack;
+            enter(screen,
+                  {{{"packSelected", pack->packName}, {"indexColor", 5}, {"title", pack->packName}}, {}});
+            return;
+        }
+        if (screen == "proto") {
+            selectLevel("Beginner Pack", 1);
+        }
+        enter(screen);
+    }
+};
+
+TEST_P(EveryScreen, EachShownTapAreaIsFoundAtItsCentre) {
+    const std::string screen = GetParam();
+    enterScreen(screen);
+    auto& scenes = h.engine().scenes();
+    ASSERT_EQ(scenes.currentSceneName(), screen);
+    const auto live = scenes.scene(screen);
+    ASSERT_TRUE(live);
+    std::size_t checked = 0;
+    EXPECT_EQ(unreachableTapAreas(live->view(), checked), std::vector<std::string>{}) << screen;
+    EXPECT_GT(checked, 0u) << screen << " shows no tap area";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EveryScreen,
+                         ::testing::Values("GameHome", "GameSetting", "Credit", "MoreGameScene",
+                                           "PackSelection", "LevelSelection2", "proto"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace veltis::game

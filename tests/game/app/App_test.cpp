@@ -1,0 +1,77 @@
+// The veltis program's command line, run as a player would run it: the usage on --help, and
+// a clear refusal of a switch it does not know.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/headless/TempDir.h"
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string readAll(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ProgramRun runVeltis(const std::string& args) {
+    veltis::engine::TempDir temp;
+    const auto out = temp.path() / "out", err = temp.path() / "err";
+    // No window is ever needed: every case ends before one would open.
+    const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(VELTIS_EXE) +
+                                "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    ProgramRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readAll(out);
+    run.err = readAll(err);
+    return run;
+}
+
+const char* const kEverySwitch[] = {"--play",       "--resources",        "--documents",
+                                    "--caches",     "--language",         "--window",
+                                    "--screenshot", "--screenshot-after", "--help"};
+
+TEST(VeltisCommandLine, HelpPrintsEverySwitchAndExitsZero) {
+    for (const char* help : {"--help", "-h"}) {
+        const ProgramRun run = runVeltis(help);
+        EXPECT_EQ(run.exitCode, 0) << help;
+        EXPECT_EQ(run.err, "") << help;
+        for (const char* name : kEverySwitch) {
+            EXPECT_NE(run.out.find(std::string(name) + " "), std::string::npos) << name << " in\n" << run.out;
+        }
+    }
+}
+
+TEST(VeltisCommandLine, ASwitchNotUnderstoodPrintsTheUsageAndExitsTwo) {
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--fullscreen", "unknown argument \"--fullscreen\""},
+        {"--window big", "--window takes WIDTHxHEIGHT"},
+        {"--play 'Initial Pack'", "--play needs a pack name and a level number"},
+        {"--play 'Initial Pack' zero", "is not a level number"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = runVeltis(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args;
+        EXPECT_EQ(run.out, "") << c.args;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ":\n" << run.err;
+        EXPECT_NE(run.err.find("usage: "), std::string::npos) << c.args;
+        EXPECT_NE(run.err.find("--play PACK LEVEL"), std::string::npos) << c.args;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// SIGKILL at random moments while the game saves: after every kill each saved file still
+// decodes and holds at least every save the program had acknowledged. VELTIS_KILLS sets the
+// number of kills (bench/kill.sh runs many more than the default).
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/headless/TempDir.h"
+#include "json/JsonText.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Level {
+    nlohmann::json id;
+    const char* member;  // of "topunlocklevel"
+    int index;           // 1-based in its pack
+    int packSize;
+};
+
+std::vector<Level> allLevels() {
+    const std::pair<const char*, const char*> packs[] = {{"initial.txt", "initialpack"},
+                                                         {"beginner.txt", "beginnerpack"},
+                                                         {"medium.txt", "mediumpack"},
+                                                         {"hard.txt", "hardpack"}};
+    std::vector<Level> levels;
+    for (const auto& [file, member] : packs) {
+        const auto pack = veltis::json::decode(readAll(fs::path(VELTIS_ASSETS_DIR) / "packs" / file)).value;
+        const int size = static_cast<int>(pack->size());
+        for (int i = 0; i < size; ++i) {
+            levels.push_back({pack->at(static_cast<std::size_t>(i)).at("levelID"), member, i + 1, size});
+        }
+    }
+    return levels;
+}
+
+// One run of the saver, killed delayMs after its start, or after it said it is ready; gives
+// every line it printed.
+std::vector<std::string> runAndKill(const fs::path& documents, long firstStep, int delayMs, bool afterReady) {
+    int out[2];
+    if (pipe(out) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        const std::string step = std::to_string(firstStep);
+        execl(VELTIS_KILL_SAVER, VELTIS_KILL_SAVER, documents.c_str(), step.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[4096];
+    while (afterReady && text.find("ready\n") == std::string::npos) {
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n <= 0) {
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMs * 1000));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    // Everything printed before the kill is still in the pipe.
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(out[0]);
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+int killCount() {
+    const char* env = std::getenv("VELTIS_KILLS");
+    return env != nullptr ? std::atoi(env) : 200;
+}
+
+TEST(KillWhileSaving, EverySavedFileDecodesAndHoldsEveryAcknowledgedSave) {
+    const auto levels = allLevels();
+    std::mt19937 random(20261224);
+    veltis::engine::TempDir temp;
+    const fs::path documents = temp.path() / "documents";
+    fs::create_directories(documents);
+    std::vector<long> scored;    // steps whose win was acknowledged
+    std::vector<long> unlocked;  // steps whose unlock was acknowledged
+    long lastConfig = -1;        // the last step whose config was acknowledged
+    long nextStep = 0;
+    // Once "unlock k+1" was acknowledged in any run, the config of k+1 may be on disk unacknowledged.
+    bool mayHoldNextConfig = false;
+    const int kills = killCount();
+    int survived = 0;
+    int withSaves = 0;
+    for (int kill = 0; kill < kills; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill + 1));
+        // Most kills fall among the saves, some in the start-up (which writes files too).
+        const bool afterReady = std::uniform_int_distribution<int>(0, 9)(random) != 0;
+        const int delayMs = std::uniform_int_distribution<int>(0, afterReady ? 40 : 150)(random);
+        const auto lines = runAndKill(documents, nextStep, delayMs, afterReady);
+        bool hasSaved = false;
+        for (const auto& line : lines) {
+            const auto blank = line.find(' ');
+            if (blank == std::string::npos) {
+                continue;
+            }
+            const long step = std::stol(line.substr(blank + 1));
+            const std::string what = line.substr(0, blank);
+            if (what == "scoring") {
+                scored.push_back(step);
+            } else if (what == "unlock") {
+                unlocked.push_back(step);
+                mayHoldNextConfig = mayHoldNextConfig || step == lastConfig + 1;
+            } else if (what == "config") {
+                lastConfig = step;
+                nextStep = step + 1;
+                mayHoldNextConfig = false;
+            }
+            hasSaved = true;
+        }
+        withSaves += hasSaved ? 1 : 0;
+
+        bool isWhole = true;
+        for (const auto& entry : fs::directory_iterator(documents)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && name.find(".tmp") == std::string::npos) {
+                const auto decoded = veltis::json::decode(readAll(entry.path()));
+                EXPECT_TRUE(decoded.value) << name << " " << decoded.fault;
+                isWhole = isWhole && decoded.value.has_value();
+            }
+            EXPECT_EQ(name.find("-unreadable-"), std::string::npos) << name << ": a sound file was set aside";
+        }
+        const auto scoring = veltis::json::decode(readAll(documents / "scoring")).value;
+        for (long step : scored) {
+            const auto& level = levels[static_cast<std::size_t>(step)];
+            const bool isThere =
+                scoring && std::any_of(scoring->begin(), scoring->end(), [&](const auto& r) {
+                    return r.is_object() && r.contains("levelid") && r["levelid"] == level.id;
+                });
+            EXPECT_TRUE(isThere) << "the win of step " << step << " is lost";
+            isWhole = isWhole && isThere;
+        }
+        const auto unlock = veltis::json::decode(readAll(documents / "topunlocklevel")).value;
+        for (long step : unlocked) {
+            const auto& level = levels[static_cast<std::size_t>(step)];
+            const int wanted = std::min(level.index + 1, level.packSize);
+            const bool isOpen = unlock && unlock->is_object() && unlock->value(level.member, 0) >= wanted;
+            EXPECT_TRUE(isOpen) << "the unlock of step " << step << " is lost";
+            isWhole = isWhole && isOpen;
+        }
+        if (lastConfig >= 0) {
+            const auto config = veltis::json::decode(readAll(documents / "config")).value;
+            const bool sound = config && config->is_object() && config->value("isSoundOn", false);
+            const bool isKept = sound == (lastConfig % 2 == 0) || mayHoldNextConfig;
+            EXPECT_TRUE(isKept) << "the config of step " << lastConfig << " is lost";
+            isWhole = isWhole && isKept;
+        }
+        survived += isWhole ? 1 : 0;
+        if (nextStep >= static_cast<long>(levels.size())) {
+            // Every level done: start a fresh player.
+            fs::remove_all(documents);
+            fs::create_directories(documents);
+            scored.clear();
+            unlocked.clear();
+            lastConfig = -1;
+            nextStep = 0;
+            mayHoldNextConfig = false;
+        }
+    }
+    std::printf("kills survived: %d of %d (%d after at least one acknowledged save)\n", survived, kills,
+                withSaves);
+    EXPECT_GT(withSaves, 0) << "no kill came after a save: the delays are too short";
+}
+
+}  // namespace
