@@ -211,6 +211,7 @@ PackSelection::DailyRow PackSelection::buildDailyRow() {
     group.insert(0, background);
     row.background = background;
     listeners_.applySecuredListener(background, "tap", false, [this] { didSelectDaily(); });
+    engine.focus().add(background);
     return row;
 }
 
