@@ -72,3 +72,52 @@ TEST(EngineStep, StopsTheGameWithTheMessage) {
     EXPECT_EQ(code, 1);
     EXPECT_EQ(h.platform().fatalErrors(), std::vector<std::string>{"A level has no pins"});
 }
+
+// Long work runs a slice at a time: one round after each frame, and the loop fills the wait
+// before the next frame with more rounds, so that the work does not wait on the frame rate.
+TEST(EngineRun, IdleWorkRunsAfterEachFrameAndFillsTheWaitBetweenFrames) {
+    enum class By { Frames, Run, Step };
+    struct Case {
+        By by;
+        std::uint64_t lastFrame;  // the frame count when the work ended
+    };
+    // The browser's one step a frame fills the wait as run() does.
+    for (const Case c : {Case{By::Frames, 5}, Case{By::Run, 1}, Case{By::Step, 1}}) {
+        Headless h;
+        Engine& e = h.engine();
+        int slices = 0;
+        std::uint64_t endedAt = 0;
+        e.addIdleWork([&] {
+            ++slices;
+            endedAt = e.frameCount();
+            return slices < 6;
+        });
+        EXPECT_TRUE(e.hasIdleWork());
+        if (c.by == By::Run) {
+            e.performWithDelay(200, [&] { e.requestExit(0); });
+            EXPECT_EQ(e.run(), 0);
+        } else if (c.by == By::Step) {
+            EXPECT_EQ(e.step(), std::nullopt);
+        } else {
+            h.advanceFrames(10);
+        }
+        EXPECT_EQ(slices, 6) << "dropped once it answered false";
+        EXPECT_EQ(endedAt, c.lastFrame) << static_cast<int>(c.by);
+        EXPECT_FALSE(e.hasIdleWork());
+    }
+}
+
+TEST(EngineRun, IdleWorkRemovedByItsIdRunsNoMore) {
+    Headless h;
+    Engine& e = h.engine();
+    int slices = 0;
+    const auto id = e.addIdleWork([&] {
+        ++slices;
+        return true;
+    });
+    h.advanceFrames(2);
+    EXPECT_TRUE(e.removeIdleWork(id));
+    h.advanceFrames(2);
+    EXPECT_EQ(slices, 2);
+    EXPECT_FALSE(e.hasIdleWork());
+}
