@@ -223,6 +223,11 @@ void updateSkipButtons(proto& scene) {
     const int n = packSize(scene);
     const int k = g.navigator.currentLevelIndex.value_or(1);
     const auto& unlocked = g.unlockedLevels;
+    if (DailyChallenge::isDailyPack(g.navigator.currentPack.get())) {
+        s.nextButton->isVisible = false;
+        s.previousButton->isVisible = false;
+        return;
+    }
     s.nextButton->isVisible =
         k >= n ? unlocked.thisLevelAlreadyUnlocked(1) : unlocked.thisLevelAlreadyUnlocked(k + 1);
     s.previousButton->isVisible =

@@ -93,6 +93,8 @@ struct PlayState : std::enable_shared_from_this<PlayState> {
     double recordTime = 0;
     bool hasNoRecord = true;
     double startTime = 0;
+    // "Show a move" was used on this level since it was taken: its win earns two stars at most.
+    bool moveShown = false;
 
     std::vector<std::size_t> pendingTiles;
     std::map<std::size_t, Cell> reentryCells;

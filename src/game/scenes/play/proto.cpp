@@ -99,6 +99,9 @@ void proto::overlayEnded(const std::string&) {
 }
 
 void proto::takeCurrentLevel() {
+    if (state_->level != game_.navigator.currentLevel) {
+        state_->moveShown = false;
+    }
     state_->level = game_.navigator.currentLevel;
     state_->playMode = game_.navigator.playMode.value_or("");
     if (!state_->level) {
@@ -257,7 +260,10 @@ void proto::leavePlayScene(bool toHome) {
     PlayLayout::removeBoard(s);
     s.needsPinUpdate = false;
     s.isUpdatingPins = false;
-    game_.engine.scenes().gotoScene(toHome ? "GameHome" : "LevelSelection2", std::move(options));
+    // The daily level has no level list of its own: it was opened from the pack list.
+    const char* list =
+        DailyChallenge::isDailyPack(game_.navigator.currentPack.get()) ? "PackSelection" : "LevelSelection2";
+    game_.engine.scenes().gotoScene(toHome ? "GameHome" : list, std::move(options));
 }
 
 void proto::clearLevelEndTimers() {
