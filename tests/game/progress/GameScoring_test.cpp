@@ -168,6 +168,21 @@ TEST_F(GameScoringTest, PointsOfARecordWithoutIndexOrMoves) {
     EXPECT_EQ(scoring().getPoints(), 499);
 }
 
+// Loading drops such records; a time that reaches the total some other way still cannot
+// overflow the conversion to the leaderboard's integer.
+TEST_F(GameScoringTest, AnAbsurdTimeInMemoryGivesAHugeButPositiveTotal) {
+    scoring().init();
+    headless().gameService().login(false, nullptr);
+    headless().advanceFrames(1);
+    game().navigator.currentLevelIndex = 1;
+    scoring().updateLevel("a", 4, -1e300);
+    const std::int64_t points = scoring().getPoints();
+    EXPECT_GT(points, std::int64_t{1'000'000'000'000'000'000});
+    const auto& scores = headless().gameService().scores();
+    ASSERT_FALSE(scores.empty());
+    EXPECT_EQ(scores.back().value, points);
+}
+
 TEST_F(GameScoringTest, EveryWinSubmitsThePointTotal) {
     scoring().init();
     headless().gameService().login(false, nullptr);
