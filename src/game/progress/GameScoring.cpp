@@ -296,6 +296,10 @@ std::optional<ScoringRecord> GameScoring::referenceMatchingID(const nlohmann::js
     return std::nullopt;
 }
 
+int GameScoring::starsOf(const ScoringRecord& record) const {
+    return starsFor(record.moves, record.elapsedtime, referenceMatchingID(record.levelid), record.moveShown);
+}
+
 int GameScoring::starsFor(int moves, double elapsedMs, const std::optional<ScoringRecord>& reference,
                           bool moveShown) {
     int stars = 3;

@@ -67,6 +67,8 @@ class GameScoring {
     // player was shown a move. Without a reference, 3.
     static int starsFor(int moves, double elapsedMs, const std::optional<ScoringRecord>& reference,
                         bool moveShown);
+    // starsFor of a player's record against its level's reference.
+    int starsOf(const ScoringRecord& record) const;
 
     // In the order the records were first made.
     const std::vector<ScoringRecord>& levels() const { return levels_; }

@@ -293,5 +293,29 @@ TEST(ScoringRecordTest, WhichElementsAreRecords) {
               nlohmann::json::parse(R"({"levelid": "a", "moves": 4, "elapsedtime": 5000.25})"));
 }
 
+// Three stars within the reference's moves and time, two within its moves, else one; a shown move
+// caps the win at two.
+TEST(GameScoringStars, FollowTheReferenceAndAShownMoveCapsThemAtTwo) {
+    struct Case {
+        int moves;
+        double ms;
+        bool hasReference;
+        bool moveShown;
+        int stars;
+    };
+    ScoringRecord reference;
+    reference.levelid = "a";
+    reference.moves = 5;
+    reference.elapsedtime = 60000;
+    for (const Case& c :
+         {Case{5, 60000, true, false, 3}, Case{4, 1000, true, true, 2}, Case{5, 60001, true, false, 2},
+          Case{6, 1000, true, false, 1}, Case{6, 1000, true, true, 1}, Case{9, 99000, false, false, 3},
+          Case{9, 99000, false, true, 2}}) {
+        const auto ref = c.hasReference ? std::optional<ScoringRecord>(reference) : std::nullopt;
+        EXPECT_EQ(GameScoring::starsFor(c.moves, c.ms, ref, c.moveShown), c.stars)
+            << c.moves << " moves, " << c.ms << " ms, shown " << c.moveShown;
+    }
+}
+
 }  // namespace
 }  // namespace veltis::game::testing

@@ -1,6 +1,7 @@
 #include "game/scenes/play/PlayControls.h"
 
 #include "core/ColorUtils.h"
+#include "game/scenes/play/PlayHint.h"
 #include "game/scenes/play/PlayMoves.h"
 #include "game/scenes/play/proto.h"
 #include "game/toolkit/FontUtils.h"
@@ -282,6 +283,11 @@ void displayHint(proto& scene) {
     options.params.actions["resumeFunction"] = [self] {
         if (const auto live = self.lock()) {
             live->startListeningToTouches();
+        }
+    };
+    options.params.actions["showMoveFunction"] = [self] {
+        if (const auto live = self.lock()) {
+            PlayHint::showMove(*live);
         }
     };
     g.engine.scenes().showOverlay("HintLayer", std::move(options));
