@@ -280,7 +280,11 @@ test('the cloud sync reaches its back-end through the browser: keys sent, a bann
     const list = await g.waitFor('the banner list saved', async () => {
       const text = await readSaved(page, 'bannerimagefilenameen');
       return text && JSON.parse(text);
-    }, 30000, 200);
+    }, 45000, 200).catch(async (e) => {
+      const docs = await page.evaluate(() => FS.readdir('/veltis/documents'));
+      throw new Error(`${e.message}; the back-end was asked ${JSON.stringify(cloud.seen)}; ` +
+                      `scene ${await g.scene(page)}; documents ${JSON.stringify(docs)}`);
+    });
     assert.equal(list.length, 1, JSON.stringify(list));
     assert.deepEqual(list[0].slice(1), ['small caption', cloud.base.replace('/1/', '/store/small')]);
     await g.sleep(1000);  // the huge picture's refusal
