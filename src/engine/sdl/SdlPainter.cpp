@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/sdl/SdlPng.h"
@@ -19,6 +21,8 @@ namespace {
 
 // Text and scaled picture images not drawn for this many paints are dropped.
 constexpr std::uint64_t kKeepPaints = 90;
+// Pictures of at least this many bytes are not kept once no command shows them.
+constexpr std::size_t kLargeBytes = 1 << 20;
 
 Uint8 channel(double v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
@@ -634,11 +638,30 @@ struct Painter::Impl {
         SDL_RenderSetClipRect(renderer, nullptr);
     }
 
-    void forgetOldBitmaps() {
+    void forgetOldBitmaps(const DrawList& list) {
         // Pictures too: one no object has shown for a while is read again if it comes back.
         for (auto* cache : {&texts, &scaled, &pictures}) {
             for (auto it = cache->begin(); it != cache->end();) {
                 if (paints - it->second.lastPaint > kKeepPaints) {
+                    it->second.release();
+                    it = cache->erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        // A large picture (a launch picture, a backdrop) goes as soon as nothing shows it.
+        const auto isShown = [&](std::string_view path) {
+            return std::any_of(list.commands.begin(), list.commands.end(), [&](const DrawCommand& c) {
+                return c.kind == DrawKind::Image && c.path == path;
+            });
+        };
+        for (auto* cache : {&scaled, &pictures}) {
+            for (auto it = cache->begin(); it != cache->end();) {
+                const SDL_Surface* s = it->second.surface;
+                const bool isLarge = s != nullptr && static_cast<std::size_t>(s->pitch) * s->h >= kLargeBytes;
+                if (isLarge && it->second.lastPaint != paints &&
+                    !isShown(std::string_view(it->first).substr(0, it->first.find('\x1f')))) {
                     it->second.release();
                     it = cache->erase(it);
                 } else {
@@ -735,7 +758,7 @@ PixelBox Painter::paint(const DrawList& list, ContentSize content, const Letterb
             }
             around = both;
         }
-        m.forgetOldBitmaps();
+        m.forgetOldBitmaps(list);
         return around ? boxOf(*around) : PixelBox{};
     }
     const SDL_Rect whole{0, 0, w, h};
@@ -749,7 +772,7 @@ PixelBox Painter::paint(const DrawList& list, ContentSize content, const Letterb
     m.fillRect(SDL_Rect{area.x + area.w, area.y, w - area.x - area.w, area.h}, black);
     m.fillRect(area, toSdl(list.background, 1));
     m.drawAll(list, content, box);
-    m.forgetOldBitmaps();
+    m.forgetOldBitmaps(list);
     m.repainted.assign(1, out);
     return out;
 }

@@ -334,6 +334,42 @@ TEST_P(PainterTest, APictureNoLongerShownIsDroppedAndReadAgainWhenItReturns) {
     EXPECT_TRUE(isNear(c.pixel(380, 600), kBlack));
 }
 
+// A launch picture fills the window: once it is gone its pixels are not kept for later.
+TEST_P(PainterTest, ALargePictureIsDroppedAtTheFirstPaintWithoutIt) {
+    e.setBackgroundColor({0, 1, 0});
+    h.advanceFrames(1);
+    std::string error;
+    ASSERT_TRUE(savePicturePng(h.backend().lastPicture(), e.content(), 640, 960, VELTIS_TEST_DATA_DIR,
+                               h.cachesDir() / "launch.png", &error))
+        << error;
+    e.setBackgroundColor({0.2, 0.2, 0.2});
+    auto launch = e.newImage(&e.stage(), "launch.png", 320, 480, BaseDir::Caches);
+    launch->x = 160;
+    launch->y = 240;
+    auto small = e.newImage(&e.stage(), "assets/pics/half.png", 80, 40);
+    small->x = 160;
+    small->y = 300;
+    Canvas& c = draw();
+    EXPECT_TRUE(isNear(c.pixel(20, 20), kGreen));
+    const std::size_t withBoth = c.cachedPictureCount();
+    launch->removeSelf();
+    h.advanceFrames(1);
+    c.draw(h.backend().lastPicture(), e.content());
+    EXPECT_EQ(c.cachedPictureCount(), withBoth - 1);
+    EXPECT_TRUE(isNear(c.pixel(20, 20), kBackground));
+    // Hidden, not gone: still shown by nothing, so it goes as well.
+    launch = e.newImage(&e.stage(), "launch.png", 320, 480, BaseDir::Caches);
+    launch->x = 160;
+    launch->y = 240;
+    h.advanceFrames(1);
+    c.draw(h.backend().lastPicture(), e.content());
+    EXPECT_EQ(c.cachedPictureCount(), withBoth);
+    launch->isVisible = false;
+    h.advanceFrames(1);
+    c.draw(h.backend().lastPicture(), e.content());
+    EXPECT_EQ(c.cachedPictureCount(), withBoth - 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(DirectAndRenderer, PainterTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Direct" : "Renderer"; });
 
