@@ -144,22 +144,26 @@ TEST_F(ScreenPicturesTest, NoMoreMoves) {
     EXPECT_GT(icon.r, icon.g + 80) << "the red icon";
 }
 
-TEST_F(ScreenPicturesTest, HintOverTheBoard) {
+class HintPicture : public ScreenPicturesTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HintPicture, OverTheBoard) {
+    const bool showsSymbols = GetParam();
     start();
+    game().config.gameConfig.isSymbolsOn = showsSymbols;
     auto tileAt = [](int r, int c, int k) { return json{{"row", r}, {"col", c}, {"colorIndex", k}}; };
     const json data = {
         {"levelID", "r1"},
         {"gridRows", 4},
         {"gridColumns", 4},
         {"winConfiguration",
-         json::array({tileAt(1, 1, 7), tileAt(1, 2, 7), tileAt(3, 3, 12), tileAt(4, 3, 12)})},
+         json::array({tileAt(1, 1, 7), tileAt(1, 2, 7), tileAt(3, 3, 9), tileAt(4, 3, 9)})},
         {"pinConfiguration",
          json::array(
              {{{"gridRow", 1}, {"gridCol", 1}, {"orientation", DirectionUtils::LEFT}, {"colorIndex", 7}},
               {{"gridRow", 2},
                {"gridCol", 2},
                {"orientation", DirectionUtils::CENTER},
-               {"colorIndex", 12}}})}};
+               {"colorIndex", 9}}})}};
     auto level = std::make_shared<GameLevel>(GameLevel::deserialize(data));
     playLevel(std::make_shared<GamePack>(GamePack::create("Initial Pack", "t", {level})), 1);
     enterPlay();
@@ -168,13 +172,20 @@ TEST_F(ScreenPicturesTest, HintOverTheBoard) {
     options.time = 250;
     scenes().showOverlay(HintLayer::NAME, options);
     headless().advance(500);
-    draw("hint");
+    draw(showsSymbols ? "hint-symbols" : "hint");
     EXPECT_TRUE(near(at(5, 5), 13, 13, 13, 8)) << "the dark cover over the white board";
     auto hint = std::dynamic_pointer_cast<HintLayer>(scenes().scene(HintLayer::NAME));
     const auto& square = *hint->squares()[0].square;
     const Rgb seven = game().colors.RGBByIndex(7);
-    EXPECT_TRUE(near(at(square.x + 10, square.y + 10), channel(seven.r), channel(seven.g), channel(seven.b)));
+    EXPECT_TRUE(near(at(square.x + 10, square.y + 10), channel(seven.r), channel(seven.g), channel(seven.b)))
+        << "the corner of the square shows its colour";
+    EXPECT_NE(near(at(square.x, square.y), channel(seven.r), channel(seven.g), channel(seven.b)),
+              showsSymbols)
+        << "its middle shows the symbol only with the setting on";
 }
+
+INSTANTIATE_TEST_SUITE_P(Symbols, HintPicture, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "On" : "Off"); });
 
 }  // namespace
 }  // namespace veltis::game::testing
