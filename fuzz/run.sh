@@ -24,7 +24,9 @@ for i in "${!targets[@]}"; do
     t="${targets[$i]}"
     if wait "${pids[$i]}"; then status=ok; else status=FAILED; failed=1; fi
     runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/$t/log" | grep -o '[0-9]*$' || echo '?')"
-    printf '%-10s %-6s %12s inputs in %s s\n' "$t" "$status" "$runs" "$seconds"
+    rate='?'
+    [[ "$runs" =~ ^[0-9]+$ ]] && rate=$((runs / seconds))
+    printf '%-10s %-6s %12s inputs in %s s (%s per second)\n' "$t" "$status" "$runs" "$seconds" "$rate"
     if [ "$status" = FAILED ]; then
         tail -n 40 "$out/$t/log"
         ls "$out/$t/findings"
