@@ -9,6 +9,10 @@ build="$(cd "$1" && pwd)"
 seconds="$2"
 out="${3:-$(mktemp -d)}"
 mkdir -p "$out"
+# The targets' documents and caches folders, in memory where possible; gone when this script ends.
+scratch="$(mktemp -d -p /dev/shm veltis-fuzz-XXXXXX 2>/dev/null || mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+export VELTIS_FUZZ_SCRATCH="$scratch"
 targets=(pack movetext savedfile language credits answers)
 pids=()
 for t in "${targets[@]}"; do

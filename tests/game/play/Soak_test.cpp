@@ -127,6 +127,8 @@ TEST_F(SoakTest, EveryMoveOnTheScreenIsTheCoreBoardsRotation) {
                 e().scenes().hideOverlay();
             }
             enterRandomLevel(random);
+            // The random level may be the one just ended: its board starts afresh all the same.
+            modelLevel = nullptr;
         }
         if (state().level.get() != modelLevel) {
             model = Board::fromLevel(*state().level);
@@ -243,12 +245,17 @@ TEST_F(SoakTest, EveryMoveOnTheScreenIsTheCoreBoardsRotation) {
             << "after action " << action << ": " << what << " (moves " << state().movesMade << ", level "
             << (state().level.get() == modelLevel) << ")";
         if (action % 1000 == 0 || action == actions) {
+            // The harness's records of sounds, events, requests and scenes entered would grow for ever.
+            h->forgetRecords();
+            entered.clear();
             std::printf("rss at %d actions: %ld kB\n", action, residentKilobytes());
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("soak: %d actions (%d moves) in %.1f s: %.0f actions/s; rss %ld -> %ld kB\n", actions, moves,
                 seconds, actions / seconds, startKb, residentKilobytes());
+    std::printf("DBG played %zu events %zu alerts %zu entered %zu\n", h->audio().played().size(),
+                h->analytics().events().size(), h->alerts().shown().size(), entered.size());
     EXPECT_GT(moves, actions / 10) << "too few swipes moved the board to prove anything";
 }
 
