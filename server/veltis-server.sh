@@ -13,7 +13,8 @@
 #   server/veltis-server.sh check               says whether this machine can run it (exit 77 if not)
 #
 # Environment: VELTIS_PARSE_PORT and VELTIS_PG_PORT (default: free ports chosen at start),
-# VELTIS_PG_BIN (PostgreSQL's programs, default Debian's newest /usr/lib/postgresql/*/bin).
+# VELTIS_PG_BIN (PostgreSQL's programs, default Debian's newest /usr/lib/postgresql/*/bin),
+# VELTIS_SERVER_OWNER_PID (start: stop both as soon as that process ends, however it ends).
 # After start, DATA_DIR/server.env holds the address and keys, and DATA_DIR/settings.json is a
 # "settings" override that points the game at this server.
 set -euo pipefail
@@ -122,8 +123,35 @@ pg_data() {
     fi
 }
 
+# Stops the server once the owner process is gone, even killed outright: a test runner
+# interrupted midway cannot run its clean-up step.
+watch_owner() {
+    local data="$1" owner="$2"
+    stop_watch "$data"
+    (
+        trap - EXIT
+        exec </dev/null >>"$data/watch.log" 2>&1
+        while is_running "$owner"; do
+            sleep 1
+        done
+        rm -f "$data/watch.pid"
+        echo "veltis-server: process $owner ended, stopping the server"
+        stop_server "$data"
+    ) &
+    echo $! >"$data/watch.pid"
+}
+
+stop_watch() {
+    local data="$1"
+    if [ -f "$data/watch.pid" ]; then
+        stop_pid "$(cat "$data/watch.pid")" TERM
+        rm -f "$data/watch.pid"
+    fi
+}
+
 stop_server() {
     local data="$1"
+    stop_watch "$data"
     if [ -f "$data/parse.pid" ]; then
         stop_pid "$(cat "$data/parse.pid")" TERM
         rm -f "$data/parse.pid"
@@ -209,6 +237,10 @@ start_server() {
     read_env "$data"
     # A start that fails half-way stops what it started.
     trap 'stop_server "$data"' EXIT
+    if [ -n "${VELTIS_SERVER_OWNER_PID:-}" ]; then
+        is_running "$VELTIS_SERVER_OWNER_PID" || die "process $VELTIS_SERVER_OWNER_PID is not running"
+        watch_owner "$data" "$VELTIS_SERVER_OWNER_PID"
+    fi
     local pg
     pg="$(pg_data "$data")"
     if ! [ -f "$pg/postmaster.pid" ] || ! is_running "$(head -n 1 "$pg/postmaster.pid")"; then

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <vector>
 
 namespace veltis::engine {
 
@@ -174,7 +175,29 @@ void Engine::frame(double nowMs) {
             ++draws_;
         }
     }
+    if (runIdleSlices()) {
+        wasIdle_ = false;
+    }
     ++frames_;
+}
+
+bool Engine::runIdleSlices() {
+    if (idleWork_.empty()) {
+        return false;
+    }
+    std::vector<ListenerId> finished;
+    idleWork_.dispatchWithId([&](ListenerId id, IdleSlice& slice) {
+        if (!slice()) {
+            finished.push_back(id);
+        }
+        return false;
+    });
+    for (const ListenerId id : finished) {
+        idleWork_.remove(id);
+    }
+    // The work may have changed the tree: the next frame looks.
+    isInvalid_ = true;
+    return true;
 }
 
 void Engine::requestExit(int code) {
@@ -199,6 +222,10 @@ double Engine::idleWakeMs() const {
     return std::max(next, frameTime(static_cast<std::uint64_t>(std::max(0.0, n))));
 }
 
+namespace {
+constexpr int kIdleRoundsPerGap = 256;
+}  // namespace
+
 int Engine::run() {
     try {
         while (!(isExitRequested_ && isExitDelivered_)) {
@@ -211,6 +238,12 @@ int Engine::run() {
                 }
             }
             const double due = frameTime(frames_);
+            // Bounded, so that work that never ends cannot hold a clock that stands still.
+            for (int round = 0;
+                 round < kIdleRoundsPerGap && hasIdleWork() && backend_.nowMs() + IDLE_SLICE_MS <= due;
+                 ++round) {
+                runIdleSlices();
+            }
             if (backend_.nowMs() < due) {
                 backend_.waitUntilMs(due);
                 continue;

@@ -10,6 +10,7 @@
 //   4. transitions, then the completions of those that ended
 //   5. frame listeners
 //   6. the focus ring follows its button; drawing, when the picture changed
+//   7. one slice of each piece of idle work
 // Frames come 30 times a second; frame n runs at n * 1000 / 30 ms of the system timer.
 // Timers and transitions started during a frame first act on the next one.
 //
@@ -18,7 +19,8 @@
 // invalidate()). A frame in which none of steps 1-5 ran anything (no event, no answer, no
 // timer fired, no object moved, every frame listener quiet) does not rebuild the picture. After such
 // a frame, run() sleeps until the next timer is due when the backend allows it
-// (Backend::idleWaitLimitMs), woken early by input.
+// (Backend::idleWaitLimitMs), woken early by input. While idle work is left, run() gives it the
+// time before the next frame is due, a slice at a time, instead of sleeping.
 
 #include <cstdint>
 #include <memory>
@@ -52,6 +54,8 @@ using FrameListener = std::function<void(const FrameEvent&)>;
 // Answers whether it changed anything. One that answers false has done all it can until
 // something else runs, so the loop may sleep past it; it hears every frame that does run.
 using QuietFrameListener = std::function<bool(const FrameEvent&)>;
+// One slice of long work: a few milliseconds at most; answers whether any work is left.
+using IdleSlice = std::function<bool()>;
 
 struct EngineConfig {
     Directories directories;
@@ -108,6 +112,12 @@ class Engine {
         return frameListeners_.add(std::move(listener));
     }
     bool removeFrameListener(ListenerId id) { return frameListeners_.remove(id); }
+    // Work done between frames, slice by slice, until its slice answers false; no thread.
+    ListenerId addIdleWork(IdleSlice slice) { return idleWork_.add(std::move(slice)); }
+    bool removeIdleWork(ListenerId id) { return idleWork_.remove(id); }
+    bool hasIdleWork() const { return !idleWork_.empty(); }
+    // The longest a slice should take, so that a frame is never late.
+    static constexpr double IDLE_SLICE_MS = 4;
 
     // --- scenes and input
     SceneManager& scenes() { return *scenes_; }
@@ -161,6 +171,8 @@ class Engine {
     bool handleInput();
     // When run() next needs a frame after an idle one: the time of a frame on the grid.
     double idleWakeMs() const;
+    // One slice of each piece of idle work; whether any ran.
+    bool runIdleSlices();
 
     Backend& backend_;
     double fps_;
@@ -177,6 +189,7 @@ class Engine {
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<FocusRing> focus_;
     ListenerList<QuietFrameListener> frameListeners_;
+    ListenerList<IdleSlice> idleWork_;
     Random random_;
     double nowMs_ = 0;
     std::uint64_t frames_ = 0;

@@ -11,6 +11,7 @@ Game::Game(engine::Engine& engine, GameSettings settings, DiagnosticLog log)
       scoring(engine, savedFiles, navigator, this->settings.leaderboardId),
       unlockedLevels(savedFiles, navigator, scoring),
       completion(engine, navigator, scoring),
+      daily(engine, savedFiles, [this] { return utcNowSeconds(); }),
       texts(engine),
       errors(texts, engine.alerts()),
       sounds(engine.audio()),

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "game/GameSettings.h"
 #include "game/progress/CompletionUtils.h"
+#include "game/progress/DailyChallenge.h"
 #include "game/progress/GameConfigUtils.h"
 #include "game/progress/GameNavigator.h"
 #include "game/progress/GameScoring.h"
@@ -47,6 +48,7 @@ class Game {
     GameScoring scoring;
     UnlockedLevelChecker unlockedLevels;
     CompletionUtils completion;
+    DailyChallenge daily;
 
     // ---- toolkit modules --------------------------------------------------------------------
     // Screen-wide services. The per-screen registries (TimerManager, TransitionManager) and the

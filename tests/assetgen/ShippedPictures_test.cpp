@@ -34,6 +34,8 @@ const Expected kPictures[] = {
     {"icons/veltis-icon-sound-off.png", 24, 24},
     {"icons/veltis-icon-credits.png", 24, 24},
     {"icons/veltis-icon-moregames.png", 24, 24},
+    {"icons/veltis-icon-statistics.png", 24, 24},
+    {"icons/veltis-icon-daily.png", 37, 37},
     {"icons/veltis-icon-star-completed-game.png", 37, 37},
     {"icons/veltis-icon-star-not-completed-game.png", 37, 37},
     {"icons/veltis-icon-menu-level.png", 37, 37},

@@ -206,7 +206,7 @@ TEST(RealWindowKeys, ABeginnerLevelIsWonByKeyboardAlone) {
                                    std::to_string(game.pid()) + " 2>/dev/null | head -n1");
     ASSERT_FALSE(window.empty()) << "no window appeared";
     ASSERT_EQ(std::system((display + " xdotool windowfocus --sync " + window).c_str()), 0);
-    std::this_thread::sleep_for(1500ms);  // the board and its pins come in
+    std::this_thread::sleep_for(3000ms);  // the board and its pins come in, also in a slow build
 
     for (const auto& group : keysFor(level, *moves)) {
         std::string command = display + " xdotool key --delay 60";
@@ -214,7 +214,7 @@ TEST(RealWindowKeys, ABeginnerLevelIsWonByKeyboardAlone) {
             command += " " + key;
         }
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        std::this_thread::sleep_for(600ms);  // the slides and the pin update
+        std::this_thread::sleep_for(1000ms);  // the slides and the pin update
         ASSERT_TRUE(game.isRunning()) << "the game stopped";
     }
     bool isWon = false;

@@ -139,5 +139,33 @@ INSTANTIATE_TEST_SUITE_P(Screens, EveryScreen,
                                            "PackSelection", "LevelSelection2", "proto"),
                          [](const auto& info) { return std::string(info.param); });
 
+// The layers the play scene shows over a level: the win screen, the game-over layer, the hint.
+class EveryLayer : public TapAreas, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EveryLayer, EachShownTapAreaIsFoundAtItsCentre) {
+    const std::string layer = GetParam();
+    selectLevel("Beginner Pack", 1);
+    enter("proto");
+    engine::OverlayOptions options;
+    options.isModal = true;
+    options.params.data["moves"] = 3;
+    options.params.data["elapsedtime"] = 4000;
+    for (const char* action : {"resumeFunction", "refreshFunction", "quitFunction", "callBack"}) {
+        options.params.actions[action] = [] {};
+    }
+    auto& scenes = h.engine().scenes();
+    scenes.showOverlay(layer, std::move(options));
+    h.advance(4000);
+    ASSERT_EQ(scenes.overlayName(), layer);
+    const auto live = scenes.scene(layer);
+    ASSERT_TRUE(live);
+    std::size_t checked = 0;
+    EXPECT_EQ(unreachableTapAreas(live->view(), checked), std::vector<std::string>{}) << layer;
+    EXPECT_GT(checked, 0u) << layer << " shows no tap area";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, EveryLayer, ::testing::Values("GameStats", "GameOverLayer", "HintLayer"),
+                         [](const auto& info) { return std::string(info.param); });
+
 }  // namespace
 }  // namespace veltis::game

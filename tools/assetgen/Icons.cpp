@@ -230,6 +230,30 @@ void starSolved(cairo_t* cr) {
     fillWith(cr, paper(), true);
     strokeWith(cr, kStroke, orangeDark());
 }
+void daily(cairo_t* cr) {
+    // A calendar leaf with its two rings and the day marked by a star.
+    roundedRect(cr, 6, 9, 36, 33, kRadius);
+    fillWith(cr, paper(), true);
+    strokeWith(cr, kStroke, ink());
+    cairo_rectangle(cr, 6, 9, 36, 9);
+    fillWith(cr, ink());
+    line(cr, 16, 5, 16, 13);
+    line(cr, 32, 5, 32, 13);
+    strokeWith(cr, kStroke, ink());
+    starPath(cr, 24, 30.5, 8.5, 3.8);
+    fillWith(cr, gold(), true);
+    strokeWith(cr, 1.5, orangeDark());
+}
+
+void statistics(cairo_t* cr) {
+    // Three bars on a base line: a small chart.
+    line(cr, 6, 42, 42, 42);
+    strokeWith(cr, kThin, ink());
+    roundedRect(cr, 9, 26, 8, 13, 1.5);
+    roundedRect(cr, 20, 12, 8, 27, 1.5);
+    roundedRect(cr, 31, 19, 8, 20, 1.5);
+    fillWith(cr, ink());
+}
 }  // namespace
 
 void addIcons(std::vector<Picture>& out) {
@@ -238,6 +262,8 @@ void addIcons(std::vector<Picture>& out) {
     out.push_back(icon("icons/veltis-icon-sound-off.png", 24, soundOff));
     out.push_back(icon("icons/veltis-icon-credits.png", 24, credits));
     out.push_back(icon("icons/veltis-icon-moregames.png", 24, moreGames));
+    out.push_back(icon("icons/veltis-icon-statistics.png", 24, statistics));
+    out.push_back(icon("icons/veltis-icon-daily.png", 37, daily));
     out.push_back(icon("icons/veltis-icon-google-leaderboard.png", 49, leaderboard));
     out.push_back(icon("icons/veltis-icon-google-achievement.png", 49, achievements));
     out.push_back(icon("icons/veltis-icon-menu-level.png", 37, levelMenu));

@@ -95,6 +95,27 @@ class ListenerList {
         return false;
     }
 
+    // The same, with each listener's id.
+    template <typename Visit>
+    bool dispatchWithId(Visit&& visit) {
+        const std::size_t count = entries_.size();
+        ++depth_;
+        bool stopped = false;
+        for (std::size_t i = 0; i < count && !stopped; ++i) {
+            if (!entries_[i].isLive) {
+                continue;
+            }
+            const ListenerId id = entries_[i].id;
+            Fn fn = entries_[i].fn;
+            stopped = visit(id, fn);
+        }
+        --depth_;
+        if (depth_ == 0) {
+            compact();
+        }
+        return stopped;
+    }
+
   private:
     struct Entry {
         ListenerId id;

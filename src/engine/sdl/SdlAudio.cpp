@@ -48,11 +48,8 @@ struct SdlAudio::Mixer {
 #undef VELTIS_MIXER_FIELD
     void* library = nullptr;
 
-    ~Mixer() {
-        if (library != nullptr) {
-            SDL_UnloadObject(library);
-        }
-    }
+    // The library stays mapped once loaded: unloading gains nothing at exit, and its
+    // allocations would lose their names in leak reports.
 
     // Null, with the reason, when the library cannot be had.
     static std::unique_ptr<Mixer> load(std::string& error) {

@@ -567,6 +567,7 @@ bool SdlBackend::pushPlatformEvent(const PlatformEvent& event) {
             ev.key.timestamp = now;
             ev.key.windowID = windowId;
             ev.key.state = event.kind == Kind::KeyDown ? SDL_PRESSED : SDL_RELEASED;
+            ev.key.repeat = event.kind == Kind::KeyDown && event.isRepeat ? 1 : 0;
             ev.key.keysym.sym = key;
             ev.key.keysym.scancode = SDL_GetScancodeFromKey(key);
             ev.key.keysym.mod = event.isShift ? KMOD_LSHIFT : KMOD_NONE;

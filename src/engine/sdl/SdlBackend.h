@@ -73,6 +73,7 @@ struct PlatformEvent {
     std::string key;
     std::int64_t finger = 0;  // which finger, for the finger kinds
     bool isShift = false;     // for the key kinds
+    bool isRepeat = false;    // for KeyDown: the auto-repeat of a key held down
     ControllerButton button = ControllerButton::A;
 };
 

@@ -42,6 +42,9 @@ nlohmann::json ScoringRecord::toJson() const {
     if (levelIndex) {
         object["levelIndex"] = *levelIndex;
     }
+    if (moveShown) {
+        object["moveshown"] = true;
+    }
     return object;
 }
 
@@ -73,6 +76,12 @@ std::optional<ScoringRecord> ScoringRecord::fromJson(const nlohmann::json& eleme
         if (!record.levelIndex) {
             return std::nullopt;
         }
+    }
+    if (const auto shown = element.find("moveshown"); shown != element.end()) {
+        if (!shown->is_boolean()) {
+            return std::nullopt;
+        }
+        record.moveShown = shown->get<bool>();
     }
     return record;
 }
@@ -225,7 +234,7 @@ bool GameScoring::hasMadeBetterTimeThanReference(const GameLevel* level, double 
     return reference == nullptr || elapsedMs < reference->elapsedtime || elapsedMs == 1000;
 }
 
-void GameScoring::updateLevel(const nlohmann::json& levelID, int moves, double elapsedMs) {
+void GameScoring::updateLevel(const nlohmann::json& levelID, int moves, double elapsedMs, bool moveShown) {
     ScoringRecord* existing = nullptr;
     for (auto& record : levels_) {
         if (record.levelid == levelID) {
@@ -237,12 +246,13 @@ void GameScoring::updateLevel(const nlohmann::json& levelID, int moves, double e
         // Fewer moves wins; the time only improves along with the moves.
         if (moves <= existing->moves || existing->moves == 0) {
             existing->moves = moves;
+            existing->moveShown = moveShown;
             if (elapsedMs < existing->elapsedtime || existing->elapsedtime == 0) {
                 existing->elapsedtime = elapsedMs;
             }
         }
     } else {
-        levels_.push_back(ScoringRecord{levelID, moves, elapsedMs, navigator_.currentLevelIndex});
+        levels_.push_back(ScoringRecord{levelID, moves, elapsedMs, navigator_.currentLevelIndex, moveShown});
     }
     saveRecords();
     leaderboard::publishToLeaderBoardWithScore(engine_.gameService(), leaderboardId_, getPoints());
@@ -265,6 +275,39 @@ std::int64_t GameScoring::getPoints() const {
     // keep the sum far inside the range; the clamp guards the conversion all the same.
     constexpr double limit = 9.0e18;
     return static_cast<std::int64_t>(std::floor(std::clamp(sum, -limit, limit)));
+}
+
+void GameScoring::addReferenceLevel(const ScoringRecord& record) {
+    for (auto& known : referenceLevels_) {
+        if (known.levelid == record.levelid) {
+            known = record;
+            return;
+        }
+    }
+    referenceLevels_.push_back(record);
+}
+
+std::optional<ScoringRecord> GameScoring::referenceMatchingID(const nlohmann::json& levelID) const {
+    for (const auto& record : referenceLevels_) {
+        if (record.levelid == levelID) {
+            return record;
+        }
+    }
+    return std::nullopt;
+}
+
+int GameScoring::starsOf(const ScoringRecord& record) const {
+    return starsFor(record.moves, record.elapsedtime, referenceMatchingID(record.levelid), record.moveShown);
+}
+
+int GameScoring::starsFor(int moves, double elapsedMs, const std::optional<ScoringRecord>& reference,
+                          bool moveShown) {
+    int stars = 3;
+    if (reference) {
+        const bool withinMoves = moves <= reference->moves;
+        stars = withinMoves && elapsedMs <= reference->elapsedtime ? 3 : withinMoves ? 2 : 1;
+    }
+    return moveShown ? std::min(stars, 2) : stars;
 }
 
 }  // namespace veltis::game

@@ -22,6 +22,8 @@ struct ScoringRecord {
     int moves = 0;
     double elapsedtime = 0;         // ms
     std::optional<int> levelIndex;  // position in the pack when first solved; reference records have none
+    // The result was reached after "Show a move": it earns two stars at most. Saved only when set.
+    bool moveShown = false;
 
     nlohmann::json toJson() const;
     // Nothing when the element is not a record (wrong or missing member; moves or time
@@ -55,8 +57,18 @@ class GameScoring {
     bool hasMadeBetterMovesThanReference(const GameLevel* level, int moves) const;
     bool hasMadeBetterTimeThanReference(const GameLevel* level, double elapsedMs) const;
     // Records a win, rewrites "scoring" and submits the new point total.
-    void updateLevel(const nlohmann::json& levelID, int moves, double elapsedMs);
+    void updateLevel(const nlohmann::json& levelID, int moves, double elapsedMs, bool moveShown = false);
     std::int64_t getPoints() const;
+
+    // The reference of a level made on the device (the daily one), replacing any of that level.
+    void addReferenceLevel(const ScoringRecord& record);
+    std::optional<ScoringRecord> referenceMatchingID(const nlohmann::json& levelID) const;
+    // 3 within the reference's moves and time, 2 within its moves, else 1; at most 2 when the
+    // player was shown a move. Without a reference, 3.
+    static int starsFor(int moves, double elapsedMs, const std::optional<ScoringRecord>& reference,
+                        bool moveShown);
+    // starsFor of a player's record against its level's reference.
+    int starsOf(const ScoringRecord& record) const;
 
     // In the order the records were first made.
     const std::vector<ScoringRecord>& levels() const { return levels_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/FatalError.h"
+#include "game/progress/DailyChallenge.h"
 
 namespace veltis::game {
 
@@ -96,11 +97,18 @@ nlohmann::json UnlockedLevelChecker::readValues() const {
 }
 
 bool UnlockedLevelChecker::thisLevelAlreadyUnlocked(int index) const {
+    // The daily level is a pack of one, always open.
+    if (DailyChallenge::isDailyPack(navigator_.currentPack.get())) {
+        return index == 1;
+    }
     const char* member = memberOfCurrentPack();
     return index <= readValues()[member].get<std::int64_t>();
 }
 
 void UnlockedLevelChecker::unlockNextLevel() const {
+    if (DailyChallenge::isDailyPack(navigator_.currentPack.get())) {
+        return;
+    }
     const char* member = memberOfCurrentPack();
     if (!navigator_.currentLevelIndex) {
         stopGame("No current level to unlock after");

@@ -7,6 +7,7 @@
 #include "game/board/PinHalo.h"
 #include "game/board/PinImage.h"
 #include "game/scenes/SceneBuilders.h"
+#include "game/toolkit/FontUtils.h"
 #include "game/toolkit/PositionUtils.h"
 #include "game/toolkit/SoundDispatcher.h"
 
@@ -57,6 +58,7 @@ void HintLayer::destroy() {
 void HintLayer::build() {
     view().removeAll();
     squares_.clear();
+    showMoveButton_.reset();
     pins_.clear();
     halos_.clear();
     auto& engine = game_.engine;
@@ -73,6 +75,9 @@ void HintLayer::build() {
         buildPins(*level);
     }
     buildBackControl();
+    if (params_.hasAction("showMoveFunction")) {
+        buildShowMoveButton();
+    }
 }
 
 void HintLayer::buildSquares(const GameLevel& level) {
@@ -174,6 +179,29 @@ void HintLayer::buildBackControl() {
     auto focus = engine::FocusOptions::tapping(area);
     focus.isPreferred = true;
     engine.focus().add(image, std::move(focus));
+}
+
+void HintLayer::buildShowMoveButton() {
+    auto& engine = game_.engine;
+    const double x = engine.contentWidth() / 2;
+    const double y = SHOW_MOVE_Y * engine.contentHeight();
+    showMoveButton_ = engine.newRect(&view(), x, y, SHOW_MOVE_WIDTH, SHOW_MOVE_HEIGHT);
+    showMoveButton_->fill = {1, 1, 1};
+    auto label = game_.texts.newText("hint.showmove", x, y, FontUtils::gameFont, 16);
+    label->fill = {0, 0, 0};
+    view().insert(label);
+    showMoveButton_->addTapListener([this](const engine::TapEvent&) {
+        showMove();
+        return true;
+    });
+    engine.focus().add(showMoveButton_);
+}
+
+void HintLayer::showMove() {
+    // The hint goes first, so the hand is drawn over the board, not under the cover.
+    const auto show = params_.action("showMoveFunction");
+    close();
+    show();
 }
 
 void HintLayer::close() {

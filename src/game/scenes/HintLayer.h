@@ -2,7 +2,8 @@
 // The hint: an overlay showing the current level's solved layout on the board's own geometry,
 // every pin lit, over a dark cover. Closed by its back control or the back key; the board, the
 // move counter and the clock beneath are left alone. Opened by the play scene with the action
-// "resumeFunction", which lets the board take touches again.
+// "resumeFunction", which lets the board take touches again, and "showMoveFunction", which its
+// "Show a move" button runs once the hint has closed.
 
 #include <vector>
 
@@ -20,6 +21,10 @@ class HintLayer : public engine::Scene {
     static constexpr const char* NAME = "HintLayer";
     static constexpr const char* BACK_FILE = "assets/icons/veltis-icon-back-hint.png";
     static constexpr double BACK_SIZE = 37;
+    // "Show a move", above the board (which is centred): a white bar with its text.
+    static constexpr double SHOW_MOVE_Y = 0.08;
+    static constexpr double SHOW_MOVE_WIDTH = 150;
+    static constexpr double SHOW_MOVE_HEIGHT = 30;
     // Colour index of a cell the solved layout leaves empty.
     static constexpr int EMPTY_COLOR_INDEX = -1;
 
@@ -38,12 +43,16 @@ class HintLayer : public engine::Scene {
     const std::vector<engine::ImagePtr>& pinHalos() const { return halos_; }
     // The layout fields: rows, columns, tile size, padding 1, the board's top-left corner.
     const Grid& grid() const { return grid_; }
+    // Only when the play scene gave "showMoveFunction": it closes the hint and runs it.
+    const engine::RectPtr& showMoveButton() const { return showMoveButton_; }
 
   private:
     void build();
     void buildSquares(const GameLevel& level);
     void buildPins(const GameLevel& level);
     void buildBackControl();
+    void buildShowMoveButton();
+    void showMove();
     void close();
 
     Game& game_;
@@ -53,6 +62,7 @@ class HintLayer : public engine::Scene {
     std::vector<HintSquare> squares_;
     std::vector<engine::ImagePtr> pins_;
     std::vector<engine::ImagePtr> halos_;
+    engine::RectPtr showMoveButton_;
 };
 
 }  // namespace veltis::game

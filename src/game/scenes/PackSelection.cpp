@@ -1,5 +1,8 @@
 #include "game/scenes/PackSelection.h"
 
+#include <algorithm>
+
+#include "core/DailyLevel.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/toolkit/FontUtils.h"
 #include "game/toolkit/SoundDispatcher.h"
@@ -9,24 +12,44 @@ namespace veltis::game {
 namespace {
 
 constexpr double kSeparatorGrey = 0xE1 / 255.0;
+// A purple of its own: no pack wears it.
+constexpr const char* kDailyColor = "#7b2fbe";
+constexpr const char* kDailyCompanion = "#b57be6";
 
 }  // namespace
 
 PackSelection::PackSelection(Game& game) : game_(game) {}
+
+PackSelection::~PackSelection() {
+    game_.daily.onProgress = nullptr;
+}
+
+void PackSelection::destroy() {
+    game_.daily.onProgress = nullptr;
+}
 
 void PackSelection::create(const engine::SceneEvent&) {
     auto& engine = game_.engine;
     const double h = engine.contentHeight();
     const auto& packs = game_.navigator.getPackList();
     rows_.assign(packs.size(), {});
-    // Last to first, so each row lies over the rows after it.
+    // Last to first, so each row lies over the rows after it; the daily row comes first.
+    double rowHeight = 0;
     for (std::size_t i = packs.size(); i-- > 0;) {
         PackRow row = buildRow(packs[i]);
         view().insert(row.group);
+        rowHeight = row.group->contentHeight();
         row.group->x = 0;
-        row.group->y = 0.05 * h + static_cast<double>(i) * row.group->contentHeight();
+        row.group->y = 0.05 * h + static_cast<double>(i + 1) * rowHeight;
         rows_[i] = std::move(row);
     }
+    daily_ = buildDailyRow();
+    view().insert(daily_.group);
+    daily_.group->x = 0;
+    daily_.group->y = 0.05 * h;
+    game_.daily.onProgress = [this] { refreshDailyRow(); };
+    game_.daily.prepare();
+    refreshDailyRow();
     footer_ = SelectionFooter::build(engine, listeners_, view(), [this] {
         game_.sounds.dispatchSoundWithKey(SoundDispatcher::SOUND_SETTING_BACK);
         game_.engine.scenes().gotoScene("GameHome");
@@ -39,6 +62,13 @@ void PackSelection::show(engine::ScenePhase phase, const engine::SceneEvent&) {
         // takes taps again.
         for (const auto& row : rows_) {
             listeners_.unlockManually(*row.background);
+        }
+        if (daily_.background) {
+            listeners_.unlockManually(*daily_.background);
+            // Back from the daily level, or on a new day: the row shows what stands now.
+            game_.daily.onProgress = [this] { refreshDailyRow(); };
+            game_.daily.prepare();
+            refreshDailyRow();
         }
         return;
     }
@@ -122,6 +152,118 @@ void PackSelection::didSelectPack(const std::shared_ptr<GamePack>& pack) {
     params.data = {{"packSelected", pack->packName}, {"indexColor", indexColor}, {"title", pack->packName}};
     engine.scenes().gotoScene("LevelSelection2", sceneOptions(engine::SceneEffect::Fade, 400, params));
     engine.analytics().logEvent(pack->packName);
+    game_.sounds.dispatchSoundWithKey(SoundDispatcher::SOUND_HOME_SETTING);
+    game_.backNavigation.ignoreBackPress(true);
+}
+
+PackSelection::DailyRow PackSelection::buildDailyRow() {
+    auto& engine = game_.engine;
+    const double w = engine.contentWidth();
+    const Rgb color = ColorUtils::hex2rgb(kDailyColor);
+    const Rgb companion = ColorUtils::hex2rgb(kDailyCompanion);
+    const auto& texts = game_.texts;
+
+    DailyRow row;
+    row.group = engine.newGroup();
+    auto& group = *row.group;
+
+    auto name = texts.newText("daily.title", 0.05 * w, 0, FontUtils::gameFont, 23);
+    name->anchorX = 0;
+    name->fill = toColor(color);
+    group.insert(name);
+    const double n = name->height;
+
+    row.status = engine.newText(&group, textOptions("", 0.05 * w, 0.7 * n, FontUtils::gameFont, 15));
+    row.status->anchorX = 0;
+    row.status->fill = toColor(companion);
+
+    // Today's stars, left of the picture.
+    for (int i = 0; i < 3; ++i) {
+        for (const char* file : {STAR_OFF_FILE, STAR_FILE}) {
+            auto star = engine.newImage(&group, file, 17, 17);
+            star->x = 0.56 * w + i * 19;
+            star->y = 0.05 * n;
+            (file == STAR_FILE ? row.stars : row.emptyStars).push_back(star);
+        }
+    }
+
+    row.progressTrack = engine.newRect(&group, 0.05 * w, 1.15 * n, 0.5 * w, 3);
+    row.progressTrack->anchorX = 0;
+    row.progressTrack->fill = {kSeparatorGrey, kSeparatorGrey, kSeparatorGrey};
+    row.progressBar = engine.newRect(&group, 0.05 * w, 1.15 * n, 0.5 * w, 3);
+    row.progressBar->anchorX = 0;
+    row.progressBar->fill = toColor(color);
+
+    auto picture = engine.newImage(&group, DAILY_FILE, 33, 33);
+    picture->anchorX = 1;
+    picture->x = 0.98 * w;
+    picture->y = 8.25;
+
+    auto separator = engine.newRect(&group, 0, 1.4 * n, w, 1);
+    separator->anchorX = 0;
+    separator->anchorY = 0;
+    separator->fill = {kSeparatorGrey, kSeparatorGrey, kSeparatorGrey};
+
+    const auto content = group.localBounds();
+    auto background = engine.newRect(nullptr, 0, 0.26 * n, content.width(), 0.98 * content.height());
+    background->anchorX = 0;
+    background->fill = {1, 1, 1};
+    group.insert(0, background);
+    row.background = background;
+    listeners_.applySecuredListener(background, "tap", false, [this] { didSelectDaily(); });
+    engine.focus().add(background);
+    return row;
+}
+
+void PackSelection::refreshDailyRow() {
+    if (!daily_.group) {
+        return;
+    }
+    auto& daily = game_.daily;
+    const auto& texts = game_.texts;
+    const bool working = daily.state() == DailyChallenge::State::Working;
+    daily_.progressTrack->isVisible = working;
+    daily_.progressBar->isVisible = working;
+    daily_.progressBar->width = daily_.progressTrack->width * std::clamp(daily.progress(), 0.02, 1.0);
+    const DailyResult* result = daily.records().resultFor(daily.today());
+    const int stars = result != nullptr ? result->stars : 0;
+    for (std::size_t i = 0; i < daily_.stars.size(); ++i) {
+        const bool lit = static_cast<int>(i) < stars;
+        daily_.stars[i]->isVisible = lit;
+        daily_.emptyStars[i]->isVisible = !lit;
+    }
+    const std::string streak =
+        texts.getText("daily.streak") + " " + std::to_string(daily.records().currentStreak(daily.today()));
+    switch (daily.state()) {
+        case DailyChallenge::State::Working:
+            daily_.status->setText(texts.getText("daily.preparing"));
+            break;
+        case DailyChallenge::State::Failed:
+            daily_.status->setText(texts.getText("daily.unavailable") + "  " + streak);
+            break;
+        default:
+            daily_.status->setText(DailyLevel::dateText(daily.levelDay()) + "  " + streak);
+            break;
+    }
+}
+
+void PackSelection::didSelectDaily() {
+    auto& daily = game_.daily;
+    auto& engine = game_.engine;
+    if (daily.state() != DailyChallenge::State::Ready || daily.levelDay() != daily.today()) {
+        // Not made yet (or the day turned): the tap is refused and the row keeps working.
+        game_.sounds.dispatchSoundWithKey(SoundDispatcher::SOUND_WRONG_CLICK);
+        daily.prepare();
+        listeners_.unlockManually(*daily_.background);
+        return;
+    }
+    daily.makeCurrent(game_.navigator, game_.scoring);
+    const auto& level = daily.pack()->levels.front();
+
+    engine::SceneParams params;
+    params.data = {{"id", level->levelID.value_or(nullptr)}, {"level", 1}, {"mode", "play"}};
+    engine.scenes().gotoScene("proto", sceneOptions(engine::SceneEffect::Fade, 400, params));
+    engine.analytics().logEvent("Daily level");
     game_.sounds.dispatchSoundWithKey(SoundDispatcher::SOUND_HOME_SETTING);
     game_.backNavigation.ignoreBackPress(true);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The list of level packs: one row per pack with its name, how much of it is completed and how
-// many levels it holds. A row opens that pack's levels; the back arrow, like the back key, goes
-// home. Built when the scene is created; the scene is removed by the next screen, so each visit
-// shows the rates as they stand.
+// The list of level packs: the daily level's row first, with today's stars and the streak (or a
+// progress bar while the level is being made), then one row per pack with its name, how much of
+// it is completed and how many levels it holds. A row opens that pack's levels, the daily row
+// today's level; the back arrow, like the back key, goes home. Built when the scene is created; the scene is
+// removed by the next screen, so each visit shows the rates as they stand.
 
 #include <memory>
 #include <vector>
@@ -20,6 +21,21 @@ class PackSelection : public engine::Scene {
     static constexpr const char* NAME = "PackSelection";
     static constexpr const char* ARROW_FILE = "assets/icons/veltis-icon-next.png";
 
+    static constexpr const char* DAILY_FILE = "assets/icons/veltis-icon-daily.png";
+    static constexpr const char* STAR_FILE = "assets/icons/veltis-icon-star-completed-game.png";
+    static constexpr const char* STAR_OFF_FILE = "assets/icons/veltis-icon-star-not-completed-game.png";
+
+    struct DailyRow {
+        engine::GroupPtr group;
+        engine::RectPtr background;  // takes the row's taps
+        engine::TextPtr status;      // date and streak, or what is under way
+        engine::RectPtr progressTrack;
+        engine::RectPtr progressBar;
+        // Today's stars: the lit ones over the empty ones, left to right.
+        std::vector<engine::ImagePtr> stars;
+        std::vector<engine::ImagePtr> emptyStars;
+    };
+
     struct PackRow {
         engine::GroupPtr group;
         engine::RectPtr background;  // takes the row's taps
@@ -27,21 +43,28 @@ class PackSelection : public engine::Scene {
     };
 
     explicit PackSelection(Game& game);
+    ~PackSelection() override;
 
     void create(const engine::SceneEvent& event) override;
     void show(engine::ScenePhase phase, const engine::SceneEvent& event) override;
+    void destroy() override;
 
     // In pack-list order (the first pack's row first), whatever order they were built in.
     const std::vector<PackRow>& rows() const { return rows_; }
     const SelectionFooter& footer() const { return footer_; }
+    const DailyRow& dailyRow() const { return daily_; }
 
   private:
     PackRow buildRow(const std::shared_ptr<GamePack>& pack);
+    DailyRow buildDailyRow();
+    void refreshDailyRow();
+    void didSelectDaily();
     void didSelectPack(const std::shared_ptr<GamePack>& pack);
 
     Game& game_;
     EventListenerUtils listeners_;
     std::vector<PackRow> rows_;
+    DailyRow daily_;
     SelectionFooter footer_;
 };
 

@@ -61,6 +61,14 @@ class BackendTest : public ::testing::Test {
     void push(Kind kind, double x = 0, double y = 0, std::string key = {}) {
         ASSERT_TRUE(backend->pushPlatformEvent({kind, x, y, std::move(key)}));
     }
+    // What a key held down sends between its press and its release.
+    void pushRepeats(const std::string& key, int count) {
+        for (int i = 0; i < count; ++i) {
+            PlatformEvent repeat{Kind::KeyDown, 0, 0, key};
+            repeat.isRepeat = true;
+            ASSERT_TRUE(backend->pushPlatformEvent(repeat));
+        }
+    }
 
     TempDir temp;
     std::vector<std::string> logs;
@@ -331,8 +339,9 @@ TEST_F(BackendTest, BackKeyThatClosesTheAlertNeverReachesTheGameHeldOrQuick) {
         push(Kind::KeyDown, 0, 0, "Escape");
         if (held) {
             frame();
-            frame();
             EXPECT_FALSE(backend->alerts().isShowing()) << "it closes on the press";
+            pushRepeats("Escape", 3);
+            frame();
         }
         push(Kind::KeyUp, 0, 0, "Escape");
         frame();
@@ -347,6 +356,19 @@ TEST_F(BackendTest, BackKeyThatClosesTheAlertNeverReachesTheGameHeldOrQuick) {
         ASSERT_EQ(keys.size(), 2u);
         EXPECT_EQ(keys[1].phase, KeyPhase::Up);
     }
+}
+
+TEST_F(BackendTest, AHeldKeyIsOnePressAndOneRelease) {
+    push(Kind::KeyDown, 0, 0, "Escape");
+    frame();
+    pushRepeats("Escape", 4);
+    frame();
+    push(Kind::KeyUp, 0, 0, "Escape");
+    frame();
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].keyName, "back");
+    EXPECT_EQ(keys[0].phase, KeyPhase::Down);
+    EXPECT_EQ(keys[1].phase, KeyPhase::Up);
 }
 
 TEST_F(BackendTest, TouchGoingOnWhenAnAlertOpensIsCancelledForTheGame) {

@@ -145,6 +145,23 @@ void PlaySceneTest::swipeCell(int row, int column, int direction, double distanc
     h->advanceFrames(1);
 }
 
+bool PlaySceneTest::playMove(const Move& move) {
+    const GameTile* onLine = nullptr;
+    for (const GameTile& tile : state().grid.tiles) {
+        if ((move.isRow ? tile.tileRow : tile.tileColumn) == move.index) {
+            onLine = &tile;
+            break;
+        }
+    }
+    if (onLine == nullptr) {
+        return false;
+    }
+    const int made = state().movesMade;
+    swipeCell(onLine->tileRow, onLine->tileColumn, move.direction);
+    rest();
+    return state().movesMade == made + 1;
+}
+
 void PlaySceneTest::rest() {
     for (int i = 0; i < 90; ++i) {
         const PlayState& s = state();

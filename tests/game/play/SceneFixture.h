@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Board.h"
 #include "engine/headless/Headless.h"
 #include "engine/headless/TempDir.h"
 #include "game/Game.h"
@@ -39,6 +40,9 @@ class PlaySceneTest : public ::testing::Test {
     engine::Point cellCentre(int row, int column);
     // A finger drag from the cell's centre, over 50 ms; the frames run until it has ended.
     void swipeCell(int row, int column, int direction, double distance = 20);
+    // The move swiped on the first tile of its line, then frames until the board is at rest;
+    // whether the scene counted it.
+    bool playMove(const Move& move);
     // Runs frames until no tile is pending or sliding and the pin update is done.
     void rest();
     // The last time the stub scene was entered or shown as an overlay, or null.

@@ -168,6 +168,21 @@ TEST_F(GameScoringTest, PointsOfARecordWithoutIndexOrMoves) {
     EXPECT_EQ(scoring().getPoints(), 499);
 }
 
+// Loading drops such records; a time that reaches the total some other way still cannot
+// overflow the conversion to the leaderboard's integer.
+TEST_F(GameScoringTest, AnAbsurdTimeInMemoryGivesAHugeButPositiveTotal) {
+    scoring().init();
+    headless().gameService().login(false, nullptr);
+    headless().advanceFrames(1);
+    game().navigator.currentLevelIndex = 1;
+    scoring().updateLevel("a", 4, -1e300);
+    const std::int64_t points = scoring().getPoints();
+    EXPECT_GT(points, std::int64_t{1'000'000'000'000'000'000});
+    const auto& scores = headless().gameService().scores();
+    ASSERT_FALSE(scores.empty());
+    EXPECT_EQ(scores.back().value, points);
+}
+
 TEST_F(GameScoringTest, EveryWinSubmitsThePointTotal) {
     scoring().init();
     headless().gameService().login(false, nullptr);
@@ -276,6 +291,30 @@ TEST(ScoringRecordTest, WhichElementsAreRecords) {
     EXPECT_FALSE(kept->levelIndex);
     EXPECT_EQ(kept->toJson(),
               nlohmann::json::parse(R"({"levelid": "a", "moves": 4, "elapsedtime": 5000.25})"));
+}
+
+// Three stars within the reference's moves and time, two within its moves, else one; a shown move
+// caps the win at two.
+TEST(GameScoringStars, FollowTheReferenceAndAShownMoveCapsThemAtTwo) {
+    struct Case {
+        int moves;
+        double ms;
+        bool hasReference;
+        bool moveShown;
+        int stars;
+    };
+    ScoringRecord reference;
+    reference.levelid = "a";
+    reference.moves = 5;
+    reference.elapsedtime = 60000;
+    for (const Case& c :
+         {Case{5, 60000, true, false, 3}, Case{4, 1000, true, true, 2}, Case{5, 60001, true, false, 2},
+          Case{6, 1000, true, false, 1}, Case{6, 1000, true, true, 1}, Case{9, 99000, false, false, 3},
+          Case{9, 99000, false, true, 2}}) {
+        const auto ref = c.hasReference ? std::optional<ScoringRecord>(reference) : std::nullopt;
+        EXPECT_EQ(GameScoring::starsFor(c.moves, c.ms, ref, c.moveShown), c.stars)
+            << c.moves << " moves, " << c.ms << " ms, shown " << c.moveShown;
+    }
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ json threeByThree() {
 
 class HintLayerTest : public ScreensTest {
   protected:
-    void openHintOn(const json& levelData, bool showsSymbols = false) {
+    void openHintOn(const json& levelData, bool showsSymbols = false, bool offersAMove = false) {
         start();
         game().config.gameConfig.isSymbolsOn = showsSymbols;
         auto level = std::make_shared<GameLevel>(GameLevel::deserialize(levelData));
@@ -47,7 +47,16 @@ class HintLayerTest : public ScreensTest {
         engine::OverlayOptions options;
         options.effect = engine::SceneEffect::Fade;
         options.time = 250;
-        options.params.actions["resumeFunction"] = [this] { ++resumes; };
+        options.params.actions["resumeFunction"] = [this] {
+            ++resumes;
+            order += "resume ";
+        };
+        if (offersAMove) {
+            options.params.actions["showMoveFunction"] = [this] {
+                order += "show ";
+                hintOpenWhenShown = scenes().scene(HintLayer::NAME) != nullptr;
+            };
+        }
         scenes().showOverlay(HintLayer::NAME, options);
         headless().advance(400);
     }
@@ -56,7 +65,28 @@ class HintLayerTest : public ScreensTest {
     }
 
     int resumes = 0;
+    std::string order;
+    bool hintOpenWhenShown = true;
 };
+
+TEST_F(HintLayerTest, ShowAMoveClosesTheHintThenAsksThePlaySceneForTheMove) {
+    openHintOn(threeByThree(), false, true);
+    ASSERT_NE(hint()->showMoveButton(), nullptr);
+    EXPECT_NE(headless().findShownText("Show a move"), nullptr);
+    const auto button = hint()->showMoveButton();
+    EXPECT_LT(button->contentBounds().yMax, hint()->grid()._boardOffsetY) << "above the board";
+    headless().tap(*button);
+    headless().advance(50);
+    EXPECT_EQ(order, "resume show ");
+    EXPECT_FALSE(hintOpenWhenShown);
+    EXPECT_EQ(scenes().overlayName(), "");
+}
+
+TEST_F(HintLayerTest, WithoutTheActionThereIsNoShowAMoveButton) {
+    openHintOn(threeByThree());
+    EXPECT_EQ(hint()->showMoveButton(), nullptr);
+    EXPECT_EQ(headless().findShownText("Show a move"), nullptr);
+}
 
 TEST_F(HintLayerTest, FiveOfNineCellsShowTheirColour) {
     openHintOn(threeByThree());

@@ -58,14 +58,17 @@ TEST_F(PackSelectionTest, RowsStackFromTheTopAndTheFirstIsDrawnOverTheRest) {
     const auto& rows = screen()->rows();
     ASSERT_EQ(rows.size(), 4u);
     const double h = rows[0].group->contentHeight();
+    // The daily row comes first, over the packs' rows.
+    EXPECT_NEAR(screen()->dailyRow().group->y, 0.05 * H(), 1e-9);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_NEAR(rows[i].group->y, 0.05 * H() + static_cast<double>(i) * h, 1e-9);
+        EXPECT_NEAR(rows[i].group->y, 0.05 * H() + static_cast<double>(i + 1) * h, 1e-9);
         EXPECT_EQ(rows[i].pack, game().navigator.packList[i]);
     }
     const auto& children = screen()->view().children();
     auto drawnAt = [&](const auto& g) {
         return std::find(children.begin(), children.end(), g) - children.begin();
     };
+    EXPECT_GT(drawnAt(screen()->dailyRow().group), drawnAt(rows[0].group));
     EXPECT_GT(drawnAt(rows[0].group), drawnAt(rows[1].group));
     EXPECT_GT(drawnAt(rows[1].group), drawnAt(rows[3].group));
     // The bottom bar is over every row.
@@ -117,6 +120,83 @@ TEST_F(PackSelectionTest, BackArrowAndBackKeyGoHomeAtOnce) {
     headless().advance(40);
     EXPECT_EQ(scenes().currentSceneName(), "GameHome");
     EXPECT_EQ(countPlayed("cancel-003.wav"), 1u);
+}
+
+}  // namespace
+}  // namespace veltis::game::testing
+
+namespace veltis::game::testing {
+namespace {
+
+TEST_F(PackSelectionTest, DailyRowShowsItsProgressThenTodaysStarsAndStreak) {
+    auto& daily = game().daily;
+    const auto& row = screen()->dailyRow();
+    ASSERT_NE(headless().findShownText("DAILY LEVEL"), nullptr);
+    // A tap while the level is being made is refused.
+    if (daily.state() == DailyChallenge::State::Working) {
+        EXPECT_TRUE(row.progressBar->isVisible);
+        EXPECT_EQ(row.status->text(), "PREPARING TODAY'S LEVEL");
+        headless().tap(*row.background);
+        headless().advance(50);
+        EXPECT_EQ(scenes().currentSceneName(), PackSelection::NAME);
+    }
+    for (int i = 0; i < 2000 && daily.state() == DailyChallenge::State::Working; ++i) {
+        headless().advanceFrames(1);
+    }
+    ASSERT_EQ(daily.state(), DailyChallenge::State::Ready);
+    EXPECT_FALSE(row.progressBar->isVisible);
+    EXPECT_EQ(row.status->text(), "2026-01-01  STREAK 0");
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_FALSE(row.stars[i]->isVisible);
+        EXPECT_TRUE(row.emptyStars[i]->isVisible);
+    }
+
+    headless().tap(*row.background);
+    headless().advance(600);
+    EXPECT_EQ(scenes().currentSceneName(), "proto");
+    EXPECT_TRUE(DailyChallenge::isDailyPack(game().navigator.currentPack.get()));
+    EXPECT_EQ(*game().navigator.currentLevel->levelID, "daily-2026-01-01");
+    // Its move budget is its proven shortest solution.
+    EXPECT_EQ(game().scoring.getReferenceMovesForLevel(*game().navigator.currentLevel), 6);
+
+    // Solved today with two stars: the row shows them and a streak of one.
+    daily.recordWin(6, 70000, 2);
+    scenes().gotoScene(PackSelection::NAME);
+    headless().advance(100);
+    const auto& again = screen()->dailyRow();
+    EXPECT_EQ(again.status->text(), "2026-01-01  STREAK 1");
+    EXPECT_TRUE(again.stars[0]->isVisible && again.stars[1]->isVisible);
+    EXPECT_FALSE(again.stars[2]->isVisible);
+}
+
+}  // namespace
+}  // namespace veltis::game::testing
+
+namespace veltis::game::testing {
+namespace {
+
+// The row made yesterday's level before midnight: after it, a tap is refused and today's is made.
+TEST_F(PackSelectionTest, AtMidnightTheRowMakesTheNewDaysLevelBeforeItOpens) {
+    auto& daily = game().daily;
+    for (int i = 0; i < 2000 && daily.state() == DailyChallenge::State::Working; ++i) {
+        headless().advanceFrames(1);
+    }
+    ASSERT_EQ(daily.levelDay(), 20454);
+    headless().platform().setUtcNow(20455 * 86400 - 1);
+    headless().advance(1500);
+    const auto& row = screen()->dailyRow();
+    headless().tap(*row.background);
+    headless().advance(50);
+    EXPECT_EQ(scenes().currentSceneName(), PackSelection::NAME) << "yesterday's level does not open";
+    EXPECT_EQ(daily.levelDay(), 20455) << "today's level is under way";
+    for (int i = 0; i < 2000 && daily.state() == DailyChallenge::State::Working; ++i) {
+        headless().advanceFrames(1);
+    }
+    EXPECT_EQ(row.status->text(), "2026-01-02  STREAK 0");
+    headless().tap(*row.background);
+    headless().advance(600);
+    EXPECT_EQ(scenes().currentSceneName(), "proto");
+    EXPECT_EQ(*game().navigator.currentLevel->levelID, "daily-2026-01-02");
 }
 
 }  // namespace

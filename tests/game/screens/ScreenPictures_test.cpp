@@ -69,7 +69,27 @@ TEST_F(ScreenPicturesTest, PackListAndLevelPage) {
                                  packOf("Medium Pack", "m", 20), packOf("Hard Pack", "h", 20)};
     scenes().gotoScene(PackSelection::NAME);
     headless().advance(100);
+    if (game().daily.state() == DailyChallenge::State::Working) {
+        draw("packs-daily-preparing");
+    }
+    for (int i = 0; i < 2000 && game().daily.state() == DailyChallenge::State::Working; ++i) {
+        headless().advanceFrames(1);
+    }
+    game().daily.recordWin(6, 70000, 2);
+    game().navigator.currentPack = game().navigator.packList[0];
+    scenes().gotoScene(LevelSelection2::NAME);
+    headless().advance(100);
+    scenes().gotoScene(PackSelection::NAME);
+    headless().advance(100);
     draw("packs");
+    {
+        // The daily row's picture, on the right of the first row.
+        const auto picture = headless().findShownImage(PackSelection::DAILY_FILE);
+        ASSERT_NE(picture, nullptr);
+        const auto box = picture->contentBounds();
+        EXPECT_FALSE(near(at((box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2 + 2), 255, 255, 255))
+            << "the daily picture";
+    }
     EXPECT_TRUE(near(at(20, 470), 0xEE, 0xEE, 0xEE)) << "the bottom bar";
     EXPECT_TRUE(near(at(20, 300), 255, 255, 255)) << "under the rows";
 

@@ -1,6 +1,7 @@
 #include "game/scenes/play/PlayControls.h"
 
 #include "core/ColorUtils.h"
+#include "game/scenes/play/PlayHint.h"
 #include "game/scenes/play/PlayMoves.h"
 #include "game/scenes/play/proto.h"
 #include "game/toolkit/FontUtils.h"
@@ -223,6 +224,11 @@ void updateSkipButtons(proto& scene) {
     const int n = packSize(scene);
     const int k = g.navigator.currentLevelIndex.value_or(1);
     const auto& unlocked = g.unlockedLevels;
+    if (DailyChallenge::isDailyPack(g.navigator.currentPack.get())) {
+        s.nextButton->isVisible = false;
+        s.previousButton->isVisible = false;
+        return;
+    }
     s.nextButton->isVisible =
         k >= n ? unlocked.thisLevelAlreadyUnlocked(1) : unlocked.thisLevelAlreadyUnlocked(k + 1);
     s.previousButton->isVisible =
@@ -277,6 +283,11 @@ void displayHint(proto& scene) {
     options.params.actions["resumeFunction"] = [self] {
         if (const auto live = self.lock()) {
             live->startListeningToTouches();
+        }
+    };
+    options.params.actions["showMoveFunction"] = [self] {
+        if (const auto live = self.lock()) {
+            PlayHint::showMove(*live);
         }
     };
     g.engine.scenes().showOverlay("HintLayer", std::move(options));

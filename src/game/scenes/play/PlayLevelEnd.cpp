@@ -113,7 +113,14 @@ void win(proto& scene) {
         scene.tutorial().reset(scene.view(), s.tutorialGroup);
     }
     const double elapsedMs = g.engine.systemTimeMs() - s.startTime;
-    g.scoring.updateLevel(s.level->levelID.value_or(nullptr), s.movesMade, elapsedMs);
+    const nlohmann::json levelID = s.level->levelID.value_or(nullptr);
+    g.scoring.updateLevel(levelID, s.movesMade, elapsedMs, s.moveShown);
+    if (DailyChallenge::isDailyPack(g.navigator.currentPack.get())) {
+        g.daily.recordWin(s.movesMade, elapsedMs,
+                          GameScoring::starsFor(s.movesMade, elapsedMs,
+                                                g.scoring.referenceMatchingID(levelID), s.moveShown));
+    }
+    s.moveShown = false;
     later(scene, kEndPauseMs, onScene(scene, [elapsedMs](proto& live) { afterWinPause(live, elapsedMs); }));
 }
 

@@ -263,6 +263,9 @@ void rotateLine(PlayState& state, std::size_t touched, int direction) {
         PlayLighting::hidePinLink(state, pin);
     }
     countMove(state);
+    if (state.hooks.moveMade) {
+        state.hooks.moveMade();
+    }
 
     const std::vector<std::size_t> ahead = tilesBeyond(state, touched, direction);
     const std::vector<std::size_t> behind = tilesBeyond(state, touched, back);

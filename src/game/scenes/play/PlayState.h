@@ -12,10 +12,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/Board.h"
 #include "core/ColorUtils.h"
 #include "core/GameLevel.h"
 #include "core/Grid.h"
@@ -25,9 +27,15 @@
 namespace veltis::game {
 
 // What the board parts ask of the rest of the game.
+namespace PlayHint {
+struct Search;
+}
+
 struct PlayHooks {
     std::function<void(const std::string& soundKey)> playSound;
     std::function<void(bool isIgnored)> ignoreBackPress;
+    // A move was counted.
+    std::function<void()> moveMade;
 };
 
 struct TileView {
@@ -93,6 +101,12 @@ struct PlayState : std::enable_shared_from_this<PlayState> {
     double recordTime = 0;
     bool hasNoRecord = true;
     double startTime = 0;
+    // "Show a move" was used on this level since it was taken: its win earns two stars at most.
+    bool moveShown = false;
+    // The move the hand shows now, the moves to a win it was the first of, and the search for it.
+    std::optional<Move> shownMove;
+    int predictedMoves = 0;
+    std::shared_ptr<PlayHint::Search> hintSearch;
 
     std::vector<std::size_t> pendingTiles;
     std::map<std::size_t, Cell> reentryCells;

@@ -4,6 +4,7 @@
 #include "core/FatalError.h"
 #include "core/GameBrain.h"
 #include "game/scenes/play/PlayControls.h"
+#include "game/scenes/play/PlayHint.h"
 #include "game/scenes/play/PlayKeys.h"
 #include "game/scenes/play/PlayLayout.h"
 #include "game/scenes/play/PlayLevelEnd.h"
@@ -45,6 +46,7 @@ void proto::create(const engine::SceneEvent&) {
     PlayHooks hooks;
     hooks.playSound = [this](const std::string& key) { game_.sounds.dispatchSoundWithKey(key); };
     hooks.ignoreBackPress = [this](bool isIgnored) { game_.backNavigation.ignoreBackPress(isIgnored); };
+    hooks.moveMade = [this] { PlayHint::stop(*this); };
     state_ = std::make_shared<PlayState>(game_.engine, game_.colors, view(), std::move(hooks));
     chime_ = game_.engine.audio().loadSound(CHIME_FILE);
     game_.engine.setBackgroundColor({1, 1, 1});
@@ -99,6 +101,12 @@ void proto::overlayEnded(const std::string&) {
 }
 
 void proto::takeCurrentLevel() {
+    if (state_->level) {
+        PlayHint::stop(*this);
+    }
+    if (state_->level != game_.navigator.currentLevel) {
+        state_->moveShown = false;
+    }
     state_->level = game_.navigator.currentLevel;
     state_->playMode = game_.navigator.playMode.value_or("");
     if (!state_->level) {
@@ -201,6 +209,7 @@ void proto::registerBackAction() {
 
 void proto::didPressRefresh() {
     PlayState& s = *state_;
+    PlayHint::stop(*this);
     Game& g = game_;
     s.isLevelEnding = false;
     const int budget = g.scoring.getReferenceMovesForLevel(*s.level);
@@ -257,7 +266,10 @@ void proto::leavePlayScene(bool toHome) {
     PlayLayout::removeBoard(s);
     s.needsPinUpdate = false;
     s.isUpdatingPins = false;
-    game_.engine.scenes().gotoScene(toHome ? "GameHome" : "LevelSelection2", std::move(options));
+    // The daily level has no level list of its own: it was opened from the pack list.
+    const char* list =
+        DailyChallenge::isDailyPack(game_.navigator.currentPack.get()) ? "PackSelection" : "LevelSelection2";
+    game_.engine.scenes().gotoScene(toHome ? "GameHome" : list, std::move(options));
 }
 
 void proto::clearLevelEndTimers() {

@@ -120,27 +120,52 @@ void GameTutorial::displayTutorial(engine::Group& sceneView, const engine::Group
         return;
     }
     const double side = tiles.front().square->contentWidth();
-    const double distance = (guidance.hand == Hand::Left || guidance.hand == Hand::Up) ? -side : side;
-    const double startX = start->square->x + HAND_SIZE * 0.3;
-    const double startY = start->square->y - HAND_SIZE * 0.2;
-    engine::Group* view = &sceneView;
-    const Hand hand = guidance.hand;
-    auto sweeps = [this, hand, startX, startY, distance, view] {
-        for (int k = 0; k < SWEEPS; ++k) {
-            const double at = kSweepSpacing * SWEEP_MS * k;
-            if (k == 0) {
-                sweep(hand, startX, startY, distance, *view);
-            } else {
-                timers_->performWithDelay(at, [this, hand, startX, startY, distance, view] {
-                    sweep(hand, startX, startY, distance, *view);
-                });
-            }
-        }
-    };
     if (isFirstLevel) {
-        timers_->performWithDelay(guidance.delayMs, sweeps);
+        const TileSquare tile = *start;
+        engine::Group* view = &sceneView;
+        const Hand hand = guidance.hand;
+        timers_->performWithDelay(guidance.delayMs,
+                                  [this, tile, hand, side, view] { sweepsOver(tile, hand, side, *view); });
     } else {
-        sweeps();
+        sweepsOver(*start, guidance.hand, side, sceneView);
+    }
+}
+
+void GameTutorial::sweepsOver(const TileSquare& tile, Hand hand, double tileSide, engine::Group& sceneView) {
+    const double distance = (hand == Hand::Left || hand == Hand::Up) ? -tileSide : tileSide;
+    const double startX = tile.square->x + HAND_SIZE * 0.3;
+    const double startY = tile.square->y - HAND_SIZE * 0.2;
+    engine::Group* view = &sceneView;
+    sweep(hand, startX, startY, distance, sceneView);
+    for (int k = 1; k < SWEEPS; ++k) {
+        timers_->performWithDelay(kSweepSpacing * SWEEP_MS * k, [this, hand, startX, startY, distance, view] {
+            sweep(hand, startX, startY, distance, *view);
+        });
+    }
+}
+
+void GameTutorial::showMove(engine::Group& sceneView, const TileSquare& tile, Hand hand, double tileSide) {
+    if (!timers_ || !hand_) {
+        return;
+    }
+    hideHand();
+    sweepsOver(tile, hand, tileSide, sceneView);
+}
+
+void GameTutorial::hideHand() {
+    if (timers_) {
+        timers_->cancelAll();
+    }
+    if (transitions_) {
+        transitions_->cancelAll();
+    }
+    // Its fade may have been cut short with the hand's.
+    if (label_ && !label_->text().empty()) {
+        label_->alpha = 1;
+    }
+    if (hand_) {
+        hand_->alpha = 0;
+        hand_->isVisible = false;
     }
 }
 

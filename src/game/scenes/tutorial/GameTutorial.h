@@ -59,6 +59,12 @@ class GameTutorial {
     // Stops everything at once; the instruction's text stays, invisible.
     void cancelAnimation();
 
+    // One move shown on any level ("Show a move"): the same hand and sweeps over the tile, in the
+    // move's direction. init or initIfNecessary first.
+    void showMove(engine::Group& sceneView, const TileSquare& tile, Hand hand, double tileSide);
+    // The hand goes at once with its sweeps; the instruction stays as it is.
+    void hideHand();
+
     // Whether the current level is one of the guided ones.
     bool isGuidedLevel() const;
 
@@ -68,6 +74,8 @@ class GameTutorial {
   private:
     void showInstruction(const std::string& key, bool fromTransparent);
     void sweep(Hand hand, double startX, double startY, double distance, engine::Group& sceneView);
+    // Three sweeps from the tile, the first now.
+    void sweepsOver(const TileSquare& tile, Hand hand, double tileSide, engine::Group& sceneView);
 
     engine::Engine& engine_;
     const TextHelper& texts_;
