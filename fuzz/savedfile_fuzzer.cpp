@@ -109,6 +109,14 @@ const Loader kLoaders[] = {
          service.submitScore("board", 7, [](bool) {});
      }},
     {"bannerimagefilenamefr", [](game::Game& g, const auto&) { syncIn(g, false); }, kSyncedCopies},
+    {"dailyresults",
+     [](game::Game& g, const auto&) {
+         g.daily.load();
+         const std::int64_t today = g.daily.today();
+         g.daily.records().currentStreak(today);
+         g.daily.records().resultFor(today);
+         g.daily.recordWin(5, 30000, 3);
+     }},
 };
 
 }  // namespace

@@ -132,6 +132,7 @@ const SavedFile kSavedFiles[] = {
     {"backgroundsound", Kind::Rebuilt},
     {"localnotifications", Kind::Rebuilt},
     {"localgameservice", Kind::Rebuilt},
+    {"dailyresults", Kind::Rebuilt},
     {"completedachievement", Kind::Read},
     {"allachievements", Kind::Copy},
     {"ratingdata", Kind::Rebuilt},
