@@ -59,6 +59,8 @@ case "${1:-}" in
         install_packages
         configure_and_build
         cd "$build_dir"
+        # The packages above include Xvfb and xdotool: the real-window test must run, not skip.
+        export VELTIS_REQUIRE_WINDOW_TESTS=1
         ctest --output-on-failure -j "$jobs" --timeout 600 --label-exclude integration
         # Then the cloud client against the real back-end of server/, one server for the suite.
         ctest --output-on-failure --timeout 600 --label-regex integration

@@ -162,6 +162,10 @@ bool isRecorded(const fs::path& scoring, const std::string& levelId) {
 
 TEST(RealWindowKeys, ABeginnerLevelIsWonByKeyboardAlone) {
     if (!isOnPath("Xvfb") || !isOnPath("xdotool")) {
+        // build.sh installs both, so under it a missing one is a fault, not a reason to skip.
+        if (std::getenv("VELTIS_REQUIRE_WINDOW_TESTS") != nullptr) {
+            FAIL() << "Xvfb or xdotool is missing (Debian packages xvfb and xdotool)";
+        }
         GTEST_SKIP() << "needs Xvfb and xdotool (Debian packages xvfb and xdotool)";
     }
     engine::TempDir temp;

@@ -134,6 +134,53 @@ TEST_P(EveryScreen, EachShownTapAreaIsFoundAtItsCentre) {
     EXPECT_GT(checked, 0u) << screen << " shows no tap area";
 }
 
+// By keyboard or controller, every tap area of the screen is reached: a button of the ring stands
+// over it, or it stands over one (the wider area under a small icon).
+TEST_P(EveryScreen, EachShownTapAreaIsReachedByTheRing) {
+    const std::string screen = GetParam();
+    if (screen == "proto") {
+        GTEST_SKIP() << "the board's buttons have their own keys (R, H, N, P and the back key)";
+    }
+    enterScreen(screen);
+    const auto live = h.engine().scenes().scene(screen);
+    ASSERT_TRUE(live);
+    const auto ring = h.engine().focus().candidates();
+    ASSERT_FALSE(ring.empty()) << screen;
+    const double w = h.engine().contentWidth(), hh = h.engine().contentHeight();
+    const auto centreOf = [](const engine::Bounds& b) {
+        return engine::Point{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+    };
+    std::function<void(const engine::DisplayObjectPtr&)> visit = [&](const engine::DisplayObjectPtr& o) {
+        if (o->kind() == engine::ObjectKind::Group || o->kind() == engine::ObjectKind::ScrollView) {
+            for (const auto& child : static_cast<const engine::Group&>(*o).children()) {
+                visit(child);
+            }
+        }
+        if (!o->hasTapListeners() || !o->isShown()) {
+            return;
+        }
+        const engine::Bounds b = o->contentBounds();
+        const engine::Point centre = centreOf(b);
+        if (b.isEmpty || centre.x < 0 || centre.y < 0 || centre.x > w || centre.y > hh) {
+            return;
+        }
+        const bool isReached =
+            std::any_of(ring.begin(), ring.end(), [&](const engine::DisplayObjectPtr& button) {
+                const engine::Bounds r = button->contentBounds();
+                return button == o || r.contains(centre) || b.contains(centreOf(r));
+            });
+        const auto* image = dynamic_cast<const engine::Image*>(o.get());
+        EXPECT_TRUE(isReached) << screen << ": "
+                               << (image != nullptr  ? image->file()
+                                   : o->name.empty() ? "(unnamed)"
+                                                     : o->name)
+                               << " at " << centre.x << "," << centre.y;
+    };
+    for (const auto& child : live->view().children()) {
+        visit(child);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, EveryScreen,
                          ::testing::Values("GameHome", "GameSetting", "Credit", "MoreGameScene",
                                            "PackSelection", "LevelSelection2", "proto"),

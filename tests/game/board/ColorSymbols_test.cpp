@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/Contrast.h"
+#include "core/LevelProvider.h"
 #include "engine/headless/Headless.h"
 #include "game/board/PinHalo.h"
 
@@ -29,6 +30,27 @@ TEST(ColorSymbols, EveryColourInPlayHasItsOwnShapeAndAShippedPicture) {
     EXPECT_EQ(ColorSymbols::shapeFor(19), "diamond");
     EXPECT_EQ(ColorSymbols::shapeFor(7), "star");
     EXPECT_EQ(ColorSymbols::shapeFor(27), "cross");
+}
+
+TEST(ColorSymbols, TheShippedLevelsUseOnlyColoursWithAShapeOfTheirOwn) {
+    std::set<int> used;
+    for (const char* pack : {"initial.txt", "beginner.txt", "medium.txt", "hard.txt"}) {
+        for (const auto& level : LevelProvider::levelMatchingPack(pack, VELTIS_ASSETS_DIR "/packs")) {
+            for (const auto& layout : {level->startConfiguration, level->winConfiguration}) {
+                for (const TileData& tile : layout.value_or(std::vector<TileData>{})) {
+                    used.insert(tile.colorIndex);
+                }
+            }
+            for (const GamePin& pin : level->pins()) {
+                used.insert(pin.colorIndex);
+            }
+        }
+    }
+    ASSERT_FALSE(used.empty());
+    const std::set<int> inPlay(std::begin(kColorsInPlay), std::end(kColorsInPlay));
+    for (const int color : used) {
+        EXPECT_TRUE(inPlay.count(color)) << "colour " << color << " has no shape of its own";
+    }
 }
 
 TEST(ColorSymbols, ColoursOutsideTheListStillGetAShape) {
