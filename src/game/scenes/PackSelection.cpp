@@ -20,8 +20,9 @@ constexpr const char* kDailyCompanion = "#b57be6";
 
 PackSelection::PackSelection(Game& game) : game_(game) {}
 
+// The game may be gone already when the engine lets go of its scenes: only the flag is touched.
 PackSelection::~PackSelection() {
-    game_.daily.onProgress = nullptr;
+    *isAlive_ = false;
 }
 
 void PackSelection::destroy() {
@@ -47,7 +48,11 @@ void PackSelection::create(const engine::SceneEvent&) {
     view().insert(daily_.group);
     daily_.group->x = 0;
     daily_.group->y = 0.05 * h;
-    game_.daily.onProgress = [this] { refreshDailyRow(); };
+    game_.daily.onProgress = [this, alive = isAlive_] {
+        if (*alive) {
+            refreshDailyRow();
+        }
+    };
     game_.daily.prepare();
     refreshDailyRow();
     footer_ = SelectionFooter::build(engine, listeners_, view(), [this] {
@@ -66,7 +71,11 @@ void PackSelection::show(engine::ScenePhase phase, const engine::SceneEvent&) {
         if (daily_.background) {
             listeners_.unlockManually(*daily_.background);
             // Back from the daily level, or on a new day: the row shows what stands now.
-            game_.daily.onProgress = [this] { refreshDailyRow(); };
+            game_.daily.onProgress = [this, alive = isAlive_] {
+                if (*alive) {
+                    refreshDailyRow();
+                }
+            };
             game_.daily.prepare();
             refreshDailyRow();
         }

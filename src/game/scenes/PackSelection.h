@@ -66,6 +66,8 @@ class PackSelection : public engine::Scene {
     std::vector<PackRow> rows_;
     DailyRow daily_;
     SelectionFooter footer_;
+    // Read by the daily level's progress callback, which may outlive the scene.
+    std::shared_ptr<bool> isAlive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace veltis::game
