@@ -405,7 +405,10 @@ test('a newly published build is loaded when the page checks, while the launch p
   await page.evaluate(() => veltisPage.checkVersion());
   await reloaded;
   await g.waitFor('the new build', () => page.evaluate(async (next) => veltisPage.version === next &&
-    (await caches.keys()).includes('veltis-' + next), next), 30000, 200);
+    (await caches.keys()).includes('veltis-' + next), next), 30000, 200).catch(async (e) => {
+    const state = await page.evaluate(async () => ({ version: veltisPage.version, caches: await caches.keys() }));
+    throw new Error(`${e.message}: the page has ${JSON.stringify(state)}`);
+  });
   await context.close();
   await own.stop();
 });
