@@ -6,15 +6,15 @@
 #   ./build.sh web        build the game to WebAssembly in build-web/ and serve it on 127.0.0.1
 #   ./build.sh web-test   run the tests in a real browser (headless Chromium) alone
 # Environment: BUILD_DIR (default build), SANITIZE=1 for AddressSanitizer + UBSan,
-# BUILD_TYPE (default RelWithDebInfo), JOBS (default: every core), WEB_BUILD_DIR (default
-# build-web), VELTIS_WEB_CACHE (where web/libs.sh keeps the wasm libraries, default
-# ~/.cache/veltis-web).
+# BUILD_TYPE (default Release; RelWithDebInfo or Debug for a debugger), JOBS (default: every
+# core), WEB_BUILD_DIR (default build-web), VELTIS_WEB_CACHE (where web/libs.sh keeps the wasm
+# libraries, default ~/.cache/veltis-web).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$here"
 
 build_dir="${BUILD_DIR:-build}"
-build_type="${BUILD_TYPE:-RelWithDebInfo}"
+build_type="${BUILD_TYPE:-Release}"
 web_dir="${WEB_BUILD_DIR:-build-web}"
 jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
