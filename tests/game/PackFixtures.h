@@ -40,4 +40,12 @@ inline nlohmann::json record(nlohmann::json id, int moves, double ms, int levelI
     return {{"levelid", std::move(id)}, {"moves", moves}, {"elapsedtime", ms}, {"levelIndex", levelIndex}};
 }
 
+// A record as a win writes it: with the UTC day it was first solved (the headless clock's
+// 2026-01-01 unless the test moves it).
+inline nlohmann::json solvedRecord(nlohmann::json id, int moves, double ms, int levelIndex, int day = 20454) {
+    nlohmann::json r = record(std::move(id), moves, ms, levelIndex);
+    r["solvedday"] = day;
+    return r;
+}
+
 }  // namespace veltis::game::testing

@@ -45,6 +45,9 @@ nlohmann::json ScoringRecord::toJson() const {
     if (moveShown) {
         object["moveshown"] = true;
     }
+    if (solvedDay) {
+        object["solvedday"] = *solvedDay;
+    }
     return object;
 }
 
@@ -74,6 +77,12 @@ std::optional<ScoringRecord> ScoringRecord::fromJson(const nlohmann::json& eleme
     if (const auto index = element.find("levelIndex"); index != element.end() && !index->is_null()) {
         record.levelIndex = wholeNumber(*index);
         if (!record.levelIndex) {
+            return std::nullopt;
+        }
+    }
+    if (const auto day = element.find("solvedday"); day != element.end()) {
+        record.solvedDay = wholeNumber(*day);
+        if (!record.solvedDay || *record.solvedDay < 0) {
             return std::nullopt;
         }
     }
@@ -252,24 +261,36 @@ void GameScoring::updateLevel(const nlohmann::json& levelID, int moves, double e
             }
         }
     } else {
-        levels_.push_back(ScoringRecord{levelID, moves, elapsedMs, navigator_.currentLevelIndex, moveShown});
+        ScoringRecord record{levelID,   moves,       elapsedMs, navigator_.currentLevelIndex,
+                             moveShown, std::nullopt};
+        const std::int64_t seconds = engine_.platform().utcNowSeconds();
+        if (seconds >= 0) {
+            record.solvedDay = static_cast<int>(seconds / 86400);
+        }
+        levels_.push_back(std::move(record));
     }
     saveRecords();
     leaderboard::publishToLeaderBoardWithScore(engine_.gameService(), leaderboardId_, getPoints());
 }
 
+double GameScoring::pointsOf(const ScoringRecord& record) {
+    double sum = 0;
+    if (record.levelIndex) {
+        sum += 100.0 * *record.levelIndex;
+    }
+    if (5000 - record.elapsedtime > 0) {
+        sum += 5000 - record.elapsedtime;
+    }
+    if (record.moves > 0) {
+        sum += 1000 / record.moves;
+    }
+    return sum;
+}
+
 std::int64_t GameScoring::getPoints() const {
     double sum = 0;
     for (const auto& record : levels_) {
-        if (record.levelIndex) {
-            sum += 100.0 * *record.levelIndex;
-        }
-        if (5000 - record.elapsedtime > 0) {
-            sum += 5000 - record.elapsedtime;
-        }
-        if (record.moves > 0) {
-            sum += 1000 / record.moves;
-        }
+        sum += pointsOf(record);
     }
     // Rounded once, at the end: time points keep their fractions until then. Loaded records
     // keep the sum far inside the range; the clamp guards the conversion all the same.

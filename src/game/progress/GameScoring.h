@@ -24,6 +24,8 @@ struct ScoringRecord {
     std::optional<int> levelIndex;  // position in the pack when first solved; reference records have none
     // The result was reached after "Show a move": it earns two stars at most. Saved only when set.
     bool moveShown = false;
+    // The UTC day (days since 1970) the level was first solved; none in records made before.
+    std::optional<int> solvedDay;
 
     nlohmann::json toJson() const;
     // Nothing when the element is not a record (wrong or missing member; moves or time
@@ -59,6 +61,8 @@ class GameScoring {
     // Records a win, rewrites "scoring" and submits the new point total.
     void updateLevel(const nlohmann::json& levelID, int moves, double elapsedMs, bool moveShown = false);
     std::int64_t getPoints() const;
+    // The points that one record adds to getPoints, not rounded.
+    static double pointsOf(const ScoringRecord& record);
 
     // The reference of a level made on the device (the daily one), replacing any of that level.
     void addReferenceLevel(const ScoringRecord& record);

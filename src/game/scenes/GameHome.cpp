@@ -122,6 +122,14 @@ void GameHome::build() {
     });
     focus.add(addIcon(MOREGAMES_FILE, 24, 24, 0.5 * w + 48, rowY), engine::FocusOptions::tapping(moreArea));
 
+    auto statisticsArea = addTapArea(48, 36, 0.5 * w - 96, rowY);
+    statisticsArea->addTapListener([this](const engine::TapEvent&) {
+        didTapStatistics();
+        return true;
+    });
+    statisticsIcon_ = addIcon(STATISTICS_FILE, 24, 24, 0.5 * w - 96, rowY);
+    focus.add(statisticsIcon_, engine::FocusOptions::tapping(statisticsArea));
+
     musicOn_ = MusicIcon{addIcon(MUSIC_ON_FILE, 24, 24, 0.5 * w - 48, rowY)};
     musicOff_ = MusicIcon{addIcon(MUSIC_OFF_FILE, 24, 24, 0.5 * w - 48, rowY)};
     musicOn_.image->addTapListener([this](const engine::TapEvent&) {
@@ -190,6 +198,15 @@ void GameHome::didTapSettings() {
     game_.sounds.dispatchSoundWithKey(SoundDispatcher::SOUND_HOME_SETTING);
     game_.backNavigation.ignoreBackPress(true);
     game_.engine.scenes().gotoScene("GameSetting", shell::fadeOf(400));
+}
+
+void GameHome::didTapStatistics() {
+    if (!beginLeaving()) {
+        return;
+    }
+    game_.backNavigation.ignoreBackPress(true);
+    game_.sounds.dispatchSoundWithKey(SoundDispatcher::SOUND_HOME_CREDITS);
+    game_.engine.scenes().gotoScene("PlayerStatistics", shell::fadeOf(500));
 }
 
 void GameHome::didTapCredits() {

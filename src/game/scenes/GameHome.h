@@ -26,6 +26,8 @@ class GameHome : public engine::Scene {
     static constexpr const char* MUSIC_OFF_FILE = "assets/icons/veltis-icon-sound-off.png";
     static constexpr const char* CREDITS_FILE = "assets/icons/veltis-icon-credits.png";
     static constexpr const char* MOREGAMES_FILE = "assets/icons/veltis-icon-moregames.png";
+    // Two icon widths left of the music switch, on the same row: nothing else moves for it.
+    static constexpr const char* STATISTICS_FILE = "assets/icons/veltis-icon-statistics.png";
     static constexpr double TITLE_FADE_MS = 1200;
     static constexpr double MUSIC_REARM_MS = 1000;
 
@@ -63,6 +65,7 @@ class GameHome : public engine::Scene {
     void didTapSettings();
     void didTapCredits();
     void didTapMoreGames();
+    void didTapStatistics();
     void didTapGameService(GameServiceView view);
     void didTapMusic(MusicIcon& icon, MusicIcon& partner, bool isOnIcon);
 
@@ -70,6 +73,7 @@ class GameHome : public engine::Scene {
     TimerManager timers_;
     TransitionManager transitions_;
     engine::ImagePtr title_, playButton_;
+    engine::ImagePtr statisticsIcon_;
     MusicIcon musicOn_, musicOff_;
     bool isPlayArmed_ = false;
     bool isLeaving_ = false;

@@ -5,6 +5,7 @@
 #include "game/scenes/Credit.h"
 #include "game/scenes/GameHome.h"
 #include "game/scenes/GameSetting.h"
+#include "game/scenes/PlayerStatistics.h"
 #include "game/scenes/splash.h"
 
 namespace veltis::game {
@@ -15,6 +16,8 @@ void registerShellScenes(Game& game) {
     scenes.registerScene(GameHome::NAME, [&game] { return std::make_shared<GameHome>(game); });
     scenes.registerScene(GameSetting::NAME, [&game] { return std::make_shared<GameSetting>(game); });
     scenes.registerScene(Credit::NAME, [&game] { return std::make_shared<Credit>(game); });
+    scenes.registerScene(PlayerStatistics::NAME,
+                         [&game] { return std::make_shared<PlayerStatistics>(game); });
 }
 
 namespace shell {

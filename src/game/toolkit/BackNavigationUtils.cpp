@@ -13,6 +13,7 @@ constexpr BackRoute kBackMap[] = {
     {"GameSetting", "GameHome"},          {"Credit", "GameHome"},
     {"MoreGameScene", "GameHome"},        {"PackSelection", "GameHome"},
     {"LevelSelection2", "PackSelection"}, {"proto", "LevelSelection2"},
+    {"PlayerStatistics", "GameHome"},
 };
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST_P(CorruptScoringTest, IsSetAsideAndStartsEmpty) {
     // The next win is written to the fresh file; the set-aside copy is left as it was.
     game().navigator.currentLevelIndex = 1;
     game().scoring.updateLevel(1, 4, 5000);
-    EXPECT_EQ(saved("scoring"), nlohmann::json::array({record(1, 4, 5000, 1)}));
+    EXPECT_EQ(saved("scoring"), nlohmann::json::array({solvedRecord(1, 4, 5000, 1)}));
     EXPECT_EQ(readDocument("scoring-unreadable-1"), GetParam().text);
     EXPECT_EQ(logLines().size(), 1u);
 }

@@ -16,9 +16,7 @@ namespace {
 std::vector<std::string> tableIds() {
     std::vector<std::string> ids;
     for (int i = 1; i <= 40; ++i) {
-        char id[19];
-        std::snprintf(id, sizeof id, "CgkI-achievement%02d", i);
-        ids.emplace_back(id);
+        ids.push_back(std::string("CgkI-achievement") + (i < 10 ? "0" : "") + std::to_string(i));
     }
     return ids;
 }

@@ -15,6 +15,7 @@ class Home : public ShellTest {
         ShellTest::SetUp();
         stub("GameSetting");
         stub("Credit");
+        stub("PlayerStatistics");
         game.navigator.initPackList();
         h.gameService().isLoginOk = false;  // keeps the visits' silent sign-in out of the way
     }
@@ -62,25 +63,29 @@ TEST_P(HomeControls, GoesToItsScreenWithItsFadeAndSound) {
 }
 
 // Offsets from the home screen's layout: the bottom row stands 50 + 7.2 above the bottom edge.
-INSTANTIATE_TEST_SUITE_P(Controls, HomeControls,
-                         ::testing::Values(ControlCase{"Play", 0.5, 0.5, 0, 0, "PackSelection", 400,
-                                                       SoundDispatcher::SOUND_HOME_PLAY, true},
-                                           ControlCase{"SettingsIcon", 0.92, 0.06, 0, 0, "GameSetting", 400,
-                                                       SoundDispatcher::SOUND_HOME_SETTING, true},
-                                           // The white area reaches 36 units left of its centre at 0.88 W.
-                                           ControlCase{"SettingsArea", 0.88, 0.06, -34, 20, "GameSetting",
-                                                       400, SoundDispatcher::SOUND_HOME_SETTING, true},
-                                           ControlCase{"Credits", 0.5, 1, 0, -57.2, "Credit", 500,
-                                                       SoundDispatcher::SOUND_HOME_CREDITS, true},
-                                           ControlCase{"CreditsArea", 0.5, 1, -22, -57.2 + 16, "Credit", 500,
-                                                       SoundDispatcher::SOUND_HOME_CREDITS, true},
-                                           // Up to 60 units right of the more-games icon's centre.
-                                           ControlCase{"MoreGames", 0.5, 1, 48, -57.2, "MoreGameScene", 500,
-                                                       SoundDispatcher::SOUND_HOME_MOREGAME, false},
-                                           ControlCase{"MoreGamesFarRight", 0.5, 1, 48 + 59, -57.2,
-                                                       "MoreGameScene", 500,
-                                                       SoundDispatcher::SOUND_HOME_MOREGAME, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Controls, HomeControls,
+    ::testing::Values(
+        ControlCase{"Play", 0.5, 0.5, 0, 0, "PackSelection", 400, SoundDispatcher::SOUND_HOME_PLAY, true},
+        ControlCase{"SettingsIcon", 0.92, 0.06, 0, 0, "GameSetting", 400, SoundDispatcher::SOUND_HOME_SETTING,
+                    true},
+        // The white area reaches 36 units left of its centre at 0.88 W.
+        ControlCase{"SettingsArea", 0.88, 0.06, -34, 20, "GameSetting", 400,
+                    SoundDispatcher::SOUND_HOME_SETTING, true},
+        ControlCase{"Credits", 0.5, 1, 0, -57.2, "Credit", 500, SoundDispatcher::SOUND_HOME_CREDITS, true},
+        ControlCase{"CreditsArea", 0.5, 1, -22, -57.2 + 16, "Credit", 500,
+                    SoundDispatcher::SOUND_HOME_CREDITS, true},
+        // Two icon widths left of the music switch, its area 24 units each side.
+        ControlCase{"Statistics", 0.5, 1, -96, -57.2, "PlayerStatistics", 500,
+                    SoundDispatcher::SOUND_HOME_CREDITS, true},
+        ControlCase{"StatisticsArea", 0.5, 1, -96 - 22, -57.2 + 16, "PlayerStatistics", 500,
+                    SoundDispatcher::SOUND_HOME_CREDITS, true},
+        // Up to 60 units right of the more-games icon's centre.
+        ControlCase{"MoreGames", 0.5, 1, 48, -57.2, "MoreGameScene", 500,
+                    SoundDispatcher::SOUND_HOME_MOREGAME, false},
+        ControlCase{"MoreGamesFarRight", 0.5, 1, 48 + 59, -57.2, "MoreGameScene", 500,
+                    SoundDispatcher::SOUND_HOME_MOREGAME, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Home, PlayHandsTheInitialPackAndAColourToPackSelection) {
     visitHome();
@@ -161,6 +166,7 @@ TEST_F(Home, LayoutFollowsTheContentArea) {
         {GameHome::MUSIC_OFF_FILE, 24, 24, 0.5 * W() - 48, bottom - 7.2},
         {GameHome::CREDITS_FILE, 24, 24, 0.5 * W(), bottom - 7.2},
         {GameHome::MOREGAMES_FILE, 24, 24, 0.5 * W() + 48, bottom - 7.2},
+        {GameHome::STATISTICS_FILE, 24, 24, 0.5 * W() - 96, bottom - 7.2},
     };
     for (const auto& x : expected) {
         SCOPED_TRACE(x.file);
