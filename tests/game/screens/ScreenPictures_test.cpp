@@ -14,6 +14,8 @@
 #include "game/scenes/HintLayer.h"
 #include "game/scenes/LevelSelection2.h"
 #include "game/scenes/PackSelection.h"
+#include "game/scenes/PlayerStatistics.h"
+#include "game/scenes/ShellScenes.h"
 
 namespace veltis::game::testing {
 namespace {
@@ -170,9 +172,13 @@ TEST_P(HintPicture, OverTheBoard) {
     engine::OverlayOptions options;
     options.effect = engine::SceneEffect::Fade;
     options.time = 250;
+    // As the play scene opens it: with its "Show a move" button.
+    options.params.actions["showMoveFunction"] = [] {};
     scenes().showOverlay(HintLayer::NAME, options);
     headless().advance(500);
     draw(showsSymbols ? "hint-symbols" : "hint");
+    EXPECT_TRUE(near(at(W() / 2 - 70, HintLayer::SHOW_MOVE_Y * H()), 255, 255, 255)) << "the button's bar";
+    EXPECT_TRUE(near(at(W() / 2 - 90, HintLayer::SHOW_MOVE_Y * H()), 13, 13, 13, 8)) << "the cover beside it";
     EXPECT_TRUE(near(at(5, 5), 13, 13, 13, 8)) << "the dark cover over the white board";
     auto hint = std::dynamic_pointer_cast<HintLayer>(scenes().scene(HintLayer::NAME));
     const auto& square = *hint->squares()[0].square;
@@ -186,6 +192,39 @@ TEST_P(HintPicture, OverTheBoard) {
 
 INSTANTIATE_TEST_SUITE_P(Symbols, HintPicture, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "On" : "Off"); });
+
+TEST_F(ScreenPicturesTest, Statistics) {
+    const int today = 20454;
+    json records = json::array();
+    for (int i = 1; i <= 12; ++i) {
+        json r = record("r" + std::to_string(i), i % 3 == 0 ? 7 : 5, 20000.0 + 9000 * i, i);
+        r["solvedday"] = today - (i * 5) % 23;
+        records.push_back(r);
+    }
+    json daily = record("daily-2026-01-01", 6, 42000, 1);
+    daily["solvedday"] = today;
+    records.push_back(daily);
+    writeDocument(
+        DailyChallenge::RESULTS_FILE,
+        json{{"results", json::array({{{"day", today}, {"moves", 6}, {"elapsedtime", 42000}, {"stars", 3}}})},
+             {"streak", 4},
+             {"bestStreak", 9},
+             {"lastSolvedDay", today}}
+            .dump());
+    start(records);
+    registerShellScenes(game());
+    game().navigator.packList = {packOf("Initial Pack", "r", 40), packOf("Beginner Pack", "b", 100),
+                                 packOf("Medium Pack", "m", 120), packOf("Hard Pack", "h", 100)};
+    scenes().gotoScene(PlayerStatistics::NAME, {});
+    headless().advance(100);
+    draw("statistics");
+    EXPECT_TRUE(near(at(5, 40), 255, 255, 255)) << "the white page";
+    auto screen = std::dynamic_pointer_cast<PlayerStatistics>(scenes().scene(PlayerStatistics::NAME));
+    const auto& today_bar = *screen->bars().back();
+    EXPECT_TRUE(near(at(today_bar.x, today_bar.y - 2), 0x7b, 0x2f, 0xbe, 12))
+        << "today's bar in the daily purple";
+    EXPECT_TRUE(near(at(20, 470), 0xEE, 0xEE, 0xEE)) << "the bottom bar";
+}
 
 }  // namespace
 }  // namespace veltis::game::testing

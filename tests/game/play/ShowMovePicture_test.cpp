@@ -1,0 +1,61 @@
+// "Show a move" as the window draws it: the tutorial's hand over the board, on the tile of the move.
+// Set VELTIS_PICTURE_DIR to keep the picture for looking at.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "SceneFixture.h"
+#include "engine/sdl/SdlCanvas.h"
+#include "engine/sdl/SdlFonts.h"
+#include "game/scenes/play/PlayHint.h"
+
+namespace veltis::game::testing {
+namespace {
+
+class ShowMovePicture : public PlaySceneTest {
+  public:
+    ShowMovePicture() : PlaySceneTest(VELTIS_ASSETS_DIR "/packs") {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+
+  protected:
+    std::unique_ptr<engine::sdl::Canvas> draw(const std::string& name) {
+        auto canvas = std::make_unique<engine::sdl::Canvas>(640, 960, fonts);
+        EXPECT_TRUE(canvas->isReady());
+        canvas->draw(h->backend().lastPicture(), e().content(), true);
+        if (const char* dir = std::getenv("VELTIS_PICTURE_DIR")) {
+            std::string error;
+            EXPECT_TRUE(canvas->savePng(std::filesystem::path(dir) / (name + ".png"), &error)) << error;
+        }
+        return canvas;
+    }
+
+    engine::sdl::Fonts fonts{VELTIS_ASSETS_DIR "/.."};
+};
+
+TEST_F(ShowMovePicture, TheHandStandsOverTheBoard) {
+    enterLevel("Medium Pack", 47);
+    h->advance(1500);
+    const auto before = draw("show-a-move-before");
+    PlayHint::showMove(scene());
+    for (int i = 0; i < 300 && state().hintSearch; ++i) {
+        h->advanceFrames(1);
+    }
+    h->advance(700);  // faded in, the sweep just begun
+    ASSERT_TRUE(state().shownMove.has_value());
+    const auto& hand = scene().tutorial().hand();
+    ASSERT_TRUE(hand->isVisible);
+    const auto after = draw("show-a-move");
+    // The hand hangs from its top centre: its palm is half its height lower.
+    const int x = static_cast<int>(std::lround(hand->x * 2));
+    const int y = static_cast<int>(std::lround((hand->y + GameTutorial::HAND_SIZE / 2) * 2));
+    const auto was = before->pixel(x, y);
+    const auto is = after->pixel(x, y);
+    EXPECT_TRUE(was.r != is.r || was.g != is.g || was.b != is.b) << "the hand is drawn over the board";
+}
+
+}  // namespace
+}  // namespace veltis::game::testing
