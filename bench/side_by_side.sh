@@ -26,6 +26,7 @@ work="$(mktemp -d)"
 results="$work/results"
 xvfb_pid=""
 app_pid=""
+app_log=/dev/null
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2> /dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
@@ -67,11 +68,13 @@ start_veltis() {  # folder audio-driver args...
     SDL_AUDIODRIVER="$driver" SDL_VIDEODRIVER=x11 taskset -c "$cores" "$veltis" --resources "$here" --window 640x960 \
         --documents "$folder/documents" --caches "$folder/caches" "$@" > "$folder/log" 2>&1 &
     app_pid=$!
+    app_log="$folder/log"
 }
 
 start_peer() {  # args...
     taskset -c "$cores" "$peer" "$@" > "$work/peer.log" 2>&1 &
     app_pid=$!
+    app_log="$work/peer.log"
 }
 
 stop_app() {
@@ -127,7 +130,13 @@ EOF
 idle() {  # name
     local used main elapsed
     read -r used main elapsed <<< "$(cpu_over "$seconds")"
-    kill -0 "$app_pid" 2> /dev/null || { echo "$1: the program stopped" >&2; exit 1; }
+    if ! kill -0 "$app_pid" 2> /dev/null; then
+        local status=0
+        wait "$app_pid" 2> /dev/null || status=$?
+        echo "$1: the program stopped (exit status $status); the end of its output:" >&2
+        tail -n 20 "$app_log" >&2
+        exit 1
+    fi
     record "idle.$1" "$(awk -v u="$used" -v t="$elapsed" 'BEGIN { printf "%.2f", u / 1e6 * 1e10 / t }')"
     record "idle_main.$1" "$(awk -v u="$main" -v t="$elapsed" 'BEGIN { printf "%.2f", u / 1e6 * 1e10 / t }')"
     idle_rate="$(awk -v u="$used" -v t="$elapsed" 'BEGIN { print u / t }')"

@@ -65,8 +65,12 @@ void StartUp::onSystemEvent(const engine::SystemEvent& event) {
                 }
                 engine_.scenes().gotoScene(firstScene_);
             });
-            game_.parse.syncDatafromParseServer();
-            game_.notifications.cancelNotificationsFired();
+            // The network (and the library it needs) and the notification store's write wait
+            // until the launch picture is shown.
+            engine_.performWithDelay(AFTER_FIRST_FRAME_MS, [this] {
+                game_.parse.syncDatafromParseServer();
+                game_.notifications.cancelNotificationsFired();
+            });
             break;
         case engine::SystemEventType::ApplicationResume:
             game_.notifications.cancelNotificationsFired();

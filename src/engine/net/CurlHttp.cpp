@@ -1,7 +1,12 @@
 #include "engine/net/CurlHttp.h"
 
+// The calls go through pointers to the loaded library, so curl's checking macros cannot wrap them.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 #include <unistd.h>
+#ifdef VELTIS_CURL_AT_RUN_TIME
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -56,7 +61,74 @@ std::string formatMs(double ms) {
     return text;
 }
 
+// libcurl's entry points. Where the build loads libcurl at run time, the library and all it
+// links (TLS, Kerberos, LDAP, SSH, ...) come in with the first request instead of at start-up.
+// clang-format off
+#define VELTIS_CURL_CALLS(X) \
+    X(curl_easy_cleanup) \
+    X(curl_easy_getinfo) \
+    X(curl_easy_init) \
+    X(curl_easy_setopt) \
+    X(curl_easy_strerror) \
+    X(curl_global_init) \
+    X(curl_multi_add_handle) \
+    X(curl_multi_cleanup) \
+    X(curl_multi_info_read) \
+    X(curl_multi_init) \
+    X(curl_multi_perform) \
+    X(curl_multi_poll) \
+    X(curl_multi_remove_handle) \
+    X(curl_slist_append) \
+    X(curl_slist_free_all)
+// clang-format on
+
+struct CurlApi {
+#define VELTIS_CURL_FIELD(name) decltype(&::name) name = nullptr;
+    VELTIS_CURL_CALLS(VELTIS_CURL_FIELD)
+#undef VELTIS_CURL_FIELD
+};
+
+// Loaded once per process and kept: curl_global_init is for the whole process, and TLS
+// libraries do not take well to being unloaded. Null, with the reason, when it cannot be had.
+const CurlApi* loadCurl(std::string& error) {
+    struct Loaded {
+        CurlApi api;
+        std::string error;
+        bool isReady = false;
+    };
+    static const Loaded loaded = [] {
+        Loaded out;
+#ifdef VELTIS_CURL_AT_RUN_TIME
+        void* library = dlopen(VELTIS_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            const char* why = dlerror();
+            out.error = std::string("no libcurl: ") + (why != nullptr ? why : VELTIS_CURL_LIBRARY);
+            return out;
+        }
+#define VELTIS_CURL_LOAD(name)                                                 \
+    out.api.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name)); \
+    if (out.api.name == nullptr) {                                             \
+        out.error = std::string("libcurl has no ") + #name;                    \
+        return out;                                                            \
+    }
+#else
+#define VELTIS_CURL_LOAD(name) out.api.name = &::name;
+#endif
+        VELTIS_CURL_CALLS(VELTIS_CURL_LOAD)
+#undef VELTIS_CURL_LOAD
+        if (out.api.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            out.error = "libcurl did not start";
+            return out;
+        }
+        out.isReady = true;
+        return out;
+    }();
+    error = loaded.error;
+    return loaded.isReady ? &loaded.api : nullptr;
+}
+
 struct Transfer {
+    const CurlApi* api = nullptr;
     std::uint64_t id = 0;
     HttpCallback callback;
     CURL* easy = nullptr;
@@ -95,9 +167,11 @@ struct Transfer {
             std::error_code ec;
             std::filesystem::remove(temp, ec);
         }
-        curl_slist_free_all(headerList);
+        if (headerList) {
+            api->curl_slist_free_all(headerList);
+        }
         if (easy) {
-            curl_easy_cleanup(easy);
+            api->curl_easy_cleanup(easy);
         }
     }
 };
@@ -147,6 +221,8 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 
 struct CurlHttp::Impl {
     CurlHttpOptions options;
+    const CurlApi* api = nullptr;  // once the first request has loaded libcurl
+    std::string loadError;
     CURLM* multi = nullptr;
     std::vector<std::unique_ptr<Transfer>> active;
     std::deque<std::unique_ptr<Transfer>> ended;
@@ -154,19 +230,34 @@ struct CurlHttp::Impl {
     std::mt19937_64 names{std::random_device{}()};
     bool isPolling = false;
 
-    explicit Impl(CurlHttpOptions o) : options(std::move(o)) {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi = curl_multi_init();
-    }
+    explicit Impl(CurlHttpOptions o) : options(std::move(o)) {}
 
     ~Impl() {
         for (auto& t : active) {
-            curl_multi_remove_handle(multi, t->easy);
+            api->curl_multi_remove_handle(multi, t->easy);
         }
         active.clear();
         ended.clear();
-        curl_multi_cleanup(multi);
-        curl_global_cleanup();
+        if (multi != nullptr) {
+            api->curl_multi_cleanup(multi);
+        }
+    }
+
+    // False, with loadError set, when libcurl cannot be had.
+    bool load() {
+        if (multi != nullptr) {
+            return true;
+        }
+        if (api == nullptr) {
+            api = loadCurl(loadError);
+        }
+        if (api != nullptr) {
+            multi = api->curl_multi_init();
+            if (multi == nullptr) {
+                loadError = "libcurl did not start";
+            }
+        }
+        return multi != nullptr;
     }
 
     HttpRequestId start(const HttpRequest& request, bool isDownload, const std::filesystem::path& target,
@@ -186,11 +277,16 @@ HttpRequestId CurlHttp::Impl::start(const HttpRequest& request, bool isDownload,
     t->callback = std::move(callback);
     t->isDownload = isDownload;
     t->target = target;
-    t->refusal = configure(*t, request);
+    if (!load()) {
+        t->refusal = "cannot start the request: " + loadError;
+    } else {
+        t->api = api;
+        t->refusal = configure(*t, request);
+    }
     if (t->refusal.empty() && isDownload) {
         t->refusal = openTemp(*t);
     }
-    if (t->refusal.empty() && curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+    if (t->refusal.empty() && api->curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
         t->refusal = "cannot start the request";
     }
     const HttpRequestId id{t->id};
@@ -213,7 +309,7 @@ std::string CurlHttp::Impl::configure(Transfer& t, const HttpRequest& request) {
     t.timeoutMs = request.timeoutMs > 0 ? std::min(request.timeoutMs, kLongestTimeoutMs) : kDefaultTimeoutMs;
 
     auto addHeader = [&](const std::string& line) {
-        curl_slist* next = curl_slist_append(t.headerList, line.c_str());
+        curl_slist* next = api->curl_slist_append(t.headerList, line.c_str());
         if (next) {
             t.headerList = next;
         }
@@ -235,26 +331,27 @@ std::string CurlHttp::Impl::configure(Transfer& t, const HttpRequest& request) {
         return "out of memory";
     }
 
-    t.easy = curl_easy_init();
+    t.easy = api->curl_easy_init();
     if (!t.easy) {
         return "cannot start the request";
     }
     CURL* e = t.easy;
-    curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+    api->curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
     const auto origin = originOf(request.url);
     // Once on https, a redirect never drops to plain http.
     const char* redirectProtocols = origin && origin->scheme == "https" ? "https" : "http,https";
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    api->curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    api->curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+    api->curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     // Without any one of these the request does not go out at all.
     const bool isGuarded =
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, redirectProtocols) == CURLE_OK &&
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, options.maxRedirects) == CURLE_OK &&
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-        (options.caFile.empty() || curl_easy_setopt(e, CURLOPT_CAINFO, options.caFile.c_str()) == CURLE_OK);
+        api->curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        api->curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, redirectProtocols) == CURLE_OK &&
+        api->curl_easy_setopt(e, CURLOPT_MAXREDIRS, options.maxRedirects) == CURLE_OK &&
+        api->curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+        api->curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+        (options.caFile.empty() ||
+         api->curl_easy_setopt(e, CURLOPT_CAINFO, options.caFile.c_str()) == CURLE_OK);
     if (!isGuarded) {
         return "this curl cannot restrict protocols or verify peers";
     }
@@ -265,30 +362,30 @@ std::string CurlHttp::Impl::configure(Transfer& t, const HttpRequest& request) {
         t.sameOrigin = origin;
         t.redirectsLeft = options.maxRedirects;
     }
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, t.sameOrigin ? 0L : 1L);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t.timeoutMs));
+    api->curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, t.sameOrigin ? 0L : 1L);
+    api->curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t.timeoutMs));
     if (t.maxBytes > 0) {
         // Refuses at once an answer whose announced length is over the cap (0 would mean no cap).
         const auto cap = std::min<std::uintmax_t>(t.maxBytes, std::numeric_limits<curl_off_t>::max());
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap));
+        api->curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap));
     }
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
+    api->curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    api->curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    api->curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+    api->curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    api->curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
 
     if (t.method == "HEAD") {
-        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+        api->curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
     } else if (t.method == "GET" && t.body.empty()) {
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        api->curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     } else {
         if (!t.body.empty() || t.method == "POST" || t.method == "PUT" || t.method == "PATCH") {
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.body.data());
+            api->curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+            api->curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.body.data());
         }
         if (t.method != "POST") {
-            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, t.method.c_str());
+            api->curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, t.method.c_str());
         }
     }
     return {};
@@ -313,13 +410,13 @@ std::string CurlHttp::Impl::openTemp(Transfer& t) {
 
 void CurlHttp::Impl::collectEnded() {
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* message = api->curl_multi_info_read(multi, &left)) {
         if (message->msg != CURLMSG_DONE) {
             continue;
         }
         CURL* easy = message->easy_handle;
         const CURLcode result = message->data.result;
-        curl_multi_remove_handle(multi, easy);
+        api->curl_multi_remove_handle(multi, easy);
         auto it = std::find_if(active.begin(), active.end(), [&](const auto& t) { return t->easy == easy; });
         if (it == active.end()) {
             continue;
@@ -338,9 +435,9 @@ void CurlHttp::Impl::collectEnded() {
 bool CurlHttp::Impl::followWithinOrigin(Transfer& t) {
     long status = 0;
     char* location = nullptr;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    api->curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     if (status < 300 || status > 399 ||
-        curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) {
+        api->curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location) {
         return false;
     }
     if (originOf(location) != t.sameOrigin) {
@@ -362,8 +459,8 @@ bool CurlHttp::Impl::followWithinOrigin(Transfer& t) {
     if (t.file) {
         std::rewind(t.file);
     }
-    curl_easy_setopt(t.easy, CURLOPT_URL, next.c_str());
-    if (curl_multi_add_handle(multi, t.easy) != CURLM_OK) {
+    api->curl_easy_setopt(t.easy, CURLOPT_URL, next.c_str());
+    if (api->curl_multi_add_handle(multi, t.easy) != CURLM_OK) {
         t.redirectRefusal = "cannot follow the redirect";
         return false;
     }
@@ -379,7 +476,7 @@ HttpResponse CurlHttp::Impl::finish(Transfer& t) {
     };
     long status = 0;
     if (t.easy) {
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        api->curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     }
     if (!t.refusal.empty()) {
         fail(t.refusal);
@@ -392,7 +489,7 @@ HttpResponse CurlHttp::Impl::finish(Transfer& t) {
     } else if (t.hasWriteFailed) {
         fail("cannot write " + t.temp.string());
     } else if (t.result != CURLE_OK) {
-        fail(t.errorText[0] ? t.errorText : curl_easy_strerror(t.result));
+        fail(t.errorText[0] ? t.errorText : api->curl_easy_strerror(t.result));
     } else if (status < 200) {
         fail("no status in the answer");
     } else {
@@ -471,7 +568,7 @@ void CurlHttp::cancel(HttpRequestId id) {
     auto& active = impl_->active;
     auto it = std::find_if(active.begin(), active.end(), [&](const auto& t) { return t->id == id.id; });
     if (it != active.end()) {
-        curl_multi_remove_handle(impl_->multi, (*it)->easy);
+        impl_->api->curl_multi_remove_handle(impl_->multi, (*it)->easy);
         active.erase(it);
         return;
     }
@@ -489,9 +586,11 @@ bool CurlHttp::poll() {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{impl_->isPolling};
-    int running = 0;
-    curl_multi_perform(impl_->multi, &running);
-    impl_->collectEnded();
+    if (impl_->multi != nullptr) {
+        int running = 0;
+        impl_->api->curl_multi_perform(impl_->multi, &running);
+        impl_->collectEnded();
+    }
     return impl_->deliver();
 }
 
@@ -499,7 +598,7 @@ void CurlHttp::waitForActivity(int maxMs) {
     if (impl_->active.empty() || !impl_->ended.empty()) {
         return;
     }
-    curl_multi_poll(impl_->multi, nullptr, 0, maxMs, nullptr);
+    impl_->api->curl_multi_poll(impl_->multi, nullptr, 0, maxMs, nullptr);
 }
 
 std::size_t CurlHttp::pendingCount() const {

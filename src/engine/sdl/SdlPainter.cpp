@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/sdl/SdlPng.h"
@@ -19,6 +21,8 @@ namespace {
 
 // Text and scaled picture images not drawn for this many paints are dropped.
 constexpr std::uint64_t kKeepPaints = 90;
+// Pictures of at least this many bytes are not kept once no command shows them.
+constexpr std::size_t kLargeBytes = 1 << 20;
 
 Uint8 channel(double v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
@@ -63,10 +67,14 @@ std::optional<SDL_Rect> uprightRect(const Affine& t, const Bounds& box, bool isT
     return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
+long areaOf(const SDL_Rect& r) {
+    return static_cast<long>(r.w) * r.h;
+}
+
 // Adds a changed box to the few kept apart: one that touches a kept box joins it, and past
-// a handful they all become one.
+// a dozen or so the two whose union wastes the least area become one.
 void addDamage(std::vector<SDL_Rect>& damage, SDL_Rect r) {
-    constexpr std::size_t kMaxBoxes = 8;
+    constexpr std::size_t kMaxBoxes = 16;
     for (bool isMerged = true; isMerged;) {
         isMerged = false;
         for (auto it = damage.begin(); it != damage.end(); ++it) {
@@ -81,12 +89,102 @@ void addDamage(std::vector<SDL_Rect>& damage, SDL_Rect r) {
     }
     damage.push_back(r);
     if (damage.size() > kMaxBoxes) {
-        SDL_Rect all = damage.front();
-        for (const SDL_Rect& d : damage) {
-            SDL_UnionRect(&all, &d, &all);
+        std::size_t a = 0, b = 1;
+        long best = -1;
+        for (std::size_t i = 0; i < damage.size(); ++i) {
+            for (std::size_t j = i + 1; j < damage.size(); ++j) {
+                SDL_Rect both{};
+                SDL_UnionRect(&damage[i], &damage[j], &both);
+                const long waste = areaOf(both) - areaOf(damage[i]) - areaOf(damage[j]);
+                if (best < 0 || waste < best) {
+                    best = waste;
+                    a = i;
+                    b = j;
+                }
+            }
         }
-        damage.assign(1, all);
+        SDL_Rect both{};
+        SDL_UnionRect(&damage[a], &damage[b], &both);
+        damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(b));
+        damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(a));
+        // The union may now touch others: add it again.
+        addDamage(damage, both);
     }
+}
+
+bool isClip(const DrawCommand& c) {
+    return c.kind == DrawKind::ClipPush || c.kind == DrawKind::ClipPop;
+}
+
+// The commands of two lists that differ, as indices into each list, when the lists
+// differ in length: equal commands are matched in order, and after a mismatch the nearest
+// pair of equal commands (within a window) is where they agree again. Pixels outside every
+// unmatched command's box come from the same commands in the same order, so they are
+// unchanged. Empty when no match is found near enough: paint it all.
+struct Unmatched {
+    std::vector<std::size_t> before, now;
+};
+std::optional<Unmatched> unmatchedCommands(const std::vector<DrawCommand>& before,
+                                           const std::vector<DrawCommand>& now) {
+    constexpr std::size_t kWindow = 96;
+    // Past this many comparisons a full paint is the cheaper way.
+    std::size_t budget = 40000;
+    Unmatched out;
+    std::size_t i = 0, j = 0;
+    while (i < before.size() && j < now.size()) {
+        if (before[i] == now[j]) {
+            ++i;
+            ++j;
+            continue;
+        }
+        bool isFound = false;
+        for (std::size_t d = 1; d <= 2 * kWindow && !isFound; ++d) {
+            if (budget < d + 1) {
+                return std::nullopt;
+            }
+            budget -= d + 1;
+            for (std::size_t di = 0; di <= d; ++di) {
+                const std::size_t dj = d - di;
+                if (i + di < before.size() && j + dj < now.size() && before[i + di] == now[j + dj]) {
+                    for (std::size_t k = 0; k < di; ++k) {
+                        out.before.push_back(i + k);
+                    }
+                    for (std::size_t k = 0; k < dj; ++k) {
+                        out.now.push_back(j + k);
+                    }
+                    i += di;
+                    j += dj;
+                    isFound = true;
+                    break;
+                }
+            }
+        }
+        if (!isFound) {
+            // When the search reached both ends, nothing after here matches: all of it is new.
+            if (before.size() - i + now.size() - j > 2 * kWindow) {
+                return std::nullopt;
+            }
+            break;
+        }
+    }
+    for (; i < before.size(); ++i) {
+        out.before.push_back(i);
+    }
+    for (; j < now.size(); ++j) {
+        out.now.push_back(j);
+    }
+    // A clip that comes or goes changes what the commands after it may cover.
+    for (const std::size_t k : out.before) {
+        if (isClip(before[k])) {
+            return std::nullopt;
+        }
+    }
+    for (const std::size_t k : out.now) {
+        if (isClip(now[k])) {
+            return std::nullopt;
+        }
+    }
+    return out;
 }
 
 // A picture or text block: its pixels (ARGB8888) and, made when first needed, its texture.
@@ -517,8 +615,10 @@ struct Painter::Impl {
                         static_cast<int>(std::lround(p1.y)) - y0};
     }
 
+    // With within, drawn only there; rects (where each command draws) skips what lies elsewhere.
     void drawAll(const DrawList& list, ContentSize content, const Letterbox& box,
-                 std::optional<SDL_Rect> within = std::nullopt) {
+                 std::optional<SDL_Rect> within = std::nullopt,
+                 const std::vector<SDL_Rect>* rects = nullptr) {
         const Affine window{box.scale, 0, 0, box.scale, box.offsetX, box.offsetY};
         SDL_Rect area = contentRect(content, box);
         if (within) {
@@ -528,17 +628,40 @@ struct Painter::Impl {
         clips.assign(1, area);
         setClip(area);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        for (const DrawCommand& c : list.commands) {
+        for (std::size_t i = 0; i < list.commands.size(); ++i) {
+            const DrawCommand& c = list.commands[i];
+            if (rects != nullptr && !isClip(c) && !SDL_HasIntersection(&(*rects)[i], &area)) {
+                continue;
+            }
             draw(c, window);
         }
         SDL_RenderSetClipRect(renderer, nullptr);
     }
 
-    void forgetOldBitmaps() {
+    void forgetOldBitmaps(const DrawList& list) {
         // Pictures too: one no object has shown for a while is read again if it comes back.
         for (auto* cache : {&texts, &scaled, &pictures}) {
             for (auto it = cache->begin(); it != cache->end();) {
                 if (paints - it->second.lastPaint > kKeepPaints) {
+                    it->second.release();
+                    it = cache->erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        // A large picture (a launch picture, a backdrop) goes as soon as nothing shows it.
+        const auto isShown = [&](std::string_view path) {
+            return std::any_of(list.commands.begin(), list.commands.end(), [&](const DrawCommand& c) {
+                return c.kind == DrawKind::Image && c.path == path;
+            });
+        };
+        for (auto* cache : {&scaled, &pictures}) {
+            for (auto it = cache->begin(); it != cache->end();) {
+                const SDL_Surface* s = it->second.surface;
+                const bool isLarge = s != nullptr && static_cast<std::size_t>(s->pitch) * s->h >= kLargeBytes;
+                if (isLarge && it->second.lastPaint != paints &&
+                    !isShown(std::string_view(it->first).substr(0, it->first.find('\x1f')))) {
                     it->second.release();
                     it = cache->erase(it);
                 } else {
@@ -568,28 +691,42 @@ PixelBox Painter::paint(const DrawList& list, ContentSize content, const Letterb
         rects.push_back(m.drawnRect(c, window));
     }
     const SDL_Rect area = m.contentRect(content, box);
-    const bool isIncremental =
-        !isFull && m.isDirect && m.hasPainted && m.paintedTarget == target && m.paintedWidth == w &&
-        m.paintedHeight == h && m.paintedBox.scale == box.scale && m.paintedBox.offsetX == box.offsetX &&
-        m.paintedBox.offsetY == box.offsetY && m.paintedContent == content &&
-        m.painted.background == list.background && m.painted.commands.size() == list.commands.size();
+    const bool isIncremental = !isFull && m.isDirect && m.hasPainted && m.paintedTarget == target &&
+                               m.paintedWidth == w && m.paintedHeight == h &&
+                               m.paintedBox.scale == box.scale && m.paintedBox.offsetX == box.offsetX &&
+                               m.paintedBox.offsetY == box.offsetY && m.paintedContent == content &&
+                               m.painted.background == list.background;
     std::vector<SDL_Rect> damage;
     bool isPossible = isIncremental;
-    if (isIncremental) {
-        for (std::size_t i = 0; i < list.commands.size() && isPossible; ++i) {
-            const DrawCommand& now = list.commands[i];
-            const DrawCommand& before = m.painted.commands[i];
-            if (now == before) {
-                continue;
+    const auto damageBoth = [&](const SDL_Rect& before, const SDL_Rect& now) {
+        for (const SDL_Rect& r : {before, now}) {
+            if (r.w > 0 && r.h > 0) {
+                addDamage(damage, r);
             }
-            if (now.kind != before.kind || now.kind == DrawKind::ClipPush || now.kind == DrawKind::ClipPop) {
-                isPossible = false;  // the structure changed: paint it all
-                break;
+        }
+    };
+    // Commands in the same places first (things that moved or changed colour).
+    bool isAligned = isIncremental && m.painted.commands.size() == list.commands.size();
+    for (std::size_t i = 0; i < list.commands.size() && isAligned; ++i) {
+        const DrawCommand& now = list.commands[i];
+        const DrawCommand& before = m.painted.commands[i];
+        if (now == before) {
+            continue;
+        }
+        isAligned = now.kind == before.kind && !isClip(now);
+        damageBoth(m.paintedRects[i], rects[i]);
+    }
+    if (isIncremental && !isAligned) {
+        // Objects shown or hidden: what the others drew stays.
+        damage.clear();
+        const auto unmatched = unmatchedCommands(m.painted.commands, list.commands);
+        isPossible = unmatched.has_value();
+        if (unmatched) {
+            for (const std::size_t k : unmatched->before) {
+                damageBoth(m.paintedRects[k], SDL_Rect{0, 0, 0, 0});
             }
-            for (const SDL_Rect& r : {m.paintedRects[i], rects[i]}) {
-                if (r.w > 0 && r.h > 0) {
-                    addDamage(damage, r);
-                }
+            for (const std::size_t k : unmatched->now) {
+                damageBoth(SDL_Rect{0, 0, 0, 0}, rects[k]);
             }
         }
     }
@@ -613,7 +750,7 @@ PixelBox Painter::paint(const DrawList& list, ContentSize content, const Letterb
             }
             m.clips.assign(1, inside);
             m.fillRect(inside, toSdl(list.background, 1));
-            m.drawAll(list, content, box, inside);
+            m.drawAll(list, content, box, inside, &m.paintedRects);
             m.repainted.push_back(boxOf(inside));
             SDL_Rect both = inside;
             if (around) {
@@ -621,7 +758,7 @@ PixelBox Painter::paint(const DrawList& list, ContentSize content, const Letterb
             }
             around = both;
         }
-        m.forgetOldBitmaps();
+        m.forgetOldBitmaps(list);
         return around ? boxOf(*around) : PixelBox{};
     }
     const SDL_Rect whole{0, 0, w, h};
@@ -635,7 +772,7 @@ PixelBox Painter::paint(const DrawList& list, ContentSize content, const Letterb
     m.fillRect(SDL_Rect{area.x + area.w, area.y, w - area.x - area.w, area.h}, black);
     m.fillRect(area, toSdl(list.background, 1));
     m.drawAll(list, content, box);
-    m.forgetOldBitmaps();
+    m.forgetOldBitmaps(list);
     m.repainted.assign(1, out);
     return out;
 }

@@ -20,8 +20,12 @@ constexpr const char* kDailyCompanion = "#b57be6";
 
 PackSelection::PackSelection(Game& game) : game_(game) {}
 
-PackSelection::~PackSelection() {
-    game_.daily.onProgress = nullptr;
+std::function<void()> PackSelection::progressCallback() {
+    return [this, alive = std::weak_ptr<int>(alive_)] {
+        if (alive.lock()) {
+            refreshDailyRow();
+        }
+    };
 }
 
 void PackSelection::destroy() {
@@ -47,7 +51,7 @@ void PackSelection::create(const engine::SceneEvent&) {
     view().insert(daily_.group);
     daily_.group->x = 0;
     daily_.group->y = 0.05 * h;
-    game_.daily.onProgress = [this] { refreshDailyRow(); };
+    game_.daily.onProgress = progressCallback();
     game_.daily.prepare();
     refreshDailyRow();
     footer_ = SelectionFooter::build(engine, listeners_, view(), [this] {
@@ -66,7 +70,7 @@ void PackSelection::show(engine::ScenePhase phase, const engine::SceneEvent&) {
         if (daily_.background) {
             listeners_.unlockManually(*daily_.background);
             // Back from the daily level, or on a new day: the row shows what stands now.
-            game_.daily.onProgress = [this] { refreshDailyRow(); };
+            game_.daily.onProgress = progressCallback();
             game_.daily.prepare();
             refreshDailyRow();
         }

@@ -5,6 +5,7 @@
 // today's level; the back arrow, like the back key, goes home. Built when the scene is created; the scene is
 // removed by the next screen, so each visit shows the rates as they stand.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,7 +44,6 @@ class PackSelection : public engine::Scene {
     };
 
     explicit PackSelection(Game& game);
-    ~PackSelection() override;
 
     void create(const engine::SceneEvent& event) override;
     void show(engine::ScenePhase phase, const engine::SceneEvent& event) override;
@@ -65,6 +65,10 @@ class PackSelection : public engine::Scene {
     EventListenerUtils listeners_;
     std::vector<PackRow> rows_;
     DailyRow daily_;
+    // The daily maker's progress callback holds this weakly: the screen may go before the game
+    // or the game before the screen, and neither then calls into the other.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    std::function<void()> progressCallback();
     SelectionFooter footer_;
 };
 

@@ -257,6 +257,62 @@ TEST_P(PainterTest, ChangesFarApartAreRedrawnApartAndMatchAFullPaint) {
     }
 }
 
+// Objects that appear or go shift the commands after them; the rest of the picture stays.
+TEST_P(PainterTest, ObjectsShownOrHiddenAreRedrawnAloneAndMatchAFullPaint) {
+    struct Case {
+        const char* name;
+        bool isGoing;       // one object goes as another comes: as many commands as before
+        bool isClipShown;   // a scroll view comes too: its clip reaches the commands after it
+        std::size_t boxes;  // redrawn apart
+    };
+    for (const Case& k : {Case{"one comes", false, false, 2}, Case{"one comes, one goes", true, false, 2},
+                          Case{"with a clip", false, true, 1}}) {
+        SCOPED_TRACE(k.name);
+        e.stage().removeAll();
+        auto still = e.newRect(&e.stage(), 160, 240, 60, 60);
+        still->fill = {0, 0, 1};
+        auto fading = e.newImage(&e.stage(), "assets/pics/half.png", 40, 20);
+        fading->x = 280;
+        fading->y = 440;
+        fading->alpha = 0;
+        auto top = e.newRect(&e.stage(), 40, 40, 20, 20);
+        top->fill = {1, 0, 0};
+        auto view = e.newScrollView(&e.stage(), 60, 400, 40, 40);
+        auto inside = e.newRect(view.get(), 0, 0, 100, 100);
+        inside->fill = {0, 1, 0};
+        view->isVisible = false;
+        auto late = e.newRect(&e.stage(), 50, 420, 60, 60);
+        late->fill = {1, 1, 0};
+        Canvas& c = draw();
+        fading->alpha = 0.5;
+        if (k.isGoing) {
+            top->isVisible = false;
+        } else {
+            top->x = 50;
+        }
+        view->isVisible = k.isClipShown;
+        h.advanceFrames(1);
+        c.draw(h.backend().lastPicture(), e.content());
+        Canvas full(
+            640, 960, fonts, [](auto&) {}, GetParam());
+        full.draw(h.backend().lastPicture(), e.content());
+        for (int y = 0; y < 960; y += 2) {
+            for (int x = 0; x < 640; x += 2) {
+                ASSERT_EQ(c.pixel(x, y), full.pixel(x, y)) << x << ", " << y;
+            }
+        }
+        if (GetParam()) {
+            const auto boxes = c.repaintedBoxes();
+            ASSERT_EQ(boxes.size(), k.boxes);
+            for (const PixelBox& b : boxes) {
+                // The still square (pixels 260..380, 420..540) is left alone unless a clip came.
+                EXPECT_EQ(!(b.x0 < 380 && b.x1 > 260 && b.y0 < 540 && b.y1 > 420), !k.isClipShown)
+                    << b.x0 << "," << b.y0 << " " << b.x1 << "," << b.y1;
+            }
+        }
+    }
+}
+
 TEST_P(PainterTest, APictureNoLongerShownIsDroppedAndReadAgainWhenItReturns) {
     auto img = e.newImage(&e.stage(), "assets/pics/half.png", 80, 40);
     img->x = 160;
@@ -276,6 +332,42 @@ TEST_P(PainterTest, APictureNoLongerShownIsDroppedAndReadAgainWhenItReturns) {
     c.draw(h.backend().lastPicture(), e.content());
     EXPECT_EQ(c.cachedPictureCount(), 2u);
     EXPECT_TRUE(isNear(c.pixel(380, 600), kBlack));
+}
+
+// A launch picture fills the window: once it is gone its pixels are not kept for later.
+TEST_P(PainterTest, ALargePictureIsDroppedAtTheFirstPaintWithoutIt) {
+    e.setBackgroundColor({0, 1, 0});
+    h.advanceFrames(1);
+    std::string error;
+    ASSERT_TRUE(savePicturePng(h.backend().lastPicture(), e.content(), 640, 960, VELTIS_TEST_DATA_DIR,
+                               h.cachesDir() / "launch.png", &error))
+        << error;
+    e.setBackgroundColor({0.2, 0.2, 0.2});
+    auto launch = e.newImage(&e.stage(), "launch.png", 320, 480, BaseDir::Caches);
+    launch->x = 160;
+    launch->y = 240;
+    auto small = e.newImage(&e.stage(), "assets/pics/half.png", 80, 40);
+    small->x = 160;
+    small->y = 300;
+    Canvas& c = draw();
+    EXPECT_TRUE(isNear(c.pixel(20, 20), kGreen));
+    const std::size_t withBoth = c.cachedPictureCount();
+    launch->removeSelf();
+    h.advanceFrames(1);
+    c.draw(h.backend().lastPicture(), e.content());
+    EXPECT_EQ(c.cachedPictureCount(), withBoth - 1);
+    EXPECT_TRUE(isNear(c.pixel(20, 20), kBackground));
+    // Hidden, not gone: still shown by nothing, so it goes as well.
+    launch = e.newImage(&e.stage(), "launch.png", 320, 480, BaseDir::Caches);
+    launch->x = 160;
+    launch->y = 240;
+    h.advanceFrames(1);
+    c.draw(h.backend().lastPicture(), e.content());
+    EXPECT_EQ(c.cachedPictureCount(), withBoth);
+    launch->isVisible = false;
+    h.advanceFrames(1);
+    c.draw(h.backend().lastPicture(), e.content());
+    EXPECT_EQ(c.cachedPictureCount(), withBoth - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(DirectAndRenderer, PainterTest, ::testing::Bool(),

@@ -46,6 +46,19 @@ TEST_F(StartUpTest, AFreshInstallSavesItsRecordsBeforeTheFirstScreen) {
     EXPECT_TRUE(h.audio().isAmbient());
 }
 
+// Nothing slows the first frame: the sync with the back-end and the notification store wait.
+TEST_F(StartUpTest, TheNetworkAndTheNotificationStoreWaitForTheLaunchPicture) {
+    ASSERT_FALSE(game->settings.parseBaseUrl.empty());
+    startUp.run();
+    h.advanceFrames(1);
+    ASSERT_NE(h.findShownImage("assets/splash/splashi4.png"), nullptr);
+    EXPECT_TRUE(h.http().requests().empty());
+    EXPECT_EQ(h.notifications().cancelAllCount(), 0);
+    h.advanceFrames(1);
+    EXPECT_FALSE(h.http().requests().empty());
+    EXPECT_EQ(h.notifications().cancelAllCount(), 1);
+}
+
 TEST_F(StartUpTest, TheLaunchPictureShowsUntilTheFirstSceneComes900MsAfterStart) {
     startUp.run();
     h.advance(100);
