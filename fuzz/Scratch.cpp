@@ -9,11 +9,34 @@
 
 namespace veltis::fuzz {
 
-Scratch::Scratch()
-    : root_(std::filesystem::temp_directory_path() / ("veltis-fuzz-" + std::to_string(::getpid()))) {
+namespace {
+
+// VELTIS_FUZZ_SCRATCH when given (fuzz/run.sh gives one it removes afterwards: the fuzzer's own
+// exit skips the destructor), else a folder in memory where there is one: the game syncs every
+// file it saves, which on a disk costs far more than the input itself.
+std::filesystem::path scratchBase() {
+    if (const char* given = std::getenv("VELTIS_FUZZ_SCRATCH"); given != nullptr && *given != '\0') {
+        return given;
+    }
+    std::error_code ec;
+    const std::filesystem::path memory = "/dev/shm";
+    if (std::filesystem::is_directory(memory, ec) && ::access(memory.c_str(), W_OK) == 0) {
+        return memory;
+    }
+    return std::filesystem::temp_directory_path();
+}
+
+}  // namespace
+
+Scratch::Scratch() : root_(scratchBase() / ("veltis-fuzz-" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(documents());
     std::filesystem::create_directories(caches());
+}
+
+Scratch::~Scratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
 }
 
 void Scratch::write(const std::filesystem::path& path, std::string_view bytes) const {

@@ -11,6 +11,9 @@ namespace veltis::fuzz {
 class Scratch {
   public:
     Scratch();
+    ~Scratch();
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
 
     const std::filesystem::path& root() const { return root_; }
     std::filesystem::path documents() const { return root_ / "documents"; }

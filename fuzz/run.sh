@@ -9,6 +9,10 @@ build="$(cd "$1" && pwd)"
 seconds="$2"
 out="${3:-$(mktemp -d)}"
 mkdir -p "$out"
+# The targets' documents and caches folders, in memory where possible; gone when this script ends.
+scratch="$(mktemp -d -p /dev/shm veltis-fuzz-XXXXXX 2>/dev/null || mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+export VELTIS_FUZZ_SCRATCH="$scratch"
 targets=(pack movetext savedfile language credits answers)
 pids=()
 for t in "${targets[@]}"; do
@@ -24,7 +28,9 @@ for i in "${!targets[@]}"; do
     t="${targets[$i]}"
     if wait "${pids[$i]}"; then status=ok; else status=FAILED; failed=1; fi
     runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/$t/log" | grep -o '[0-9]*$' || echo '?')"
-    printf '%-10s %-6s %12s inputs in %s s\n' "$t" "$status" "$runs" "$seconds"
+    rate='?'
+    [[ "$runs" =~ ^[0-9]+$ ]] && rate=$((runs / seconds))
+    printf '%-10s %-6s %12s inputs in %s s (%s per second)\n' "$t" "$status" "$runs" "$seconds" "$rate"
     if [ "$status" = FAILED ]; then
         tail -n 40 "$out/$t/log"
         ls "$out/$t/findings"

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Scratch.h"
 #include "engine/Engine.h"
@@ -13,6 +15,7 @@
 #include "engine/services/LocalNotifications.h"
 #include "game/Game.h"
 #include "game/GameSettings.h"
+#include "game/services/ParseManager.h"
 
 using namespace veltis;
 
@@ -21,7 +24,26 @@ namespace {
 struct Loader {
     const char* file;
     std::function<void(game::Game&, const engine::Directories&)> run;
+    // Sound files the loader needs beside the fuzzed one before it reads it at all.
+    std::vector<std::pair<const char*, const char*>> beside{};
 };
+
+// The back-end's copies as a sync left them, so that a sync goes on to read the other files.
+const std::vector<std::pair<const char*, const char*>> kSyncedCopies = {{"moregameconfigfile", "[]"},
+                                                                        {"appsconfigfile", "[]"},
+                                                                        {"bannerimagefilenameen", "[]"},
+                                                                        {"bannerimagefilenamefr", "[]"},
+                                                                        {"syncedate", "[1800000000]"}};
+
+// A sync as at start or resume, then the banner list the more-games screen reads.
+void syncIn(const game::Game& g, bool isEnglish) {
+    game::ParseManager parse(
+        g.engine.http(), g.engine.files(), game::ParseSettings{"https://127.0.0.1:9/parse/", "app", "key"},
+        [isEnglish] { return isEnglish; }, [] { return std::int64_t{1'800'000'000}; },
+        [](const std::string&) {});
+    parse.syncDatafromParseServer();
+    parse.getAllBannerDataFromFile();
+}
 
 void openPacks(game::Game& g) {
     g.scoring.init();
@@ -35,6 +57,9 @@ const Loader kLoaders[] = {
      [](game::Game& g, const auto&) {
          openPacks(g);
          g.scoring.getPoints();
+         // No unlock record: it is rebuilt from the scoring records.
+         g.unlockedLevels.unlockLevelIfNecessary();
+         g.completion.getNumberOfLevelDone();
          g.scoring.updateLevel(*g.navigator.currentLevel->levelID, 3, 1000);
      }},
     {"topunlocklevel",
@@ -58,10 +83,10 @@ const Loader kLoaders[] = {
          g.achievements.titleAt(1);
      }},
     {"versionfile", [](game::Game& g, const auto&) { g.version.checkVersionForUpdate(); }},
-    {"syncedate", [](game::Game& g, const auto&) { g.parse.syncDatafromParseServer(); }},
-    {"bannerimagefilenameen", [](game::Game& g, const auto&) { g.parse.getAllBannerDataFromFile(); }},
-    {"appsconfigfile", [](game::Game& g, const auto&) { g.parse.syncDatafromParseServer(); }},
-    {"moregameconfigfile", [](game::Game& g, const auto&) { g.parse.syncDatafromParseServer(); }},
+    {"syncedate", [](game::Game& g, const auto&) { syncIn(g, true); }, kSyncedCopies},
+    {"bannerimagefilenameen", [](game::Game& g, const auto&) { syncIn(g, true); }, kSyncedCopies},
+    {"appsconfigfile", [](game::Game& g, const auto&) { syncIn(g, true); }, kSyncedCopies},
+    {"moregameconfigfile", [](game::Game& g, const auto&) { syncIn(g, true); }, kSyncedCopies},
     {"settings",
      [](game::Game& g, const engine::Directories& dirs) {
          const engine::Files shipped(
@@ -83,6 +108,15 @@ const Loader kLoaders[] = {
          engine::LocalGameService service(options);
          service.submitScore("board", 7, [](bool) {});
      }},
+    {"bannerimagefilenamefr", [](game::Game& g, const auto&) { syncIn(g, false); }, kSyncedCopies},
+    {"dailyresults",
+     [](game::Game& g, const auto&) {
+         g.daily.load();
+         const std::int64_t today = g.daily.today();
+         g.daily.records().currentStreak(today);
+         g.daily.records().resultFor(today);
+         g.daily.recordWin(5, 30000, 3);
+     }},
 };
 
 }  // namespace
@@ -92,10 +126,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     static const fuzz::Scratch scratch;
-    static engine::HeadlessBackend backend(engine::DeviceInfo{});
-    static engine::Engine engine(backend, engine::EngineConfig{engine::Directories{
-                                              VELTIS_FUZZ_RESOURCES, scratch.documents(), scratch.caches()}});
+    // Fresh for every input: the harness keeps a record of every request, alert and sound.
+    engine::HeadlessBackend backend(engine::DeviceInfo{});
+    engine::Engine engine(backend, engine::EngineConfig{engine::Directories{
+                                       VELTIS_FUZZ_RESOURCES, scratch.documents(), scratch.caches()}});
     const Loader& loader = kLoaders[data[0] % std::size(kLoaders)];
+    for (const auto& [name, text] : loader.beside) {
+        scratch.write(scratch.documents() / name, text);
+    }
     scratch.write(scratch.documents() / loader.file, {reinterpret_cast<const char*>(data + 1), size - 1});
     {
         game::Game g(engine, game::GameSettings{"VELTIS-LDB-FUZZ0001", "http://127.0.0.1:9/"},

@@ -115,9 +115,9 @@ const Damage kDamages[] = {
     {"aDirectory", [](const fs::path& p, const std::string&) { fs::create_directories(p / "inside"); }},
 };
 
-// Rebuilt: the game writes a fresh one, so a damaged one must be set aside first. Read: kept
-// as it is. Copy: a copy of what the back-end or the game service answers, which the game may
-// drop and fetch again.
+// Rebuilt: the game writes a fresh one, so a damaged one must be set aside first. Read: the game
+// only reads it at start, so it stays as it is (or aside, should a later write replace it). Copy: a
+// copy of what the back-end or the game service answers, which the game may drop and fetch again.
 enum class Kind { Rebuilt, Read, Copy };
 
 struct SavedFile {
@@ -132,13 +132,15 @@ const SavedFile kSavedFiles[] = {
     {"backgroundsound", Kind::Rebuilt},
     {"localnotifications", Kind::Rebuilt},
     {"localgameservice", Kind::Rebuilt},
+    {"dailyresults", Kind::Rebuilt},
     {"completedachievement", Kind::Read},
     {"allachievements", Kind::Copy},
-    {"ratingdata", Kind::Read},
+    {"ratingdata", Kind::Rebuilt},
     {"versionfile", Kind::Read},
     {"settings", Kind::Read},
     {"syncedate", Kind::Copy},
     {"bannerimagefilenameen", Kind::Copy},
+    {"bannerimagefilenamefr", Kind::Copy},
     {"moregameconfigfile", Kind::Copy},
     {"appsconfigfile", Kind::Copy},
 };
@@ -234,7 +236,7 @@ TEST_P(DamagedFilesTest, TheGameStartsKeepsTheDamagedBytesAndLosesNothingElse) {
             const std::string scene = start->h.engine().scenes().currentSceneName();
             EXPECT_TRUE(scene == "GameHome" || scene == "TutorialLayer1") << scene;
             const fs::path after = start->h.documentsDir();
-            if (file.kind == Kind::Rebuilt) {
+            if (file.kind != Kind::Copy) {
                 EXPECT_TRUE(isKept(after, file.name, original.path() / "damaged"));
             }
             for (const char* kept : {"scoring", "topunlocklevel", "localnotifications"}) {

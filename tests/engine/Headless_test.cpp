@@ -196,3 +196,45 @@ TEST(Headless, SoundsAreRecordedAndChannelsFreeUp) {
               (std::vector<std::string>{"assets/sounds/music.mp3", "assets/sounds/click.wav"}));
     EXPECT_EQ(a.play(SoundHandle{}, {}), 0);
 }
+
+TEST(Headless, ForgettingRecordsKeepsWhatIsStillOpenOrPending) {
+    Headless h;
+    auto& e = h.engine();
+    h.http().setResponder([](const HttpRequest& r) -> std::optional<HttpResponse> {
+        if (r.url.find("slow") != std::string::npos) {
+            return std::nullopt;
+        }
+        return HttpResponse{false, 200, {}, "ok", {}, {}};
+    });
+    int answers = 0;
+    e.http().request(HttpRequest::get("http://127.0.0.1/fast"), [&](const HttpResponse&) { ++answers; });
+    const auto slow =
+        e.http().request(HttpRequest::get("http://127.0.0.1/slow"), [&](const HttpResponse&) { ++answers; });
+    int clicks = 0;
+    e.alerts().show("closed", "", {"ok"}, [&](const AlertAnswer&) { ++clicks; });
+    h.alerts().answer(1);
+    e.alerts().show("open", "", {"ok"}, [&](const AlertAnswer&) { ++clicks; });
+    e.audio().play(e.audio().loadSound("x.wav"), {});
+    e.analytics().logEvent("event");
+    e.platform().openURL("market://details?id=x");
+    h.advance(40);
+    ASSERT_EQ(answers, 1);
+    ASSERT_EQ(clicks, 1);
+
+    h.forgetRecords();
+    EXPECT_TRUE(h.audio().played().empty());
+    EXPECT_TRUE(h.analytics().events().empty());
+    EXPECT_TRUE(h.platform().openedURLs().empty());
+    ASSERT_EQ(h.alerts().shown().size(), 1u);
+    EXPECT_EQ(h.alerts().shown()[0].title, "open");
+    ASSERT_EQ(h.http().requests().size(), 1u);
+    EXPECT_EQ(h.http().requests()[0].request.url, "http://127.0.0.1/slow");
+
+    // What was open or pending still answers.
+    h.alerts().answer(1);
+    h.http().answer(slow, HttpResponse{false, 204, {}, "", {}, {}});
+    h.advance(40);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(answers, 2);
+    EXPECT_TRUE(h.http().requests()[0].isAnswered);
+}

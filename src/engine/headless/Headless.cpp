@@ -50,6 +50,14 @@ Headless::Headless(HeadlessOptions options)
 
 Headless::~Headless() = default;
 
+void Headless::forgetRecords() {
+    audio().forgetPlayed();
+    analytics().forgetEvents();
+    alerts().forgetClosed();
+    http().forgetSettled();
+    platform().forgetOpenedAndUnhandled();
+}
+
 void Headless::advance(double ms) {
     const double target = clockMs_ + std::max(0.0, ms);
     // The test may have changed the tree since the last frame.

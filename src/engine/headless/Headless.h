@@ -71,6 +71,10 @@ class Headless {
     std::shared_ptr<Text> findShownText(const std::string& text) const;
 
     // --- records
+    // Drops what the records hold of the past (sounds played, events logged, alerts closed,
+    // requests settled, links opened, keys unhandled), so a long run measures the game's memory,
+    // not theirs. What is still open or pending stays.
+    void forgetRecords();
     HeadlessAudio& audio() { return backend_.audio(); }
     HeadlessHttp& http() { return backend_.http(); }
     HeadlessAlerts& alerts() { return backend_.alerts(); }

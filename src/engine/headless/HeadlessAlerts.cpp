@@ -51,6 +51,10 @@ std::size_t HeadlessAlerts::openCount() const {
         std::count_if(records_.begin(), records_.end(), [](const AlertRecord& r) { return r.isOpen; }));
 }
 
+void HeadlessAlerts::forgetClosed() {
+    std::erase_if(records_, [](const AlertRecord& r) { return !r.isOpen; });
+}
+
 bool HeadlessAlerts::deliver() {
     std::vector<Open> ready;
     for (auto it = open_.begin(); it != open_.end();) {

@@ -29,6 +29,8 @@ class HeadlessAlerts : public Alerts {
     bool answer(int index);
     void scriptAnswers(std::deque<int> answers) { script_ = std::move(answers); }
     const std::vector<AlertRecord>& shown() const { return records_; }
+    // Drops the records of the alerts that are closed; the open ones stay.
+    void forgetClosed();
     std::size_t openCount() const;
     // A key from the platform; true when the alert layer took it.
     bool handleKey(const std::string& keyName, KeyPhase phase);

@@ -14,6 +14,7 @@ class HeadlessAnalytics : public Analytics {
     void logEvent(const std::string& name) override { events_.push_back(name); }
     const std::vector<std::string>& initKeys() const { return keys_; }
     const std::vector<std::string>& events() const { return events_; }
+    void forgetEvents() { events_.clear(); }
 
   private:
     std::vector<std::string> keys_, events_;

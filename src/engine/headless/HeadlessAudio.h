@@ -43,6 +43,7 @@ class HeadlessAudio : public Audio {
     bool isAmbient() const { return isAmbient_; }
     const std::vector<PlayRecord>& played() const { return played_; }
     std::vector<std::string> playedFiles() const;
+    void forgetPlayed() { played_.clear(); }
     // Ends the sounds whose time is up, calling their completions.
     // True when a sound ended and its completion ran.
     bool update(double nowMs);

@@ -53,6 +53,10 @@ bool HeadlessHttp::answer(HttpRequestId id, HttpResponse response) {
     return false;
 }
 
+void HeadlessHttp::forgetSettled() {
+    std::erase_if(records_, [](const HttpRecord& r) { return r.isAnswered || r.isCancelled; });
+}
+
 std::size_t HeadlessHttp::pendingCount() const {
     return static_cast<std::size_t>(std::count_if(pending_.begin(), pending_.end(),
                                                   [](const Pending& p) { return !p.answer.has_value(); }));

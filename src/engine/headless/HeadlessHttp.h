@@ -33,6 +33,8 @@ class HeadlessHttp : public Http {
     // Answers a pending request (at the next frame).
     bool answer(HttpRequestId id, HttpResponse response);
     const std::vector<HttpRecord>& requests() const { return records_; }
+    // Drops the records of the requests that were answered or cancelled; pending ones stay.
+    void forgetSettled();
     std::size_t pendingCount() const;
     // Runs the callbacks of answered requests; downloads write their body first.
     // True when it ran an answer (the display may have changed).

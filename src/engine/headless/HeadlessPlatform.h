@@ -41,6 +41,10 @@ class HeadlessPlatform : public Platform {
     bool isStatusBarHidden() const { return isStatusBarHidden_; }
     const std::vector<KeyEvent>& unhandledKeys() const { return unhandledKeys_; }
     const std::vector<std::string>& fatalErrors() const { return fatalErrors_; }
+    void forgetOpenedAndUnhandled() {
+        openedURLs_.clear();
+        unhandledKeys_.clear();
+    }
 
   private:
     DeviceInfo device_;

@@ -161,7 +161,10 @@ const DailyRecords& DailyChallenge::records() {
 void DailyChallenge::load() {
     loaded_ = true;
     auto loaded = files_.load(RESULTS_FILE);
-    if (loaded.status == SavedFiles::Status::Read && !loaded.table.is_object()) {
+    // Every table the game writes has its list of results: one without is not the game's to overwrite.
+    if (loaded.status == SavedFiles::Status::Read &&
+        (!loaded.table.is_object() || !loaded.table.contains("results") ||
+         !loaded.table["results"].is_array())) {
         loaded = {SavedFiles::Status::Unreadable, nullptr, "it is not a table of daily results"};
     }
     if (loaded.status == SavedFiles::Status::Unreadable) {

@@ -1,6 +1,7 @@
 #include "game/services/AchievementDispatcher.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/FatalError.h"
 #include "game/toolkit/FileUtils.h"
@@ -154,12 +155,20 @@ void AchievementDispatcher::dispatchAchievementWithKey(const std::string& identi
         if (alive.expired() || !answered || answered->empty()) {
             return;
         }
-        auto completed = store_.loadTable(COMPLETED_FILE);
-        if (!completed || !completed->is_array()) {
-            completed = json::array();
+        auto loaded = store_.load(COMPLETED_FILE);
+        if (loaded.status == engine::JsonStore::Status::Read && !loaded.table.is_array()) {
+            loaded = {engine::JsonStore::Status::Unreadable, nullptr, "it is not a list"};
         }
-        completed->push_back(*answered);
-        store_.saveTable(*completed, COMPLETED_FILE);
+        if (loaded.status == engine::JsonStore::Status::Unreadable) {
+            // A fresh list replaces it: the player's copy goes aside first.
+            const auto aside = store_.setAside(COMPLETED_FILE);
+            std::fprintf(stderr, "%s\n",
+                         engine::JsonStore::setAsideNote(COMPLETED_FILE, loaded.fault, aside).c_str());
+        }
+        json completed =
+            loaded.status == engine::JsonStore::Status::Read ? std::move(loaded.table) : json::array();
+        completed.push_back(*answered);
+        store_.saveTable(completed, COMPLETED_FILE);
     });
 }
 

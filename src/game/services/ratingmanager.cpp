@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 
 namespace veltis::game {
 
@@ -13,10 +15,47 @@ ratingmanager::ratingmanager(const engine::Files& files, engine::Alerts& alerts,
       getText_(std::move(getText)),
       storeUrl_(std::move(storeUrl)) {}
 
+namespace {
+
+// Why a decoded file cannot be the rating state, or nothing when it can.
+std::optional<std::string> faultOf(const nlohmann::json& table) {
+    if (!table.is_object()) {
+        return "it is not an object";
+    }
+    if (!table.contains("visits") || !table["visits"].is_number_integer()) {
+        return "it lacks a whole number for \"visits\"";
+    }
+    if (table.contains("rated") && !table["rated"].is_string()) {
+        return "its \"rated\" is not a text";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> ratingmanager::readTable() const {
+    auto loaded = store_.load(RATING_FILE);
+    if (loaded.status == engine::JsonStore::Status::Read) {
+        if (const auto fault = faultOf(loaded.table)) {
+            loaded = {engine::JsonStore::Status::Unreadable, nullptr, *fault};
+        }
+    }
+    if (loaded.status == engine::JsonStore::Status::Unreadable) {
+        // The next visit writes a fresh file: the player's copy goes aside first.
+        const auto aside = store_.setAside(RATING_FILE);
+        std::fprintf(stderr, "%s\n",
+                     engine::JsonStore::setAsideNote(RATING_FILE, loaded.fault, aside).c_str());
+    }
+    if (loaded.status != engine::JsonStore::Status::Read) {
+        return std::nullopt;
+    }
+    return std::move(loaded.table);
+}
+
 RatingData ratingmanager::loadRatingData() const {
     RatingData data;
-    const auto table = store_.loadTable(RATING_FILE);
-    if (!table || !table->is_object()) {
+    const auto table = readTable();
+    if (!table) {
         return data;
     }
     if (table->contains("visits") && (*table)["visits"].is_number_integer()) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/io/JsonStore.h"
@@ -29,10 +30,12 @@ class ratingmanager {
 
     // Each time the home screen is entered.
     void visitCounter();
-    // The stored state; a missing or unreadable file (or member) counts as its default.
+    // The stored state; a missing file counts as the default, and so does an unusable one,
+    // which is set aside first so that the next save destroys nothing.
     RatingData loadRatingData() const;
 
   private:
+    std::optional<nlohmann::json> readTable() const;
     void save(const RatingData& data) const;
     void showPrompt();
 

@@ -1,10 +1,11 @@
-// The veltis program's command line, run as a player would run it: the usage on --help, and
-// a clear refusal of a switch it does not know.
+// The veltis program run as a player would run it: the usage on --help, a clear refusal of a
+// switch it does not know, and a clear stop on a broken pack.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -71,6 +72,40 @@ TEST(VeltisCommandLine, ASwitchNotUnderstoodPrintsTheUsageAndExitsTwo) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ":\n" << run.err;
         EXPECT_NE(run.err.find("usage: "), std::string::npos) << c.args;
         EXPECT_NE(run.err.find("--play PACK LEVEL"), std::string::npos) << c.args;
+    }
+}
+
+// A broken pack among the shipped resources: the program stops with the pack's fault on stderr
+// and exit code 1, never a crash or the library's bare exception.
+TEST(VeltisProgram, APackBeyondTheDecodersLimitsStopsTheGameWithItsMessage) {
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {R"([{"gridRows": 1e400, "gridColumns": 3}])",
+         "Pack file \"assets/packs/medium.txt\" is not valid JSON: number overflow parsing '1e400'"},
+        {"[" + std::string(300000, '[') + std::string(300000, ']') + "]",
+         "Pack file \"assets/packs/medium.txt\" nests deeper than 64 levels"},
+    };
+    for (const auto& c : cases) {
+        veltis::engine::TempDir temp;
+        const auto assets = temp.path() / "resources" / "assets";
+        std::filesystem::create_directories(assets / "packs");
+        for (const auto& entry : std::filesystem::directory_iterator(VELTIS_ASSETS_DIR)) {
+            if (entry.path().filename() != "packs") {
+                std::filesystem::create_symlink(entry.path(), assets / entry.path().filename());
+            }
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(VELTIS_ASSETS_DIR "/packs")) {
+            std::filesystem::create_symlink(entry.path(), assets / "packs" / entry.path().filename());
+        }
+        std::filesystem::remove(assets / "packs" / "medium.txt");
+        std::ofstream(assets / "packs" / "medium.txt") << c.text;
+        const auto folder = [&](const char* name) { return " '" + (temp.path() / name).string() + "'"; };
+        const ProgramRun run = runVeltis("--resources" + folder("resources") + " --documents" +
+                                         folder("documents") + " --caches" + folder("caches"));
+        EXPECT_EQ(run.exitCode, 1) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
 }
 

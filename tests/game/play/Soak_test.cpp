@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +75,24 @@ class SoakTest : public PlaySceneTest {
         return cells;
     }
 
+    // What no move may change: which cells hold a tile, and the colours they hold all together.
+    struct Fixed {
+        std::vector<bool> occupied;
+        std::vector<int> colours;
+        bool operator==(const Fixed&) const = default;
+    };
+    static Fixed fixedPartOf(const std::vector<int>& cells) {
+        Fixed fixed;
+        for (const int cell : cells) {
+            fixed.occupied.push_back(cell != Board::EMPTY);
+            if (cell != Board::EMPTY) {
+                fixed.colours.push_back(cell);
+            }
+        }
+        std::sort(fixed.colours.begin(), fixed.colours.end());
+        return fixed;
+    }
+
     void enterRandomLevel(std::mt19937& random) {
         const auto& packs = nav().getPackList();
         const auto& pack = packs[std::uniform_int_distribution<std::size_t>(0, packs.size() - 1)(random)];
@@ -95,6 +114,8 @@ TEST_F(SoakTest, EveryMoveOnTheScreenIsTheCoreBoardsRotation) {
     const long startKb = residentKilobytes();
     std::printf("rss at 0 actions: %ld kB\n", startKb);
     int moves = 0;
+    Fixed fixed;
+    const GameLevel* fixedLevel = nullptr;
     for (int action = 1; action <= actions; ++action) {
         if (e().scenes().currentSceneName() == proto::NAME && state().isLevelEnding) {
             // Out of moves or solved: the level's end runs to its screen, as for a player.
@@ -106,6 +127,8 @@ TEST_F(SoakTest, EveryMoveOnTheScreenIsTheCoreBoardsRotation) {
                 e().scenes().hideOverlay();
             }
             enterRandomLevel(random);
+            // The random level may be the one just ended: its board starts afresh all the same.
+            modelLevel = nullptr;
         }
         if (state().level.get() != modelLevel) {
             model = Board::fromLevel(*state().level);
@@ -211,16 +234,28 @@ TEST_F(SoakTest, EveryMoveOnTheScreenIsTheCoreBoardsRotation) {
             model = Board::fromLevel(*state().level);
             modelLevel = state().level.get();
         }
-        ASSERT_EQ(shownCells(), cellsOf(*model))
+        const auto shown = shownCells();
+        if (state().level.get() != fixedLevel) {
+            fixed = fixedPartOf(cellsOf(Board::fromLevel(*state().level)));
+            fixedLevel = state().level.get();
+        }
+        ASSERT_TRUE(fixedPartOf(shown) == fixed)
+            << "after action " << action << ": " << what << " moved a gap or changed a colour";
+        ASSERT_EQ(shown, cellsOf(*model))
             << "after action " << action << ": " << what << " (moves " << state().movesMade << ", level "
             << (state().level.get() == modelLevel) << ")";
         if (action % 1000 == 0 || action == actions) {
+            // The harness's records of sounds, events, requests and scenes entered would grow for ever.
+            h->forgetRecords();
+            entered.clear();
             std::printf("rss at %d actions: %ld kB\n", action, residentKilobytes());
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("soak: %d actions (%d moves) in %.1f s: %.0f actions/s; rss %ld -> %ld kB\n", actions, moves,
                 seconds, actions / seconds, startKb, residentKilobytes());
+    std::printf("DBG played %zu events %zu alerts %zu entered %zu\n", h->audio().played().size(),
+                h->analytics().events().size(), h->alerts().shown().size(), entered.size());
     EXPECT_GT(moves, actions / 10) << "too few swipes moved the board to prove anything";
 }
 

@@ -166,6 +166,13 @@ TEST_F(DailyChallengeTest, UnreadableResultsAreSkippedAndTheFileKeptAside) {
     EXPECT_TRUE(game().daily.records().results().empty());
     EXPECT_TRUE(
         std::filesystem::exists(document(std::string(DailyChallenge::RESULTS_FILE) + "-unreadable-2")));
+
+    // An object of another kind is no empty table for the next win to overwrite.
+    const std::string other = R"({"unrelated":[1,2,{"x":null}]})";
+    writeDocument(DailyChallenge::RESULTS_FILE, other);
+    restart();
+    EXPECT_TRUE(game().daily.records().results().empty());
+    EXPECT_EQ(readDocument(std::string(DailyChallenge::RESULTS_FILE) + "-unreadable-3"), other);
 }
 
 }  // namespace

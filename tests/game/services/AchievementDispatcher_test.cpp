@@ -137,6 +137,23 @@ TEST_F(AchievementDispatcherTest, ALostAnswerIsAskedAgainAtTheNextWin) {
     EXPECT_EQ(completedFile(), json::array({idAt(2), idAt(3)}));
 }
 
+TEST_F(AchievementDispatcherTest, AnUnusableCompletedListIsSetAsideBeforeTheAnswerStartsANewOne) {
+    const char* const bad[] = {"[\"achievement-1", R"({"list":["a"]})", "[1e400]"};
+    for (int i = 0; i < static_cast<int>(std::size(bad)); ++i) {
+        ASSERT_TRUE(files.writeText("completedachievement", engine::BaseDir::Documents, bad[i]));
+        levelsDone = 10;
+        dispatcher->resetAchievementIndex();
+        dispatcher->dispatchAchievementIfNecessary();
+        testing::internal::CaptureStderr();
+        service.answerAllUnlocks();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(completedFile(), json::array({idAt(2)})) << bad[i];
+        const std::string aside = "completedachievement-unreadable-" + std::to_string(i + 1);
+        EXPECT_EQ(files.readText(aside, engine::BaseDir::Documents), bad[i]);
+        EXPECT_NE(log.find("was set aside as \"" + aside + "\""), std::string::npos) << log;
+    }
+}
+
 TEST_F(AchievementDispatcherTest, ThreeHundredFiftyLevelsMeetEveryCountRule) {
     levelsDone = 350;
     dispatcher->dispatchAchievementIfNecessary();

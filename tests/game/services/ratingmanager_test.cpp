@@ -71,11 +71,22 @@ TEST_F(RatingTest, AfterRatingTheNextPromptComesTwentyVisitsLater) {
     EXPECT_EQ(h.loadDocument("ratingdata"), (json{{"visits", 5}, {"rated", "yes"}}));
 }
 
-TEST_F(RatingTest, AnUnreadableFileCountsAsAFreshOne) {
-    for (const char* bad : {"not json", "[1,2]", R"({"visits":"many","rated":true})"}) {
-        ASSERT_TRUE(h.engine().files().writeText("ratingdata", engine::BaseDir::Documents, bad));
-        EXPECT_FALSE(visit(2)) << bad;
-        EXPECT_EQ(h.loadDocument("ratingdata"), (json{{"visits", 1}, {"rated", "no"}})) << bad;
+TEST_F(RatingTest, AnUnusableFileIsSetAsideAndCountsAsAFreshOne) {
+    const char* const bad[] = {"not json",
+                               "[1,2]",
+                               R"({"visits":"many","rated":"yes"})",
+                               R"({"visits":3,"rated":true})",
+                               "[1e400]",
+                               R"({"rated":"yes"})"};
+    for (int i = 0; i < static_cast<int>(std::size(bad)); ++i) {
+        ASSERT_TRUE(h.engine().files().writeText("ratingdata", engine::BaseDir::Documents, bad[i]));
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(visit(2)) << bad[i];
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(h.loadDocument("ratingdata"), (json{{"visits", 1}, {"rated", "no"}})) << bad[i];
+        const std::string aside = "ratingdata-unreadable-" + std::to_string(i + 1);
+        EXPECT_EQ(h.engine().files().readText(aside, engine::BaseDir::Documents), bad[i]);
+        EXPECT_NE(log.find("\"ratingdata\" was set aside as \"" + aside + "\""), std::string::npos) << log;
     }
 }
 
