@@ -3,13 +3,13 @@
 #   ./build.sh run    install what is missing, build, start the game
 #   ./build.sh test   install what is missing, build, run every test
 # Environment: BUILD_DIR (default build), SANITIZE=1 for AddressSanitizer + UBSan,
-# BUILD_TYPE (default RelWithDebInfo).
+# BUILD_TYPE (default Release; RelWithDebInfo or Debug for a debugger).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$here"
 
 build_dir="${BUILD_DIR:-build}"
-build_type="${BUILD_TYPE:-RelWithDebInfo}"
+build_type="${BUILD_TYPE:-Release}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 install_packages() {

@@ -46,10 +46,15 @@ std::vector<Level> allLevels() {
                                                          {"hard.txt", "hardpack"}};
     std::vector<Level> levels;
     for (const auto& [file, member] : packs) {
-        const auto pack = veltis::json::decode(readAll(fs::path(VELTIS_ASSETS_DIR) / "packs" / file)).value;
-        const int size = static_cast<int>(pack->size());
+        const auto decoded = veltis::json::decode(readAll(fs::path(VELTIS_ASSETS_DIR) / "packs" / file));
+        if (!decoded.value) {
+            ADD_FAILURE() << "pack file \"" << file << "\"" << decoded.fault;
+            continue;
+        }
+        const nlohmann::json& pack = *decoded.value;
+        const int size = static_cast<int>(pack.size());
         for (int i = 0; i < size; ++i) {
-            levels.push_back({pack->at(static_cast<std::size_t>(i)).at("levelID"), member, i + 1, size});
+            levels.push_back({pack.at(static_cast<std::size_t>(i)).at("levelID"), member, i + 1, size});
         }
     }
     return levels;
