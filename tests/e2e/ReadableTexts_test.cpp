@@ -22,6 +22,7 @@
 #include "game/scenes/GameStats.h"
 #include "game/scenes/HintLayer.h"
 #include "game/scenes/MoreGameScene.h"
+#include "game/scenes/PlayerStatistics.h"
 #include "game/services/ParseManager.h"
 
 namespace veltis::game {
@@ -81,7 +82,8 @@ class ReadableTexts : public ::testing::Test {
         for (const char* name :
              {"splash", "GameHome", "GameSetting", "Credit", "PackSelection", "LevelSelection2", "GameStats",
               "GameOverLayer", "HintLayer", "proto", "GameTutorialIntro", "TutorialLayer1", "TutorialLayer2",
-              "TutorialLayer3", "TutorialLayer4", "TutorialLayer5", "TutorialLayer6", "MoreGameScene"}) {
+              "TutorialLayer3", "TutorialLayer4", "TutorialLayer5", "TutorialLayer6", "MoreGameScene",
+              PlayerStatistics::NAME}) {
             if (h.engine().scenes().scene(name)) {
                 h.engine().scenes().removeScene(name);
             }
@@ -167,6 +169,8 @@ TEST_F(ReadableTexts, EveryOtherScreen) {
     expectReadable("Credit");
     go("PackSelection");
     expectReadable("PackSelection");
+    go(PlayerStatistics::NAME);
+    expectReadable(PlayerStatistics::NAME);
     play("Hard Pack", 81);
     expectReadable("Hard level");
     overlay(HintLayer::NAME, {}, 1000);

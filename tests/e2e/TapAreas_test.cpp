@@ -135,12 +135,12 @@ TEST_P(EveryScreen, EachShownTapAreaIsFoundAtItsCentre) {
 }
 
 // By keyboard or controller, every tap area of the screen is reached: a button of the ring stands
-// over it, or it stands over one (the wider area under a small icon).
-TEST_P(EveryScreen, EachShownTapAreaIsReachedByTheRing) {
+// over it, or it stands over one (the wider area under a small icon). The play scene's buttons
+// have keys of their own (R, H, N, P and the back key).
+class EveryScreenAroundTheBoard : public EveryScreen {};
+
+TEST_P(EveryScreenAroundTheBoard, EachShownTapAreaIsReachedByTheRing) {
     const std::string screen = GetParam();
-    if (screen == "proto") {
-        GTEST_SKIP() << "the board's buttons have their own keys (R, H, N, P and the back key)";
-    }
     enterScreen(screen);
     const auto live = h.engine().scenes().scene(screen);
     ASSERT_TRUE(live);
@@ -212,6 +212,11 @@ TEST_P(EveryLayer, EachShownTapAreaIsFoundAtItsCentre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layers, EveryLayer, ::testing::Values("GameStats", "GameOverLayer", "HintLayer"),
+                         [](const auto& info) { return std::string(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(Screens, EveryScreenAroundTheBoard,
+                         ::testing::Values("GameHome", "GameSetting", "Credit", "MoreGameScene",
+                                           "PackSelection", "LevelSelection2"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
