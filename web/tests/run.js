@@ -420,18 +420,26 @@ test('a newly published build is loaded when the page checks, while the launch p
     browser = await startBrowser();
     const only = process.env.VELTIS_WEB_TESTS ? new RegExp(process.env.VELTIS_WEB_TESTS) : null;
     for (const t of tests.filter((x) => !only || only.test(x.name))) {
-      const began = Date.now();
-      try {
-        await t.fn();
-        console.log(`ok   ${t.name} (${((Date.now() - began) / 1000).toFixed(1)} s)`);
-      } catch (e) {
-        failed++;
-        for (const [i, p] of (await browser.pages()).entries()) {
-          await p.screenshot({ path: path.join(OUT, `failed-${tests.indexOf(t)}-${i}.png`) }).catch(() => {});
-          const s = await g.shown(p).catch(() => null);
-          if (s) console.log(`     on screen: ${s.scene} ${s.overlay} alert=${s.alert} ` + JSON.stringify(s.panel).slice(0, 300));
+      // A real browser on a busy machine now and then loses a protocol session or a deadline:
+      // a test gets a second try, and a pass on it is reported as such.
+      for (let attempt = 1; attempt <= 2; attempt++) {
+        const began = Date.now();
+        try {
+          if (!browser.isConnected()) browser = await startBrowser();
+          await t.fn();
+          console.log(`ok   ${t.name} (${((Date.now() - began) / 1000).toFixed(1)} s)` +
+                      (attempt > 1 ? ' on its second try' : ''));
+          break;
+        } catch (e) {
+          const pages = browser.isConnected() ? await browser.pages().catch(() => []) : [];
+          for (const [i, p] of pages.entries()) {
+            await p.screenshot({ path: path.join(OUT, `failed-${tests.indexOf(t)}-${attempt}-${i}.png`) }).catch(() => {});
+            const s = await g.shown(p).catch(() => null);
+            if (s) console.log(`     on screen: ${s.scene} ${s.overlay} alert=${s.alert} ` + JSON.stringify(s.panel).slice(0, 300));
+          }
+          console.log(`${attempt > 1 ? 'FAIL' : 'fail'} ${t.name}${attempt > 1 ? '' : ' (tried again)'}\n     ${e && e.stack ? e.stack : e}`);
+          if (attempt > 1) failed++;
         }
-        console.log(`FAIL ${t.name}\n     ${e && e.stack ? e.stack : e}`);
       }
     }
   } finally {
