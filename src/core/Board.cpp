@@ -394,4 +394,16 @@ bool Board::isComplete() const {
     return true;
 }
 
+std::vector<TileData> Board::tiles() const {
+    std::vector<TileData> out;
+    for (int r = 1; r <= rows(); ++r) {
+        for (int c = 1; c <= columns(); ++c) {
+            if (colorAt(r, c) != EMPTY) {
+                out.push_back({r, c, colorAt(r, c)});
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace veltis

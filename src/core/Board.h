@@ -15,6 +15,7 @@
 namespace veltis {
 
 struct GameLevel;
+struct TileData;
 
 inline constexpr int BOARD_MAX_SIDE = 10;
 inline constexpr int BOARD_MAX_CELLS = BOARD_MAX_SIDE * BOARD_MAX_SIDE;
@@ -59,6 +60,8 @@ class Board {
     // data on a cell wins and data outside the grid is dropped. Throws as above, also for a level
     // without its grid size.
     static Board fromLevel(const GameLevel& level);
+    // The tiles as a level file lists them, in cell order.
+    std::vector<TileData> tiles() const;
 
     int rows() const { return shape_->rows; }
     int columns() const { return shape_->columns; }

@@ -15,18 +15,6 @@ constexpr std::array<LevelPlan, 5> PLANS{{{6, 6, 3, 4, 4, 4, 1},
                                           {7, 7, 4, 6, 6, 6, 2},
                                           {8, 8, 4, 6, 6, 8, 2}}};
 
-std::vector<TileData> tilesOf(const Board& board) {
-    std::vector<TileData> tiles;
-    for (int r = 1; r <= board.rows(); ++r) {
-        for (int c = 1; c <= board.columns(); ++c) {
-            if (board.colorAt(r, c) != Board::EMPTY) {
-                tiles.push_back({r, c, board.colorAt(r, c)});
-            }
-        }
-    }
-    return tiles;
-}
-
 }  // namespace
 
 std::int64_t dayNumber(std::int64_t utcSeconds) {
@@ -75,7 +63,7 @@ std::uint64_t seedFor(std::int64_t day) {
 GameLevel gameLevel(std::int64_t day, const GeneratedBoard& made) {
     auto tiles = [](const Board& board) {
         nlohmann::json list = nlohmann::json::array();
-        for (const TileData& tile : tilesOf(board)) {
+        for (const TileData& tile : board.tiles()) {
             list.push_back({{"row", tile.row}, {"col", tile.col}, {"colorIndex", tile.colorIndex}});
         }
         return list;

@@ -95,7 +95,7 @@ TEST(LevelFile, BoardOfKeepsTheFirstTileOnACellAndDropsOutsiders) {
     const Board board = boardOf(level, level.startConfiguration);
     EXPECT_EQ(board.colorAt(1, 1), 5);
     EXPECT_EQ(board.tileCount(), 3);
-    EXPECT_EQ(tilesOf(board).size(), 3u);
+    EXPECT_EQ(board.tiles().size(), 3u);
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ LevelData levelDataOf(const std::string& id, const Board& start, const Board& wi
     level.gridColumns = start.columns();
     level.tileSize = std::max(start.rows(), start.columns()) > 7 ? 30 : 40;
     level.isLocked = isLocked;
-    level.startConfiguration = tilesOf(start);
-    level.winConfiguration = tilesOf(win);
+    level.startConfiguration = start.tiles();
+    level.winConfiguration = win.tiles();
     for (const BoardPin& pin : start.pins()) {
         level.pinConfiguration.push_back({pin.colorIndex, pin.row, pin.col, pin.orientation, "small"});
     }

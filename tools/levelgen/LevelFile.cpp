@@ -208,18 +208,6 @@ Board boardOf(const LevelData& level, const std::vector<TileData>& configuration
     return Board(level.gridRows, level.gridColumns, cells, pins);
 }
 
-std::vector<TileData> tilesOf(const Board& board) {
-    std::vector<TileData> tiles;
-    for (int r = 1; r <= board.rows(); ++r) {
-        for (int c = 1; c <= board.columns(); ++c) {
-            if (board.colorAt(r, c) != Board::EMPTY) {
-                tiles.push_back({r, c, board.colorAt(r, c)});
-            }
-        }
-    }
-    return tiles;
-}
-
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

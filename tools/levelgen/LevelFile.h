@@ -72,7 +72,6 @@ std::vector<SolutionRecord> solutionsFromJson(const std::string& text);
 // Board of a layout (the start one when configuration is the start list). Later tile data on a
 // taken cell and tile data outside the grid are dropped, as the play scene does.
 Board boardOf(const LevelData& level, const std::vector<TileData>& configuration);
-std::vector<TileData> tilesOf(const Board& board);
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& text);

@@ -122,27 +122,7 @@ PackSelection::PackRow PackSelection::buildRow(const std::shared_ptr<GamePack>& 
                             completion->y, FontUtils::gameFont, 15));
     label->fill = toColor(companion);
 
-    auto arrow = engine.newImage(&group, ARROW_FILE, 33, 33);
-    arrow->anchorX = 1;
-    arrow->x = 0.98 * w;
-    arrow->y = 8.25;
-
-    auto separator = engine.newRect(&group, 0, 1.4 * n, w, 1);
-    separator->anchorX = 0;
-    separator->anchorY = 0;
-    separator->fill = {kSeparatorGrey, kSeparatorGrey, kSeparatorGrey};
-
-    // Under everything, so the whole row, not only its texts, takes the tap.
-    const auto content = group.localBounds();
-    auto background = engine.newRect(nullptr, 0, 0.26 * n, content.width(), 0.98 * content.height());
-    background->anchorX = 0;
-    background->fill = {1, 1, 1};
-    group.insert(0, background);
-    row.background = background;
-
-    // One tap per visit: the guard stays closed while the scene change runs.
-    listeners_.applySecuredListener(background, "tap", false, [this, pack] { didSelectPack(pack); });
-    engine.focus().add(background);
+    row.background = finishRow(group, n, ARROW_FILE, [this, pack] { didSelectPack(pack); });
     return row;
 }
 
@@ -158,6 +138,34 @@ void PackSelection::didSelectPack(const std::shared_ptr<GamePack>& pack) {
     engine.analytics().logEvent(pack->packName);
     game_.sounds.dispatchSoundWithKey(SoundDispatcher::SOUND_HOME_SETTING);
     game_.backNavigation.ignoreBackPress(true);
+}
+
+// The picture at the right, the separator and the tap area every row ends with.
+engine::RectPtr PackSelection::finishRow(engine::Group& group, double n, const char* picture,
+                                         std::function<void()> onTap) {
+    auto& engine = game_.engine;
+    const double w = engine.contentWidth();
+    auto image = engine.newImage(&group, picture, 33, 33);
+    image->anchorX = 1;
+    image->x = 0.98 * w;
+    image->y = 8.25;
+
+    auto separator = engine.newRect(&group, 0, 1.4 * n, w, 1);
+    separator->anchorX = 0;
+    separator->anchorY = 0;
+    separator->fill = {kSeparatorGrey, kSeparatorGrey, kSeparatorGrey};
+
+    // Under everything, so the whole row, not only its texts, takes the tap.
+    const auto content = group.localBounds();
+    auto background = engine.newRect(nullptr, 0, 0.26 * n, content.width(), 0.98 * content.height());
+    background->anchorX = 0;
+    background->fill = {1, 1, 1};
+    group.insert(0, background);
+
+    // One tap per visit: the guard stays closed while the scene change runs.
+    listeners_.applySecuredListener(background, "tap", false, std::move(onTap));
+    engine.focus().add(background);
+    return background;
 }
 
 PackSelection::DailyRow PackSelection::buildDailyRow() {
@@ -198,24 +206,7 @@ PackSelection::DailyRow PackSelection::buildDailyRow() {
     row.progressBar->anchorX = 0;
     row.progressBar->fill = toColor(color);
 
-    auto picture = engine.newImage(&group, DAILY_FILE, 33, 33);
-    picture->anchorX = 1;
-    picture->x = 0.98 * w;
-    picture->y = 8.25;
-
-    auto separator = engine.newRect(&group, 0, 1.4 * n, w, 1);
-    separator->anchorX = 0;
-    separator->anchorY = 0;
-    separator->fill = {kSeparatorGrey, kSeparatorGrey, kSeparatorGrey};
-
-    const auto content = group.localBounds();
-    auto background = engine.newRect(nullptr, 0, 0.26 * n, content.width(), 0.98 * content.height());
-    background->anchorX = 0;
-    background->fill = {1, 1, 1};
-    group.insert(0, background);
-    row.background = background;
-    listeners_.applySecuredListener(background, "tap", false, [this] { didSelectDaily(); });
-    engine.focus().add(background);
+    row.background = finishRow(group, n, DAILY_FILE, [this] { didSelectDaily(); });
     return row;
 }
 

@@ -57,6 +57,8 @@ class PackSelection : public engine::Scene {
   private:
     PackRow buildRow(const std::shared_ptr<GamePack>& pack);
     DailyRow buildDailyRow();
+    engine::RectPtr finishRow(engine::Group& group, double n, const char* picture,
+                              std::function<void()> onTap);
     void refreshDailyRow();
     void didSelectDaily();
     void didSelectPack(const std::shared_ptr<GamePack>& pack);
