@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "WholeGame.h"
 #include "engine/headless/Headless.h"
 #include "engine/services/LocalGameService.h"
 #include "engine/services/LocalNotifications.h"
@@ -24,19 +25,7 @@ namespace veltis::game {
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const kSceneNames[] = {"splash",         "GameHome",        "GameSetting",       "Credit",
-                                   "PackSelection",  "LevelSelection2", "GameStats",         "GameOverLayer",
-                                   "HintLayer",      "proto",           "GameTutorialIntro", "TutorialLayer1",
-                                   "TutorialLayer2", "TutorialLayer3",  "TutorialLayer4",    "TutorialLayer5",
-                                   "TutorialLayer6", "MoreGameScene"};
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using e2e::readAll;
 
 // One start of the game on the given documents, as App wires it, then the desktop's own stores.
 struct GameStart {
@@ -65,11 +54,7 @@ struct GameStart {
         engine::LocalGameService local(service);
     }
     ~GameStart() {
-        for (const char* name : kSceneNames) {
-            if (h.engine().scenes().scene(name)) {
-                h.engine().scenes().removeScene(name);
-            }
-        }
+        e2e::removeGameScenes(h.engine());
         startUp.reset();
         game.reset();
     }

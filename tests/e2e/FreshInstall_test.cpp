@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "WholeGame.h"
 #include "engine/headless/Headless.h"
 #include "game/Game.h"
 #include "game/GameSettings.h"
@@ -35,12 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kSceneNames[] = {"splash",         "GameHome",        "GameSetting",       "Credit",
-                                   "PackSelection",  "LevelSelection2", "GameStats",         "GameOverLayer",
-                                   "HintLayer",      "proto",           "GameTutorialIntro", "TutorialLayer1",
-                                   "TutorialLayer2", "TutorialLayer3",  "TutorialLayer4",    "TutorialLayer5",
-                                   "TutorialLayer6", "MoreGameScene"};
-
 // One run of the game: what App builds, in App's order.
 class GameRun {
   public:
@@ -61,11 +56,7 @@ class GameRun {
 
     // Scenes hold the game, the game holds the engine.
     ~GameRun() {
-        for (const char* name : kSceneNames) {
-            if (h.engine().scenes().scene(name)) {
-                h.engine().scenes().removeScene(name);
-            }
-        }
+        e2e::removeGameScenes(h.engine());
         startUp.reset();
         game.reset();
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "WholeGame.h"
 #include "engine/headless/FullDisk.h"
 #include "engine/headless/Headless.h"
 #include "engine/headless/TempDir.h"
@@ -26,19 +27,7 @@ namespace veltis::game {
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const kSceneNames[] = {"splash",         "GameHome",        "GameSetting",       "Credit",
-                                   "PackSelection",  "LevelSelection2", "GameStats",         "GameOverLayer",
-                                   "HintLayer",      "proto",           "GameTutorialIntro", "TutorialLayer1",
-                                   "TutorialLayer2", "TutorialLayer3",  "TutorialLayer4",    "TutorialLayer5",
-                                   "TutorialLayer6", "MoreGameScene"};
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using e2e::readAll;
 
 // The shipped resources, each pack file a link of its own, so a test can take the packs away.
 class Resources {
@@ -87,11 +76,7 @@ struct GameRun {
         startUp = std::make_unique<StartUp>(e, *game);
     }
     ~GameRun() {
-        for (const char* name : kSceneNames) {
-            if (h.engine().scenes().scene(name)) {
-                h.engine().scenes().removeScene(name);
-            }
-        }
+        e2e::removeGameScenes(h.engine());
         startUp.reset();
         game.reset();
     }

@@ -10,7 +10,7 @@ using namespace veltis::engine;
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonPlace {
     std::string name;
     double x, y;
     bool isPreferred = false;
@@ -19,23 +19,23 @@ struct ButtonSpec {
 // A screen of 30 × 20 buttons; a tap on one records its name.
 struct Buttons : Scene {
     Engine& e;
-    std::vector<ButtonSpec> specs;
+    std::vector<ButtonPlace> places;
     std::vector<std::string>& taps;
     std::vector<RectPtr> rects;
 
-    Buttons(Engine& engine, std::vector<ButtonSpec> s, std::vector<std::string>& log)
-        : e(engine), specs(std::move(s)), taps(log) {}
+    Buttons(Engine& engine, std::vector<ButtonPlace> s, std::vector<std::string>& log)
+        : e(engine), places(std::move(s)), taps(log) {}
 
     void create(const SceneEvent&) override {
-        for (const auto& spec : specs) {
-            auto r = e.newRect(&view(), spec.x, spec.y, 30, 20);
-            r->name = spec.name;
-            r->addTapListener([this, name = spec.name](const TapEvent&) {
+        for (const auto& place : places) {
+            auto r = e.newRect(&view(), place.x, place.y, 30, 20);
+            r->name = place.name;
+            r->addTapListener([this, name = place.name](const TapEvent&) {
                 taps.push_back(name);
                 return true;
             });
             FocusOptions options;
-            options.isPreferred = spec.isPreferred;
+            options.isPreferred = place.isPreferred;
             e.focus().add(r, options);
             rects.push_back(r);
         }
@@ -56,8 +56,8 @@ class FocusRingTest : public ::testing::Test {
         });
     }
 
-    std::shared_ptr<Buttons> show(const std::string& name, std::vector<ButtonSpec> specs) {
-        e.scenes().registerScene(name, [this, specs] { return std::make_shared<Buttons>(e, specs, taps); });
+    std::shared_ptr<Buttons> show(const std::string& name, std::vector<ButtonPlace> places) {
+        e.scenes().registerScene(name, [this, places] { return std::make_shared<Buttons>(e, places, taps); });
         e.scenes().gotoScene(name);
         h.advanceFrames(1);
         return std::static_pointer_cast<Buttons>(e.scenes().scene(name));
@@ -102,8 +102,8 @@ TEST_F(FocusRingTest, EachKeyStepsOneWay) {
         Headless fresh;
         Engine& f = fresh.engine();
         std::vector<std::string> log;
-        const std::vector<ButtonSpec> specs{{"a", 50, 50}, {"b", 150, 50}, {"c", 250, 50}};
-        f.scenes().registerScene("s", [&] { return std::make_shared<Buttons>(f, specs, log); });
+        const std::vector<ButtonPlace> places{{"a", 50, 50}, {"b", 150, 50}, {"c", 250, 50}};
+        f.scenes().registerScene("s", [&] { return std::make_shared<Buttons>(f, places, log); });
         f.scenes().gotoScene("s");
         fresh.pressKey("tab");
         fresh.pressKey("tab");
@@ -185,8 +185,8 @@ TEST_F(FocusRingTest, OnlyButtonsThatCanBeSeenOnTheTopScreenTakeTheRing) {
 
     // An overlay's buttons take over; the scene's come back when it closes.
     e.scenes().registerScene("o", [this] {
-        return std::make_shared<Buttons>(e, std::vector<ButtonSpec>{{"x", 50, 400}, {"main", 250, 400, true}},
-                                         taps);
+        return std::make_shared<Buttons>(
+            e, std::vector<ButtonPlace>{{"x", 50, 400}, {"main", 250, 400, true}}, taps);
     });
     OverlayOptions modal;
     modal.isModal = true;

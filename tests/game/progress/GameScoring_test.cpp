@@ -47,7 +47,8 @@ TEST_F(GameScoringTest, WinsAgainstAReferenceOfTenMovesInAMinute) {
         EXPECT_EQ(r.elapsedtime, step.recordedMs) << "after " << step.moves << " moves";
         EXPECT_EQ(scoring().isLevelCompleted(level.get()), step.rating) << "after " << step.moves << " moves";
         EXPECT_EQ(scoring().getReferenceMovesForLevel(*level), step.recordedMoves);
-        EXPECT_EQ(savedScoring(), nlohmann::json::array({solvedRecord(1, step.recordedMoves, step.recordedMs, 4)}));
+        EXPECT_EQ(savedScoring(),
+                  nlohmann::json::array({solvedRecord(1, step.recordedMoves, step.recordedMs, 4)}));
     }
 }
 
@@ -65,7 +66,8 @@ TEST_F(GameScoringTest, NewRecordsTakeTheNavigatorsIndexAndKeepTheIdentifiersTyp
     scoring().updateLevel("7", 3, 1234.5);
     game().navigator.currentLevelIndex = 2;
     scoring().updateLevel(7, 4, 2000);
-    EXPECT_EQ(savedScoring(), nlohmann::json::array({solvedRecord("7", 3, 1234.5, 7), solvedRecord(7, 4, 2000, 2)}));
+    EXPECT_EQ(savedScoring(),
+              nlohmann::json::array({solvedRecord("7", 3, 1234.5, 7), solvedRecord(7, 4, 2000, 2)}));
     const auto text = readDocument("scoring");
     EXPECT_NE(text.find("\"levelid\":\"7\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"levelid\":7"), std::string::npos) << text;

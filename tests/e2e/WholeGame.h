@@ -1,0 +1,17 @@
+#pragma once
+// What the whole-game tests share.
+
+#include <filesystem>
+#include <string>
+
+#include "engine/Engine.h"
+
+namespace veltis::game::e2e {
+
+std::string readAll(const std::filesystem::path& path);
+
+// Scenes hold the game and the game holds the engine: every scene the game registers goes
+// before the game does.
+void removeGameScenes(engine::Engine& engine);
+
+}  // namespace veltis::game::e2e
