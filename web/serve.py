@@ -17,6 +17,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".data": "application/octet-stream",
     }
 
+    def send_head(self):
+        # Last-Modified has one-second steps: a file replaced within the second it was first
+        # served would be answered "304 not modified" and a new build missed.
+        del self.headers["If-Modified-Since"]
+        return super().send_head()
+
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
         self.send_header("X-Content-Type-Options", "nosniff")

@@ -200,13 +200,30 @@
       // A new build: the service worker fetches it; it starts at once while the launch
       // picture still waits, else the next time the page is shown.
       var ready = navigator.serviceWorker && navigator.serviceWorker.getRegistration
-        ? navigator.serviceWorker.getRegistration().then(function (reg) { return reg && reg.update(); })
-        : Promise.resolve();
-      ready.then(function () {
+        ? navigator.serviceWorker.getRegistration().then(function (reg) {
+          return reg ? reg.update().then(function () { return newWorkerActive(reg); }) : true;
+        })
+        : Promise.resolve(true);
+      ready.then(function (isReady) {
+        if (!isReady) return;
         if (!page.isTapped || page.isClosed) location.reload();
         else { reloadWhenShown = true; page.notice(words.update); }
       });
     }).catch(function () { /* offline */ });
+  }
+  // A reload before the new worker has its files and runs would be answered by the old one,
+  // from the old build's cache; a worker that failed to install leaves the next check to try again.
+  function newWorkerActive(reg) {
+    var worker = reg.installing || reg.waiting;
+    if (!worker) return Promise.resolve(false);
+    return new Promise(function (done) {
+      function look() {
+        if (worker.state === 'activated') done(true);
+        else if (worker.state === 'redundant') done(false);
+      }
+      worker.addEventListener('statechange', look);
+      look();
+    });
   }
   page.checkVersion = checkVersion;
   if ('serviceWorker' in navigator && location.protocol.indexOf('http') === 0) {

@@ -401,14 +401,19 @@ test('a newly published build is loaded when the page checks, while the launch p
   const next = old + '-next';
   fs.writeFileSync(path.join(site, 'version.json'), JSON.stringify({ version: next }));
   fs.writeFileSync(path.join(site, 'sw.js'), fs.readFileSync(path.join(site, 'sw.js'), 'utf8').replace(old, next));
+  // The new build's page carries a mark: the reloaded page must be it, not the old cached copy.
+  fs.writeFileSync(path.join(site, 'index.html'), fs.readFileSync(path.join(site, 'index.html'), 'utf8')
+    .replace('<head>', `<head><meta name="veltis-build" content="${next}">`));
   const reloaded = page.waitForNavigation({ timeout: 30000 });
   await page.evaluate(() => veltisPage.checkVersion());
   await reloaded;
   await g.waitFor('the new build', () => page.evaluate(async (next) => veltisPage.version === next &&
-    (await caches.keys()).includes('veltis-' + next), next), 30000, 200).catch(async (e) => {
+    (await caches.keys()).join() === 'veltis-' + next, next), 30000, 200).catch(async (e) => {
     const state = await page.evaluate(async () => ({ version: veltisPage.version, caches: await caches.keys() }));
     throw new Error(`${e.message}: the page has ${JSON.stringify(state)}`);
   });
+  const mark = await page.evaluate(() => (document.querySelector('meta[name="veltis-build"]') || {}).content || null);
+  assert.strictEqual(mark, next, 'the reloaded page is the new build\'s, not the old cached copy');
   await context.close();
   await own.stop();
 });
