@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -137,18 +136,9 @@ class GameRun {
     std::unique_ptr<StartUp> startUp;
 };
 
-std::map<std::string, std::string> storedSolutions() {
-    std::map<std::string, std::string> solutions;
-    std::ifstream in(VELTIS_ASSETS_DIR "/packs/solutions.json");
-    for (const auto& entry : nlohmann::json::parse(in)) {
-        solutions[entry["levelID"].get<std::string>()] = entry["moves"].get<std::string>();
-    }
-    return solutions;
-}
-
 class FreshInstall : public ::testing::Test {
   protected:
-    std::map<std::string, std::string> solutions = storedSolutions();
+    std::map<std::string, std::string> solutions = e2e::storedSolutions();
     std::unique_ptr<GameRun> run = std::make_unique<GameRun>();
 
     void touchPage() {

@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
+#include "WholeGame.h"
 #include "core/Board.h"
 #include "core/DirectionUtils.h"
 #include "engine/headless/Headless.h"
@@ -30,14 +29,12 @@ using engine::ControllerButton;
 
 enum class Device { Keyboard, Controller };
 
-std::map<std::string, std::string> storedSolutions() {
-    std::map<std::string, std::string> solutions;
-    std::ifstream in(VELTIS_ASSETS_DIR "/packs/solutions.json");
-    for (const auto& entry : nlohmann::json::parse(in)) {
-        solutions[entry["levelID"].get<std::string>()] = entry["moves"].get<std::string>();
-    }
-    return solutions;
-}
+// Each direction's key and d-pad button.
+const std::map<int, std::pair<const char*, ControllerButton>> kWays = {
+    {UP, {"up", ControllerButton::DpadUp}},
+    {DOWN, {"down", ControllerButton::DpadDown}},
+    {LEFT, {"left", ControllerButton::DpadLeft}},
+    {RIGHT, {"right", ControllerButton::DpadRight}}};
 
 class WithoutPointer : public ::testing::TestWithParam<Device> {
   protected:
@@ -56,14 +53,7 @@ class WithoutPointer : public ::testing::TestWithParam<Device> {
     }
 
     ~WithoutPointer() override {
-        for (const char* name :
-             {"splash", "GameHome", "GameSetting", "Credit", "PackSelection", "LevelSelection2", "GameStats",
-              "GameOverLayer", "HintLayer", "proto", "GameTutorialIntro", "TutorialLayer1", "TutorialLayer2",
-              "TutorialLayer3", "TutorialLayer4", "TutorialLayer5", "TutorialLayer6", "MoreGameScene"}) {
-            if (h.engine().scenes().scene(name)) {
-                h.engine().scenes().removeScene(name);
-            }
-        }
+        e2e::removeGameScenes(h.engine());
         startUp.reset();
         game.reset();
     }
@@ -73,12 +63,7 @@ class WithoutPointer : public ::testing::TestWithParam<Device> {
     PlayState& board() { return static_cast<proto&>(*h.engine().scenes().scene("proto")).state(); }
 
     void arrow(int direction, double thenMs = 50) {
-        static const std::map<int, std::pair<const char*, ControllerButton>> ways = {
-            {UP, {"up", ControllerButton::DpadUp}},
-            {DOWN, {"down", ControllerButton::DpadDown}},
-            {LEFT, {"left", ControllerButton::DpadLeft}},
-            {RIGHT, {"right", ControllerButton::DpadRight}}};
-        const auto& [key, button] = ways.at(direction);
+        const auto& [key, button] = kWays.at(direction);
         if (GetParam() == Device::Keyboard) {
             h.pressKey(key);
         } else {
@@ -105,11 +90,7 @@ class WithoutPointer : public ::testing::TestWithParam<Device> {
     // Turns the cursor's line: Shift with the arrow, or (the controller) A then the d-pad.
     void turn(int direction) {
         if (GetParam() == Device::Keyboard) {
-            const char* key = direction == UP     ? "up"
-                              : direction == DOWN ? "down"
-                              : direction == LEFT ? "left"
-                                                  : "right";
-            h.pressKey(key, true);
+            h.pressKey(kWays.at(direction).first, true);
             h.advance(50);
         } else {
             enter();
@@ -163,7 +144,7 @@ class WithoutPointer : public ::testing::TestWithParam<Device> {
         }
     }
 
-    std::map<std::string, std::string> solutions = storedSolutions();
+    std::map<std::string, std::string> solutions = e2e::storedSolutions();
     engine::Headless h;
     std::unique_ptr<Game> game;
     std::unique_ptr<StartUp> startUp;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../engine/sdl/ReadableTexts.h"
+#include "WholeGame.h"
 #include "core/ColorUtils.h"
 #include "engine/headless/Headless.h"
 #include "game/Game.h"
@@ -79,15 +80,7 @@ class ReadableTexts : public ::testing::Test {
         startUp = std::make_unique<StartUp>(e, *game);
     }
     ~ReadableTexts() override {
-        for (const char* name :
-             {"splash", "GameHome", "GameSetting", "Credit", "PackSelection", "LevelSelection2", "GameStats",
-              "GameOverLayer", "HintLayer", "proto", "GameTutorialIntro", "TutorialLayer1", "TutorialLayer2",
-              "TutorialLayer3", "TutorialLayer4", "TutorialLayer5", "TutorialLayer6", "MoreGameScene",
-              PlayerStatistics::NAME}) {
-            if (h.engine().scenes().scene(name)) {
-                h.engine().scenes().removeScene(name);
-            }
-        }
+        e2e::removeGameScenes(h.engine());
         startUp.reset();
         game.reset();
     }

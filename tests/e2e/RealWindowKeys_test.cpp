@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "WholeGame.h"
 #include "core/Board.h"
 #include "core/LevelProvider.h"
 #include "engine/headless/TempDir.h"
@@ -39,7 +40,7 @@ bool isOnPath(const std::string& program) {
 class Child {
   public:
     Child(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-          const fs::path& output, int keepFd = -1) {
+          const fs::path& output) {
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) {
             env.emplace_back(*e);
@@ -58,7 +59,6 @@ class Child {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        (void)keepFd;  // left open across the spawn: it is not close-on-exec
         if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
             pid_ = -1;
         }
@@ -108,15 +108,7 @@ std::string run(const std::string& command) {
 // and turn it, one group per move.
 std::vector<std::vector<std::string>> keysFor(const GameLevel& level, const std::vector<Move>& moves) {
     Board board = Board::fromLevel(level);
-    int row = 0, column = 0;
-    for (int r = 1; r <= board.rows() && row == 0; ++r) {
-        for (int c = 1; c <= board.columns() && row == 0; ++c) {
-            if (board.colorAt(r, c) != Board::EMPTY) {
-                row = r;
-                column = c;
-            }
-        }
-    }
+    int row = board.tiles().front().row, column = board.tiles().front().col;
     std::vector<std::vector<std::string>> groups;
     std::vector<std::string> keys{"Right"};  // brings the cursor up
     for (const Move& m : moves) {
@@ -178,7 +170,7 @@ TEST(RealWindowKeys, ABeginnerLevelIsWonByKeyboardAlone) {
     ASSERT_EQ(pipe(fds), 0);
     Child xvfb(
         {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x1000x24", "-nolisten", "tcp"}, {},
-        temp.path() / "xvfb.log", fds[1]);
+        temp.path() / "xvfb.log");  // fds[1] stays open across the spawn: it is not close-on-exec
     close(fds[1]);
     ASSERT_GT(xvfb.pid(), 0);
     std::string number;
@@ -192,13 +184,7 @@ TEST(RealWindowKeys, ABeginnerLevelIsWonByKeyboardAlone) {
 
     const auto levels = LevelProvider::levelMatchingPack("beginner.txt", VELTIS_ASSETS_DIR "/packs");
     const GameLevel& level = *levels.at(0);
-    std::ifstream in(VELTIS_ASSETS_DIR "/packs/solutions.json");
-    std::string solution;
-    for (const auto& entry : nlohmann::json::parse(in)) {
-        if (entry["levelID"] == "beginner-001") {
-            solution = entry["moves"].get<std::string>();
-        }
-    }
+    const std::string solution = game::e2e::storedSolutions().at("beginner-001");
     const auto moves = movesFromText(solution);
     ASSERT_TRUE(moves && !moves->empty());
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "WholeGame.h"
 #include "engine/headless/Headless.h"
 #include "game/Game.h"
 #include "game/GameSettings.h"
@@ -36,13 +37,7 @@ class TapAreas : public ::testing::Test {
     }
 
     ~TapAreas() override {
-        auto& scenes = h.engine().scenes();
-        for (const auto& name : std::vector<std::string>{scenes.overlayName(), scenes.currentSceneName(),
-                                                         scenes.previousSceneName()}) {
-            if (!name.empty() && scenes.scene(name)) {
-                scenes.removeScene(name);
-            }
-        }
+        e2e::removeGameScenes(h.engine());
         startUp.reset();
         game.reset();
     }
@@ -53,11 +48,11 @@ class TapAreas : public ::testing::Test {
         return o;
     }
 
-    // The listening objects of a view that are shown but cannot be reached at their centre;
-    // checked counts those looked at.
-    std::vector<std::string> unreachableTapAreas(const engine::Group& view, std::size_t& checked) {
-        std::vector<std::string> out;
-        checked = 0;
+    // Each listening object of a view that is shown with its centre on screen (a list scrolled
+    // away or a control sliding in is left out), with its bounds and centre.
+    void forEachShownTapArea(const engine::Group& view,
+                             const std::function<void(const engine::DisplayObjectPtr&, const engine::Bounds&,
+                                                      engine::Point)>& take) {
         const double w = h.engine().contentWidth(), hh = h.engine().contentHeight();
         std::function<void(const engine::DisplayObjectPtr&)> visit = [&](const engine::DisplayObjectPtr& o) {
             if (o->kind() == engine::ObjectKind::Group || o->kind() == engine::ObjectKind::ScrollView) {
@@ -69,20 +64,39 @@ class TapAreas : public ::testing::Test {
                 return;
             }
             const engine::Bounds b = o->contentBounds();
-            const engine::Point centre{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+            const engine::Point centre = centreOf(b);
             if (b.isEmpty || centre.x < 0 || centre.y < 0 || centre.x > w || centre.y > hh) {
-                return;  // off screen (a list scrolled away, a control sliding in)
+                return;
             }
-            ++checked;
-            const auto at = h.engine().input().objectsAt(centre, false);
-            if (std::find(at.begin(), at.end(), o) == at.end()) {
-                const auto* image = dynamic_cast<const engine::Image*>(o.get());
-                out.push_back(image != nullptr ? image->file() : o->name.empty() ? "(unnamed)" : o->name);
-            }
+            take(o, b, centre);
         };
         for (const auto& child : view.children()) {
             visit(child);
         }
+    }
+
+    static engine::Point centreOf(const engine::Bounds& b) {
+        return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+    }
+
+    static std::string labelOf(const engine::DisplayObjectPtr& o) {
+        const auto* image = dynamic_cast<const engine::Image*>(o.get());
+        return image != nullptr ? image->file() : o->name.empty() ? "(unnamed)" : o->name;
+    }
+
+    // The listening objects of a view that are shown but cannot be reached at their centre;
+    // checked counts those looked at.
+    std::vector<std::string> unreachableTapAreas(const engine::Group& view, std::size_t& checked) {
+        std::vector<std::string> out;
+        checked = 0;
+        forEachShownTapArea(
+            view, [&](const engine::DisplayObjectPtr& o, const engine::Bounds&, engine::Point centre) {
+                ++checked;
+                const auto at = h.engine().input().objectsAt(centre, false);
+                if (std::find(at.begin(), at.end(), o) == at.end()) {
+                    out.push_back(labelOf(o));
+                }
+            });
         return out;
     }
 
@@ -146,39 +160,15 @@ TEST_P(EveryScreenAroundTheBoard, EachShownTapAreaIsReachedByTheRing) {
     ASSERT_TRUE(live);
     const auto ring = h.engine().focus().candidates();
     ASSERT_FALSE(ring.empty()) << screen;
-    const double w = h.engine().contentWidth(), hh = h.engine().contentHeight();
-    const auto centreOf = [](const engine::Bounds& b) {
-        return engine::Point{(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-    };
-    std::function<void(const engine::DisplayObjectPtr&)> visit = [&](const engine::DisplayObjectPtr& o) {
-        if (o->kind() == engine::ObjectKind::Group || o->kind() == engine::ObjectKind::ScrollView) {
-            for (const auto& child : static_cast<const engine::Group&>(*o).children()) {
-                visit(child);
-            }
-        }
-        if (!o->hasTapListeners() || !o->isShown()) {
-            return;
-        }
-        const engine::Bounds b = o->contentBounds();
-        const engine::Point centre = centreOf(b);
-        if (b.isEmpty || centre.x < 0 || centre.y < 0 || centre.x > w || centre.y > hh) {
-            return;
-        }
-        const bool isReached =
-            std::any_of(ring.begin(), ring.end(), [&](const engine::DisplayObjectPtr& button) {
-                const engine::Bounds r = button->contentBounds();
-                return button == o || r.contains(centre) || b.contains(centreOf(r));
-            });
-        const auto* image = dynamic_cast<const engine::Image*>(o.get());
-        EXPECT_TRUE(isReached) << screen << ": "
-                               << (image != nullptr  ? image->file()
-                                   : o->name.empty() ? "(unnamed)"
-                                                     : o->name)
-                               << " at " << centre.x << "," << centre.y;
-    };
-    for (const auto& child : live->view().children()) {
-        visit(child);
-    }
+    forEachShownTapArea(
+        live->view(), [&](const engine::DisplayObjectPtr& o, const engine::Bounds& b, engine::Point centre) {
+            const bool isReached =
+                std::any_of(ring.begin(), ring.end(), [&](const engine::DisplayObjectPtr& button) {
+                    const engine::Bounds r = button->contentBounds();
+                    return button == o || r.contains(centre) || b.contains(centreOf(r));
+                });
+            EXPECT_TRUE(isReached) << screen << ": " << labelOf(o) << " at " << centre.x << "," << centre.y;
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EveryScreen,

@@ -3,17 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 namespace veltis::game::e2e {
-
-namespace {
-
-const char* const kSceneNames[] = {"splash",         "GameHome",        "GameSetting",       "Credit",
-                                   "PackSelection",  "LevelSelection2", "GameStats",         "GameOverLayer",
-                                   "HintLayer",      "proto",           "GameTutorialIntro", "TutorialLayer1",
-                                   "TutorialLayer2", "TutorialLayer3",  "TutorialLayer4",    "TutorialLayer5",
-                                   "TutorialLayer6", "MoreGameScene"};
-
-}  // namespace
 
 std::string readAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -23,11 +15,20 @@ std::string readAll(const std::filesystem::path& path) {
 }
 
 void removeGameScenes(engine::Engine& engine) {
-    for (const char* name : kSceneNames) {
+    for (const std::string& name : engine.scenes().liveSceneNames()) {
         if (engine.scenes().scene(name)) {
             engine.scenes().removeScene(name);
         }
     }
+}
+
+std::map<std::string, std::string> storedSolutions() {
+    std::map<std::string, std::string> solutions;
+    std::ifstream in(VELTIS_ASSETS_DIR "/packs/solutions.json");
+    for (const auto& entry : nlohmann::json::parse(in)) {
+        solutions[entry["levelID"].get<std::string>()] = entry["moves"].get<std::string>();
+    }
+    return solutions;
 }
 
 }  // namespace veltis::game::e2e

@@ -27,6 +27,16 @@ ScenePtr SceneManager::scene(const std::string& name) const {
     return it == scenes_.end() ? nullptr : it->second.scene;
 }
 
+std::vector<std::string> SceneManager::liveSceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : scenes_) {
+        if (entry.scene) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
 GroupPtr SceneManager::modalView() const {
     if (overlay_.empty() || !isOverlayModal_) {
         return nullptr;

@@ -67,6 +67,8 @@ class SceneManager {
     bool isChangingScene() const { return change_.has_value(); }
     // The live scene object, or null.
     ScenePtr scene(const std::string& name) const;
+    // The names of the live scenes, in name order.
+    std::vector<std::string> liveSceneNames() const;
     // The view that alone receives input while a modal overlay is open, else null.
     GroupPtr modalView() const;
     // The views on their way out, which receive no input: the scene a change leaves (until
