@@ -13,7 +13,9 @@ mkdir -p "$out"
 scratch="$(mktemp -d -p /dev/shm veltis-fuzz-XXXXXX 2>/dev/null || mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 export VELTIS_FUZZ_SCRATCH="$scratch"
-targets=(pack movetext savedfile language credits answers)
+# One target per seed folder, as the build names them.
+targets=()
+for d in "$here"/corpus/*/; do targets+=("$(basename "$d")"); done
 pids=()
 for t in "${targets[@]}"; do
     mkdir -p "$out/$t/corpus" "$out/$t/findings"

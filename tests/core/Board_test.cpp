@@ -12,19 +12,6 @@
 namespace veltis {
 namespace {
 
-std::vector<std::string> rowsOf(const Board& board) {
-    std::vector<std::string> rows;
-    for (int r = 1; r <= board.rows(); ++r) {
-        std::string row;
-        for (int c = 1; c <= board.columns(); ++c) {
-            const int colour = board.colorAt(r, c);
-            row += colour == Board::EMPTY ? '.' : static_cast<char>('0' + colour);
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 const std::vector<BoardPin> TWO_PINS = {{1, 1, DirectionUtils::UP, 9}, {1, 2, DirectionUtils::UP, 9}};
 
 struct MoveCase {

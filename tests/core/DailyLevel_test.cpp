@@ -5,22 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "BoardRows.h"
+
 namespace veltis {
 namespace {
-
-// Colour indices as one character each: digits, then 'a' for 10, ... '.' for an empty cell.
-std::vector<std::string> rowsOf(const Board& board) {
-    std::vector<std::string> rows;
-    for (int r = 1; r <= board.rows(); ++r) {
-        std::string row;
-        for (int c = 1; c <= board.columns(); ++c) {
-            const int k = board.colorAt(r, c);
-            row += k == 0 ? '.' : k < 10 ? static_cast<char>('0' + k) : static_cast<char>('a' + k - 10);
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 TEST(DailyLevel, DayNumbersCountUtcDays) {
     struct Case {

@@ -12,38 +12,33 @@ const g = require('./game');
 
 const WEB = process.argv[2] || process.env.VELTIS_WEB_DIR || path.join(__dirname, '..', '..', 'build-web');
 
+// The fields of /proc/PID/stat after the command's name, or null once the process is gone.
+function statFields(pid) {
+  try {
+    const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+    return stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+  } catch (e) {
+    return null;
+  }
+}
+
 // CPU seconds of every Chromium process (renderer, GPU, browser), from /proc.
 function browserCpuSeconds(rootPid) {
   const tick = 100;  // USER_HZ on Linux
-  let total = 0;
+  // The browser and its descendants (zygote, renderers), level by level.
   const pids = [rootPid];
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      const ppid = Number(fields[1]);
-      if (ppid === rootPid || Number(entry) === rootPid) pids.push(Number(entry));
-    } catch (e) { /* gone */ }
-  }
-  // Children of children (zygote, renderers).
   for (let grew = true; grew;) {
     grew = false;
     for (const entry of fs.readdirSync('/proc')) {
       if (!/^\d+$/.test(entry) || pids.includes(Number(entry))) continue;
-      try {
-        const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-        if (pids.includes(Number(fields[1]))) { pids.push(Number(entry)); grew = true; }
-      } catch (e) { /* gone */ }
+      const fields = statFields(entry);
+      if (fields && pids.includes(Number(fields[1]))) { pids.push(Number(entry)); grew = true; }
     }
   }
-  for (const pid of new Set(pids)) {
-    try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      total += (Number(fields[11]) + Number(fields[12])) / tick;
-    } catch (e) { /* gone */ }
+  let total = 0;
+  for (const pid of pids) {
+    const fields = statFields(pid);
+    if (fields) total += (Number(fields[11]) + Number(fields[12])) / tick;
   }
   return total;
 }
@@ -60,11 +55,7 @@ async function cpuOver(page, cdp, pid, ms) {
   return { page: (t1 - t0) / (ms / 1000) * 100, all: (c1 - c0) / (ms / 1000) * 100 };
 }
 
-async function tapPrompt(page) {
-  await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
-  const box = await (await page.$('#tap span')).boundingBox();
-  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-}
+const tapPrompt = g.tapPrompt;
 
 (async () => {
   const kb = (n) => `${(n / 1024).toFixed(0)} KB`;

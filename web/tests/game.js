@@ -217,10 +217,22 @@ async function touchPage(page, from) {
   throw new Error(`the tutorial stays on ${from}`);
 }
 
-// From the tutorial's first page: its pages and the seven guided levels, to the win screen.
-async function finishTutorial(page) {
+// The launch picture's "Tap to play", once it shows.
+async function tapPrompt(page) {
+  await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
+  const box = await (await page.$('#tap span')).boundingBox();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+// From the tutorial's first page through its three pages into the guided first level.
+async function throughIntroPages(page) {
   for (const from of ['TutorialLayer1', 'TutorialLayer2', 'TutorialLayer6']) await touchPage(page, from);
   await waitScene(page, 'proto');
+}
+
+// From the tutorial's first page: its pages and the seven guided levels, to the win screen.
+async function finishTutorial(page) {
+  await throughIntroPages(page);
   const all = levels('initial');
   const moves = solutions();
   const pages = { 1: 'TutorialLayer3', 2: 'TutorialLayer5', 3: 'TutorialLayer4' };
@@ -236,7 +248,7 @@ async function finishTutorial(page) {
 }
 
 module.exports = {
-  sceneCount, touchPage, finishTutorial,
+  sceneCount, touchPage, tapPrompt, throughIntroPages, finishTutorial,
   sleep, shown, toPage, letterbox, waitFor, scene, waitScene, tapContent, swipeContent, findImage, findText,
   tapImage, tapImageUntil, pressUntil, answerAlert, levels, solutions, playLevel
 };

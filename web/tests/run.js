@@ -23,11 +23,7 @@ function test(name, fn) { tests.push({ name, fn }); }
 const COMPLETED = 'assets/icons/veltis-icon-level-unlock';
 const ASSETS = path.join(__dirname, '..', '..', 'assets');
 
-async function tapPrompt(page) {
-  await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
-  const box = await (await page.$('#tap span')).boundingBox();
-  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-}
+const tapPrompt = g.tapPrompt;
 
 const touchPage = g.touchPage;
 
@@ -36,8 +32,7 @@ async function intoGuidedLevel(page) {
   await tapPrompt(page);
   await g.waitScene(page, 'splash', 15000, 0);
   await g.waitScene(page, 'TutorialLayer1');
-  for (const from of ['TutorialLayer1', 'TutorialLayer2', 'TutorialLayer6']) await touchPage(page, from);
-  await g.waitScene(page, 'proto');
+  await g.throughIntroPages(page);
 }
 
 let browser, server;
@@ -80,8 +75,7 @@ test('a fresh page: tap prompt, splash, tutorial pages, guided level 1 won by a 
               `mean difference ${d.meanDiff.toFixed(2)}`);
   assert.ok(d.offShare < 0.02 && d.meanDiff < 3, `${browserShot} and ${desktopShot} differ`);
 
-  for (const from of ['TutorialLayer1', 'TutorialLayer2', 'TutorialLayer6']) await touchPage(page, from);
-  await g.waitScene(page, 'proto');
+  await g.throughIntroPages(page);
   const level = g.levels('initial')[0];
   await g.playLevel(page, level, g.solutions()[level.levelID]);
   await g.waitScene(page, 'TutorialLayer3');

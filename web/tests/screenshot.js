@@ -12,9 +12,7 @@ const g = require('./game');
   try {
     const { page } = await phonePage(browser, { width: 360, height: 640 });
     await page.goto(server.url + '?arg=--play&arg=Medium%20Pack&arg=5');
-    await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
-    const box = await (await page.$('#tap span')).boundingBox();
-    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    await g.tapPrompt(page);
     await g.waitScene(page, 'proto', 30000);
     await g.sleep(3000);
     await page.screenshot({ path: out, captureBeyondViewport: false });

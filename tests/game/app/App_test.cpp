@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/headless/TempDir.h"
+#include "json/JsonText.h"
 
 namespace {
 
@@ -18,13 +18,6 @@ struct ProgramRun {
     int exitCode = -1;
     std::string out, err;
 };
-
-std::string readAll(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 ProgramRun runVeltis(const std::string& args) {
     veltis::engine::TempDir temp;
@@ -35,8 +28,8 @@ ProgramRun runVeltis(const std::string& args) {
     const int status = std::system(command.c_str());
     ProgramRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readAll(out);
-    run.err = readAll(err);
+    run.out = veltis::json::readFile(out).text.value_or("");
+    run.err = veltis::json::readFile(err).text.value_or("");
     return run;
 }
 

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "SceneFixture.h"
+#include "json/JsonText.h"
 
 namespace veltis::game::testing {
 namespace {
@@ -13,10 +11,7 @@ namespace {
 constexpr std::int64_t kDay = 20454;  // 2026-01-01, solved in six moves
 
 std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return json::readFile(path).text.value_or("");
 }
 
 class DailyPlay : public PlaySceneTest {

@@ -4,11 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "SceneFixture.h"
-#include "engine/sdl/SdlCanvas.h"
-#include "engine/sdl/SdlFonts.h"
+#include "WindowPicture.h"
 #include "game/scenes/play/PlayKeys.h"
 
 namespace veltis::game::testing {
@@ -20,8 +17,6 @@ class CursorPicture : public PlaySceneTest {
 };
 
 TEST_F(CursorPicture, FrameStandsAroundItsCellOnATenByTenBoard) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     game->savedFiles.save({{"initialpack", 1}, {"beginnerpack", 1}, {"mediumpack", 1}, {"hardpack", 81}},
                           UnlockedLevelChecker::UNLOCK_FILE);
     enterLevel(GameNavigator::HARD_PACK, 81);
@@ -35,9 +30,9 @@ TEST_F(CursorPicture, FrameStandsAroundItsCellOnATenByTenBoard) {
     ASSERT_TRUE(state().isCursorShown);
 
     engine::sdl::Fonts fonts(VELTIS_ASSETS_DIR "/..");
-    engine::sdl::Canvas canvas(640, 960, fonts);
+    const auto picture = drawWindow(*h, fonts, "play-cursor-10x10");
+    const engine::sdl::Canvas& canvas = *picture;
     ASSERT_TRUE(canvas.isReady());
-    canvas.draw(h->backend().lastPicture(), e().content(), true);
     const engine::Point centre = cellCentre(state().cursor.row, state().cursor.column);
     const double half = (state().grid._tileWidth + state().grid._tilePaddingWidth) / 2;
     const auto at = [&](double x, double y) {
@@ -49,11 +44,6 @@ TEST_F(CursorPicture, FrameStandsAroundItsCellOnATenByTenBoard) {
         EXPECT_LT(dark.r + dark.g + dark.b, 3 * 60) << "side " << dx << "," << dy;
         const auto white = at(centre.x + dx * (half - 0.5), centre.y + dy * (half - 0.5));
         EXPECT_GT(white.r + white.g + white.b, 3 * 240) << "side " << dx << "," << dy;
-    }
-
-    if (const char* dir = std::getenv("VELTIS_PICTURE_DIR")) {
-        std::string error;
-        EXPECT_TRUE(canvas.savePng(std::filesystem::path(dir) / "play-cursor-10x10.png", &error)) << error;
     }
 }
 

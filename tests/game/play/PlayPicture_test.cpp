@@ -7,9 +7,8 @@
 #include <cstdlib>
 
 #include "BoardFixture.h"
+#include "WindowPicture.h"
 #include "core/DirectionUtils.h"
-#include "engine/sdl/SdlCanvas.h"
-#include "engine/sdl/SdlFonts.h"
 
 namespace veltis::game::testing {
 namespace {
@@ -48,8 +47,6 @@ class PlayPicture : public BoardTest, public ::testing::WithParamInterface<Pictu
 };
 
 TEST_P(PlayPicture, LitChainsShowGemsAndBars) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     const int side = GetParam().side;
     load(levelOf(boardOf(side), {{1, 1, LEFT, 3}, {1, side, RIGHT, 3}}));
     h.advance(1000);
@@ -58,9 +55,9 @@ TEST_P(PlayPicture, LitChainsShowGemsAndBars) {
     h.advance(600);
 
     engine::sdl::Fonts fonts(VELTIS_ASSETS_DIR "/..");
-    engine::sdl::Canvas canvas(640, 960, fonts);
+    const auto picture = drawWindow(h, fonts, std::string("play-") + GetParam().name);
+    const engine::sdl::Canvas& canvas = *picture;
     ASSERT_TRUE(canvas.isReady());
-    canvas.draw(h.backend().lastPicture(), e().content(), true);
     const auto at = [&](double x, double y) {
         return canvas.pixel(static_cast<int>(x * 2), static_cast<int>(y * 2));
     };
@@ -83,12 +80,6 @@ TEST_P(PlayPicture, LitChainsShowGemsAndBars) {
     const engine::Point hole = cellCentre(2, 2);
     const engine::Color bg = e().backgroundColor();
     EXPECT_TRUE(isNear(at(hole.x, hole.y), rgba({bg.r, bg.g, bg.b})));
-
-    if (const char* dir = std::getenv("VELTIS_PICTURE_DIR")) {
-        std::string error;
-        const auto file = std::filesystem::path(dir) / (std::string("play-") + GetParam().name + ".png");
-        EXPECT_TRUE(canvas.savePng(file, &error)) << error;
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PlayPicture,

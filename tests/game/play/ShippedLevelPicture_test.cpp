@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "SceneFixture.h"
-#include "engine/sdl/SdlCanvas.h"
-#include "engine/sdl/SdlFonts.h"
+#include "WindowPicture.h"
 
 namespace veltis::game::testing {
 namespace {
@@ -22,10 +20,7 @@ struct LevelCase {
 
 class ShippedLevelPicture : public PlaySceneTest, public ::testing::WithParamInterface<LevelCase> {
   public:
-    ShippedLevelPicture() : PlaySceneTest(VELTIS_ASSETS_DIR "/packs") {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
+    ShippedLevelPicture() : PlaySceneTest(VELTIS_ASSETS_DIR "/packs") {}
 
   protected:
     // Enters the level with the setting as given, lets the pins come in, and draws the screen.
@@ -37,15 +32,8 @@ class ShippedLevelPicture : public PlaySceneTest, public ::testing::WithParamInt
         }
         enterLevel(GetParam().pack, GetParam().index);
         h->advance(1500);
-        auto canvas = std::make_unique<engine::sdl::Canvas>(640, 960, fonts);
+        auto canvas = drawWindow(*h, fonts, std::string("level-") + GetParam().id + suffix);
         EXPECT_TRUE(canvas->isReady());
-        canvas->draw(h->backend().lastPicture(), e().content(), true);
-        if (const char* dir = std::getenv("VELTIS_PICTURE_DIR")) {
-            std::string error;
-            const auto file =
-                std::filesystem::path(dir) / (std::string("level-") + GetParam().id + suffix + ".png");
-            EXPECT_TRUE(canvas->savePng(file, &error)) << error;
-        }
         return canvas;
     }
     static engine::sdl::Rgba at(const engine::sdl::Canvas& canvas, double x, double y) {

@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "SceneFixture.h"
-#include "engine/sdl/SdlCanvas.h"
-#include "engine/sdl/SdlFonts.h"
+#include "WindowPicture.h"
 #include "game/scenes/play/PlayHint.h"
 
 namespace veltis::game::testing {
@@ -16,20 +14,12 @@ namespace {
 
 class ShowMovePicture : public PlaySceneTest {
   public:
-    ShowMovePicture() : PlaySceneTest(VELTIS_ASSETS_DIR "/packs") {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
+    ShowMovePicture() : PlaySceneTest(VELTIS_ASSETS_DIR "/packs") {}
 
   protected:
     std::unique_ptr<engine::sdl::Canvas> draw(const std::string& name) {
-        auto canvas = std::make_unique<engine::sdl::Canvas>(640, 960, fonts);
+        auto canvas = drawWindow(*h, fonts, name);
         EXPECT_TRUE(canvas->isReady());
-        canvas->draw(h->backend().lastPicture(), e().content(), true);
-        if (const char* dir = std::getenv("VELTIS_PICTURE_DIR")) {
-            std::string error;
-            EXPECT_TRUE(canvas->savePng(std::filesystem::path(dir) / (name + ".png"), &error)) << error;
-        }
         return canvas;
     }
 

@@ -254,8 +254,6 @@ TEST_F(SoakTest, EveryMoveOnTheScreenIsTheCoreBoardsRotation) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("soak: %d actions (%d moves) in %.1f s: %.0f actions/s; rss %ld -> %ld kB\n", actions, moves,
                 seconds, actions / seconds, startKb, residentKilobytes());
-    std::printf("DBG played %zu events %zu alerts %zu entered %zu\n", h->audio().played().size(),
-                h->analytics().events().size(), h->alerts().shown().size(), entered.size());
     EXPECT_GT(moves, actions / 10) << "too few swipes moved the board to prove anything";
 }
 

@@ -91,7 +91,6 @@ class NoRoomAsideTest : public SavedProgressTest {
             writeDocument("scoring-unreadable-" + std::to_string(n), "x");
         }
     }
-    std::size_t logLinesSeen_ = 0;
 };
 
 TEST_F(NoRoomAsideTest, AnUnreadableScoringThatCannotBeSetAsideIsNeverWrittenOver) {
@@ -102,10 +101,10 @@ TEST_F(NoRoomAsideTest, AnUnreadableScoringThatCannotBeSetAsideIsNeverWrittenOve
     for (const auto& text : texts) {
         fillAsideNames();
         writeDocument("scoring", text);
-        logLinesSeen_ = logLines().size();
+        const std::size_t seen = logLines().size();
         game().scoring.init();
         EXPECT_EQ(readDocument("scoring"), text);
-        EXPECT_EQ(logLines().size(), logLinesSeen_ + 1) << "logged once";
+        EXPECT_EQ(logLines().size(), seen + 1) << "logged once";
 
         // Play goes on from memory; the file keeps what it held.
         const std::size_t before = game().scoring.levels().size();
@@ -113,7 +112,7 @@ TEST_F(NoRoomAsideTest, AnUnreadableScoringThatCannotBeSetAsideIsNeverWrittenOve
         game().scoring.updateLevel(2, 3, 4000);
         EXPECT_EQ(game().scoring.levels().size(), before + 1);
         EXPECT_EQ(readDocument("scoring"), text);
-        EXPECT_EQ(logLines().size(), logLinesSeen_ + 1);
+        EXPECT_EQ(logLines().size(), seen + 1);
     }
 }
 

@@ -122,27 +122,18 @@ TEST_F(PackSelectionTest, BackArrowAndBackKeyGoHomeAtOnce) {
     EXPECT_EQ(countPlayed("cancel-003.wav"), 1u);
 }
 
-}  // namespace
-}  // namespace veltis::game::testing
-
-namespace veltis::game::testing {
-namespace {
-
 TEST_F(PackSelectionTest, DailyRowShowsItsProgressThenTodaysStarsAndStreak) {
     auto& daily = game().daily;
     const auto& row = screen()->dailyRow();
     ASSERT_NE(headless().findShownText("DAILY LEVEL"), nullptr);
     // A tap while the level is being made is refused.
-    if (daily.state() == DailyChallenge::State::Working) {
-        EXPECT_TRUE(row.progressBar->isVisible);
-        EXPECT_EQ(row.status->text(), "PREPARING TODAY'S LEVEL");
-        headless().tap(*row.background);
-        headless().advance(50);
-        EXPECT_EQ(scenes().currentSceneName(), PackSelection::NAME);
-    }
-    for (int i = 0; i < 2000 && daily.state() == DailyChallenge::State::Working; ++i) {
-        headless().advanceFrames(1);
-    }
+    ASSERT_EQ(daily.state(), DailyChallenge::State::Working);
+    EXPECT_TRUE(row.progressBar->isVisible);
+    EXPECT_EQ(row.status->text(), "PREPARING TODAY'S LEVEL");
+    headless().tap(*row.background);
+    headless().advance(50);
+    EXPECT_EQ(scenes().currentSceneName(), PackSelection::NAME);
+    waitForDailyLevel();
     ASSERT_EQ(daily.state(), DailyChallenge::State::Ready);
     EXPECT_FALSE(row.progressBar->isVisible);
     EXPECT_EQ(row.status->text(), "2026-01-01  STREAK 0");
@@ -169,18 +160,10 @@ TEST_F(PackSelectionTest, DailyRowShowsItsProgressThenTodaysStarsAndStreak) {
     EXPECT_FALSE(again.stars[2]->isVisible);
 }
 
-}  // namespace
-}  // namespace veltis::game::testing
-
-namespace veltis::game::testing {
-namespace {
-
 // The row made yesterday's level before midnight: after it, a tap is refused and today's is made.
 TEST_F(PackSelectionTest, AtMidnightTheRowMakesTheNewDaysLevelBeforeItOpens) {
     auto& daily = game().daily;
-    for (int i = 0; i < 2000 && daily.state() == DailyChallenge::State::Working; ++i) {
-        headless().advanceFrames(1);
-    }
+    waitForDailyLevel();
     ASSERT_EQ(daily.levelDay(), 20454);
     headless().platform().setUtcNow(20455 * 86400 - 1);
     headless().advance(1500);
@@ -189,9 +172,7 @@ TEST_F(PackSelectionTest, AtMidnightTheRowMakesTheNewDaysLevelBeforeItOpens) {
     headless().advance(50);
     EXPECT_EQ(scenes().currentSceneName(), PackSelection::NAME) << "yesterday's level does not open";
     EXPECT_EQ(daily.levelDay(), 20455) << "today's level is under way";
-    for (int i = 0; i < 2000 && daily.state() == DailyChallenge::State::Working; ++i) {
-        headless().advanceFrames(1);
-    }
+    waitForDailyLevel();
     EXPECT_EQ(row.status->text(), "2026-01-02  STREAK 0");
     headless().tap(*row.background);
     headless().advance(600);

@@ -12,30 +12,22 @@ using nlohmann::json;
 
 constexpr int kToday = 20454;  // 2026-01-01, the headless clock's day
 
-json recordOn(const std::string& id, int moves, double ms, int index, std::optional<int> day,
-              bool shown = false) {
-    json r = record(id, moves, ms, index);
-    if (day) {
-        r["solvedday"] = *day;
-    }
-    if (shown) {
-        r["moveshown"] = true;
-    }
-    return r;
-}
-
 // Packs as on the pack list: initial "r1".."r4", beginner "r11".."r14", medium "r21".."r24", hard
 // "h1".."h3". References "r*": 5 moves, 60000 ms; proven lengths: r1 5, r2 4, r3 4.
 class PlayerStatisticsTest : public ScreensTest {
   protected:
     void SetUp() override {
         const json records = json::array({
-            recordOn("r1", 5, 30000, 1, kToday),             // three stars, at the optimum
-            recordOn("r2", 5, 70000, 2, kToday - 1),         // two: within the moves, not the time
-            recordOn("r3", 4, 20000, 3, kToday - 29, true),  // two: a move was shown; at the optimum
-            recordOn("r11", 7, 90000, 1, std::nullopt),      // one, made before days were kept
-            recordOn("h1", 3, 10000, 1, kToday - 30),        // no reference: three; before the chart
-            recordOn("daily-2026-01-01", 6, 40000, 1, kToday),
+            solvedRecord("r1", 5, 30000, 1, kToday),      // three stars, at the optimum
+            solvedRecord("r2", 5, 70000, 2, kToday - 1),  // two: within the moves, not the time
+            [] {                                          // two: a move was shown; at the optimum
+                json r = solvedRecord("r3", 4, 20000, 3, kToday - 29);
+                r["moveshown"] = true;
+                return r;
+            }(),
+            record("r11", 7, 90000, 1),                    // one, made before days were kept
+            solvedRecord("h1", 3, 10000, 1, kToday - 30),  // no reference: three; before the chart
+            solvedRecord("daily-2026-01-01", 6, 40000, 1, kToday),
             // Unreadable: skipped.
             json{{"levelid", "r4"}, {"moves", "many"}, {"elapsedtime", 1000}},
             42,

@@ -74,9 +74,7 @@ TEST_F(ScreenPicturesTest, PackListAndLevelPage) {
     if (game().daily.state() == DailyChallenge::State::Working) {
         draw("packs-daily-preparing");
     }
-    for (int i = 0; i < 2000 && game().daily.state() == DailyChallenge::State::Working; ++i) {
-        headless().advanceFrames(1);
-    }
+    waitForDailyLevel();
     game().daily.recordWin(6, 70000, 2);
     game().navigator.currentPack = game().navigator.packList[0];
     scenes().gotoScene(LevelSelection2::NAME);
@@ -197,13 +195,10 @@ TEST_F(ScreenPicturesTest, Statistics) {
     const int today = 20454;
     json records = json::array();
     for (int i = 1; i <= 12; ++i) {
-        json r = record("r" + std::to_string(i), i % 3 == 0 ? 7 : 5, 20000.0 + 9000 * i, i);
-        r["solvedday"] = today - (i * 5) % 23;
-        records.push_back(r);
+        records.push_back(solvedRecord("r" + std::to_string(i), i % 3 == 0 ? 7 : 5, 20000.0 + 9000 * i, i,
+                                       today - (i * 5) % 23));
     }
-    json daily = record("daily-2026-01-01", 6, 42000, 1);
-    daily["solvedday"] = today;
-    records.push_back(daily);
+    records.push_back(solvedRecord("daily-2026-01-01", 6, 42000, 1, today));
     writeDocument(
         DailyChallenge::RESULTS_FILE,
         json{{"results", json::array({{{"day", today}, {"moves", 6}, {"elapsedtime", 42000}, {"stars", 3}}})},

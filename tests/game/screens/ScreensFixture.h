@@ -106,6 +106,13 @@ class ScreensTest : public ::testing::Test {
         game().navigator.currentLevelIndex = index;
     }
 
+    // Runs frames while today's daily level is being made (the generator works between frames).
+    void waitForDailyLevel() {
+        for (int i = 0; i < 2000 && game().daily.state() == DailyChallenge::State::Working; ++i) {
+            headless_.advanceFrames(1);
+        }
+    }
+
     // Enters the stub play scene at once.
     void enterPlay() {
         scenes().gotoScene("proto");

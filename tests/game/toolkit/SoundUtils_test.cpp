@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/headless/Headless.h"
+#include "json/JsonText.h"
 
 using namespace veltis;
 using namespace veltis::game;
@@ -111,8 +112,8 @@ TEST(SoundUtils, ADamagedFileIsSetAsideBeforeTheNextStateIsWritten) {
         music.pauseBgSound();
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(h.loadDocument("backgroundsound"), kStop) << damaged;
-        std::ifstream aside(h.documentsDir() / "backgroundsound-unreadable-1", std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), damaged);
+        EXPECT_EQ(json::readFile(h.documentsDir() / "backgroundsound-unreadable-1").text.value_or(""),
+                  damaged);
         EXPECT_NE(log.find("was set aside as \"backgroundsound-unreadable-1\""), std::string::npos) << log;
     }
 }
