@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace veltis::DailyLevel {
 
@@ -61,31 +63,28 @@ std::uint64_t seedFor(std::int64_t day) {
 }
 
 GameLevel gameLevel(std::int64_t day, const GeneratedBoard& made) {
-    auto tiles = [](const Board& board) {
-        nlohmann::json list = nlohmann::json::array();
-        for (const TileData& tile : board.tiles()) {
-            list.push_back({{"row", tile.row}, {"col", tile.col}, {"colorIndex", tile.colorIndex}});
-        }
-        return list;
-    };
-    nlohmann::json pins = nlohmann::json::array();
-    for (const BoardPin& pin : made.start.pins()) {
-        pins.push_back({{"colorIndex", pin.colorIndex},
-                        {"gridRow", pin.row},
-                        {"gridCol", pin.col},
-                        {"orientation", pin.orientation},
-                        {"pinSize", "small"}});
+    // The fields a pack file's element would give, each as GameLevel::deserialize sets it.
+    GameLevel level;
+    level.levelID = levelId(day);
+    level.gridRows = made.start.rows();
+    level.gridColumns = made.start.columns();
+    level.tileSize = std::max(made.start.rows(), made.start.columns()) > 7 ? 30.0 : 40.0;
+    level.isLocked = false;
+    level.startConfiguration = made.start.tiles();
+    level.winConfiguration = made.win.tiles();
+    std::vector<GamePin> pins;
+    pins.reserve(made.start.pins().size());
+    for (const BoardPin& stored : made.start.pins()) {
+        GamePin pin;
+        pin.colorIndex = stored.colorIndex;
+        pin.gridRow = stored.row;
+        pin.gridCol = stored.col;
+        pin.orientation = stored.orientation;
+        pin.pinSize = "small";
+        pins.push_back(pin);
     }
-    // Built as a pack file's element, so the daily level reads exactly like the others.
-    return GameLevel::deserialize(
-        {{"levelID", levelId(day)},
-         {"gridRows", made.start.rows()},
-         {"gridColumns", made.start.columns()},
-         {"tileSize", std::max(made.start.rows(), made.start.columns()) > 7 ? 30 : 40},
-         {"isLocked", false},
-         {"startConfiguration", tiles(made.start)},
-         {"winConfiguration", tiles(made.win)},
-         {"pinConfiguration", pins}});
+    level.pinConfiguration = std::move(pins);
+    return level;
 }
 
 }  // namespace veltis::DailyLevel
