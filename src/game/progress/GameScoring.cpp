@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/DailyLevel.h"
 #include "core/FatalError.h"
 #include "game/services/leaderboard.h"
 
@@ -265,7 +266,7 @@ void GameScoring::updateLevel(const nlohmann::json& levelID, int moves, double e
                              moveShown, std::nullopt};
         const std::int64_t seconds = engine_.platform().utcNowSeconds();
         if (seconds >= 0) {
-            record.solvedDay = static_cast<int>(seconds / 86400);
+            record.solvedDay = static_cast<int>(DailyLevel::dayNumber(seconds));
         }
         levels_.push_back(std::move(record));
     }
