@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "game/progress/SolutionsFile.h"
+
 namespace veltis::game {
 
 namespace {
@@ -71,22 +73,14 @@ PlayStatistics PlayStatistics::compute(const std::vector<std::shared_ptr<GamePac
 
 std::map<std::string, int> PlayStatistics::provenOptimum(const engine::JsonStore& store) {
     std::map<std::string, int> lengths;
-    const auto table = store.loadTable(SOLUTIONS_FILE, engine::BaseDir::Resource);
-    if (!table || !table->is_array()) {
-        return lengths;
-    }
-    for (const auto& entry : *table) {
-        if (!entry.is_object() || !entry.contains("levelID") || entry.value("optimal", false) != true) {
-            continue;
+    SolutionsFile::forEach(store, [&](const SolutionsFile::Entry& entry) {
+        if (entry.optimal()) {
+            if (const auto parsed = movesFromText(entry.moves)) {
+                lengths[levelKey(entry.levelID)] = static_cast<int>(parsed->size());
+            }
         }
-        const auto moves = entry.find("moves");
-        if (moves == entry.end() || !moves->is_string()) {
-            continue;
-        }
-        if (const auto parsed = movesFromText(moves->get<std::string>())) {
-            lengths[levelKey(entry["levelID"])] = static_cast<int>(parsed->size());
-        }
-    }
+        return true;
+    });
     return lengths;
 }
 
