@@ -1,6 +1,8 @@
 #include "game/scenes/PackSelection.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "core/DailyLevel.h"
 #include "game/scenes/SceneBuilders.h"
@@ -229,16 +231,21 @@ void PackSelection::refreshDailyRow() {
     }
     const std::string streak =
         texts.getText("daily.streak") + " " + std::to_string(daily.records().currentStreak(daily.today()));
+    std::string status;
     switch (daily.state()) {
         case DailyChallenge::State::Working:
-            daily_.status->setText(texts.getText("daily.preparing"));
+            status = texts.getText("daily.preparing");
             break;
         case DailyChallenge::State::Failed:
-            daily_.status->setText(texts.getText("daily.unavailable") + "  " + streak);
+            status = texts.getText("daily.unavailable") + "  " + streak;
             break;
         default:
-            daily_.status->setText(DailyLevel::dateText(daily.levelDay()) + "  " + streak);
+            status = DailyLevel::dateText(daily.levelDay()) + "  " + streak;
             break;
+    }
+    // Called after every slice of the day's work: setting a text measures it again.
+    if (status != daily_.status->text()) {
+        daily_.status->setText(std::move(status));
     }
 }
 
