@@ -10,6 +10,8 @@ namespace veltis::DailyLevel {
 
 namespace {
 
+constexpr const char* ID_PREFIX = "daily-";
+
 // The Medium Pack's boards from 6 x 6 on.
 constexpr std::array<LevelPlan, 5> PLANS{{{6, 6, 3, 4, 4, 4, 1},
                                           {6, 6, 4, 5, 5, 4, 1},
@@ -42,7 +44,11 @@ std::string dateText(std::int64_t day) {
 }
 
 std::string levelId(std::int64_t day) {
-    return "daily-" + dateText(day);
+    return ID_PREFIX + dateText(day);
+}
+
+bool isDailyId(const nlohmann::json& levelID) {
+    return levelID.is_string() && levelID.get<std::string>().starts_with(ID_PREFIX);
 }
 
 LevelPlan planFor(std::int64_t day) {

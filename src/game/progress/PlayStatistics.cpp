@@ -2,15 +2,12 @@
 
 #include <cmath>
 
+#include "core/DailyLevel.h"
 #include "game/progress/SolutionsFile.h"
 
 namespace veltis::game {
 
 namespace {
-
-bool isDailyId(const nlohmann::json& id) {
-    return id.is_string() && id.get<std::string>().rfind("daily-", 0) == 0;
-}
 
 void add(StatisticsLine& line, const ScoringRecord& record, int stars, bool atOptimum, double& points) {
     ++line.solved;
@@ -44,7 +41,7 @@ PlayStatistics PlayStatistics::compute(const std::vector<std::shared_ptr<GamePac
     const std::int64_t firstDay = today - (CHART_DAYS - 1);
     for (const ScoringRecord& record : scoring.levels()) {
         const std::string key = levelKey(record.levelid);
-        const bool isDaily = isDailyId(record.levelid);
+        const bool isDaily = DailyLevel::isDailyId(record.levelid);
         const auto proven = optimum.find(key);
         const bool atOptimum = isDaily || (proven != optimum.end() && record.moves <= proven->second);
         const int stars = scoring.starsOf(record);
