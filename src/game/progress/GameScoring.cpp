@@ -191,8 +191,12 @@ const ScoringRecord* GameScoring::referenceFor(const GameLevel* level) const {
     if (level == nullptr || !level->levelID) {
         return nullptr;
     }
+    return referenceWithID(*level->levelID);
+}
+
+const ScoringRecord* GameScoring::referenceWithID(const nlohmann::json& levelID) const {
     for (const auto& record : referenceLevels_) {
-        if (record.levelid == *level->levelID) {
+        if (record.levelid == levelID) {
             return &record;
         }
     }
@@ -310,12 +314,8 @@ void GameScoring::addReferenceLevel(const ScoringRecord& record) {
 }
 
 std::optional<ScoringRecord> GameScoring::referenceMatchingID(const nlohmann::json& levelID) const {
-    for (const auto& record : referenceLevels_) {
-        if (record.levelid == levelID) {
-            return record;
-        }
-    }
-    return std::nullopt;
+    const ScoringRecord* found = referenceWithID(levelID);
+    return found == nullptr ? std::nullopt : std::optional<ScoringRecord>(*found);
 }
 
 int GameScoring::starsOf(const ScoringRecord& record) const {
