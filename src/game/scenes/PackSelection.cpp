@@ -14,8 +14,6 @@ namespace veltis::game {
 namespace {
 
 constexpr double kSeparatorGrey = 0xE1 / 255.0;
-// A purple of its own: no pack wears it.
-constexpr const char* kDailyColor = "#7b2fbe";
 constexpr const char* kDailyCompanion = "#b57be6";
 
 }  // namespace
@@ -173,7 +171,7 @@ engine::RectPtr PackSelection::finishRow(engine::Group& group, double n, const c
 PackSelection::DailyRow PackSelection::buildDailyRow() {
     auto& engine = game_.engine;
     const double w = engine.contentWidth();
-    const Rgb color = ColorUtils::hex2rgb(kDailyColor);
+    const Rgb color = ColorUtils::hex2rgb(DailyChallenge::COLOR);
     const Rgb companion = ColorUtils::hex2rgb(kDailyCompanion);
     const auto& texts = game_.texts;
 
