@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace veltis::DailyLevel {
 
 namespace {
+
+constexpr const char* ID_PREFIX = "daily-";
 
 // The Medium Pack's boards from 6 x 6 on.
 constexpr std::array<LevelPlan, 5> PLANS{{{6, 6, 3, 4, 4, 4, 1},
@@ -40,7 +44,11 @@ std::string dateText(std::int64_t day) {
 }
 
 std::string levelId(std::int64_t day) {
-    return "daily-" + dateText(day);
+    return ID_PREFIX + dateText(day);
+}
+
+bool isDailyId(const nlohmann::json& levelID) {
+    return levelID.is_string() && levelID.get<std::string>().starts_with(ID_PREFIX);
 }
 
 LevelPlan planFor(std::int64_t day) {
@@ -61,31 +69,28 @@ std::uint64_t seedFor(std::int64_t day) {
 }
 
 GameLevel gameLevel(std::int64_t day, const GeneratedBoard& made) {
-    auto tiles = [](const Board& board) {
-        nlohmann::json list = nlohmann::json::array();
-        for (const TileData& tile : board.tiles()) {
-            list.push_back({{"row", tile.row}, {"col", tile.col}, {"colorIndex", tile.colorIndex}});
-        }
-        return list;
-    };
-    nlohmann::json pins = nlohmann::json::array();
-    for (const BoardPin& pin : made.start.pins()) {
-        pins.push_back({{"colorIndex", pin.colorIndex},
-                        {"gridRow", pin.row},
-                        {"gridCol", pin.col},
-                        {"orientation", pin.orientation},
-                        {"pinSize", "small"}});
+    // The fields a pack file's element would give, each as GameLevel::deserialize sets it.
+    GameLevel level;
+    level.levelID = levelId(day);
+    level.gridRows = made.start.rows();
+    level.gridColumns = made.start.columns();
+    level.tileSize = std::max(made.start.rows(), made.start.columns()) > 7 ? 30.0 : 40.0;
+    level.isLocked = false;
+    level.startConfiguration = made.start.tiles();
+    level.winConfiguration = made.win.tiles();
+    std::vector<GamePin> pins;
+    pins.reserve(made.start.pins().size());
+    for (const BoardPin& stored : made.start.pins()) {
+        GamePin pin;
+        pin.colorIndex = stored.colorIndex;
+        pin.gridRow = stored.row;
+        pin.gridCol = stored.col;
+        pin.orientation = stored.orientation;
+        pin.pinSize = "small";
+        pins.push_back(pin);
     }
-    // Built as a pack file's element, so the daily level reads exactly like the others.
-    return GameLevel::deserialize(
-        {{"levelID", levelId(day)},
-         {"gridRows", made.start.rows()},
-         {"gridColumns", made.start.columns()},
-         {"tileSize", std::max(made.start.rows(), made.start.columns()) > 7 ? 30 : 40},
-         {"isLocked", false},
-         {"startConfiguration", tiles(made.start)},
-         {"winConfiguration", tiles(made.win)},
-         {"pinConfiguration", pins}});
+    level.pinConfiguration = std::move(pins);
+    return level;
 }
 
 }  // namespace veltis::DailyLevel

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "core/GameLevel.h"
 #include "core/LevelGenerator.h"
 
@@ -25,6 +27,8 @@ std::int64_t dayNumber(std::int64_t utcSeconds);
 std::string dateText(std::int64_t day);
 // "daily-2026-12-24": no pack level has such an identifier.
 std::string levelId(std::int64_t day);
+// Whether a level identifier is one that levelId gives.
+bool isDailyId(const nlohmann::json& levelID);
 
 LevelPlan planFor(std::int64_t day);
 LevelGenerator::Options generatorOptions();

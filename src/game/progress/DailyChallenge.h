@@ -55,6 +55,8 @@ class DailyChallenge {
   public:
     static constexpr const char* RESULTS_FILE = "dailyresults";
     static constexpr const char* PACK_NAME = "Daily";
+    // The daily level's colour wherever it is shown: a purple of its own, which no pack wears.
+    static constexpr const char* COLOR = "#7b2fbe";
 
     enum class State { Idle, Working, Ready, Failed };
 

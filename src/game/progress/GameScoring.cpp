@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/DailyLevel.h"
 #include "core/FatalError.h"
 #include "game/services/leaderboard.h"
 
@@ -190,8 +191,12 @@ const ScoringRecord* GameScoring::referenceFor(const GameLevel* level) const {
     if (level == nullptr || !level->levelID) {
         return nullptr;
     }
+    return referenceWithID(*level->levelID);
+}
+
+const ScoringRecord* GameScoring::referenceWithID(const nlohmann::json& levelID) const {
     for (const auto& record : referenceLevels_) {
-        if (record.levelid == *level->levelID) {
+        if (record.levelid == levelID) {
             return &record;
         }
     }
@@ -265,7 +270,7 @@ void GameScoring::updateLevel(const nlohmann::json& levelID, int moves, double e
                              moveShown, std::nullopt};
         const std::int64_t seconds = engine_.platform().utcNowSeconds();
         if (seconds >= 0) {
-            record.solvedDay = static_cast<int>(seconds / 86400);
+            record.solvedDay = static_cast<int>(DailyLevel::dayNumber(seconds));
         }
         levels_.push_back(std::move(record));
     }
@@ -309,12 +314,8 @@ void GameScoring::addReferenceLevel(const ScoringRecord& record) {
 }
 
 std::optional<ScoringRecord> GameScoring::referenceMatchingID(const nlohmann::json& levelID) const {
-    for (const auto& record : referenceLevels_) {
-        if (record.levelid == levelID) {
-            return record;
-        }
-    }
-    return std::nullopt;
+    const ScoringRecord* found = referenceWithID(levelID);
+    return found == nullptr ? std::nullopt : std::optional<ScoringRecord>(*found);
 }
 
 int GameScoring::starsOf(const ScoringRecord& record) const {

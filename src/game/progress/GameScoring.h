@@ -84,6 +84,7 @@ class GameScoring {
     void loadReference();
     const ScoringRecord* recordFor(const GameLevel* level) const;
     const ScoringRecord* referenceFor(const GameLevel* level) const;
+    const ScoringRecord* referenceWithID(const nlohmann::json& levelID) const;
 
     engine::Engine& engine_;
     const SavedFiles& files_;

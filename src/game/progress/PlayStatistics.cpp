@@ -2,13 +2,12 @@
 
 #include <cmath>
 
+#include "core/DailyLevel.h"
+#include "game/progress/SolutionsFile.h"
+
 namespace veltis::game {
 
 namespace {
-
-bool isDailyId(const nlohmann::json& id) {
-    return id.is_string() && id.get<std::string>().rfind("daily-", 0) == 0;
-}
 
 void add(StatisticsLine& line, const ScoringRecord& record, int stars, bool atOptimum, double& points) {
     ++line.solved;
@@ -42,7 +41,7 @@ PlayStatistics PlayStatistics::compute(const std::vector<std::shared_ptr<GamePac
     const std::int64_t firstDay = today - (CHART_DAYS - 1);
     for (const ScoringRecord& record : scoring.levels()) {
         const std::string key = levelKey(record.levelid);
-        const bool isDaily = isDailyId(record.levelid);
+        const bool isDaily = DailyLevel::isDailyId(record.levelid);
         const auto proven = optimum.find(key);
         const bool atOptimum = isDaily || (proven != optimum.end() && record.moves <= proven->second);
         const int stars = scoring.starsOf(record);
@@ -71,22 +70,14 @@ PlayStatistics PlayStatistics::compute(const std::vector<std::shared_ptr<GamePac
 
 std::map<std::string, int> PlayStatistics::provenOptimum(const engine::JsonStore& store) {
     std::map<std::string, int> lengths;
-    const auto table = store.loadTable(SOLUTIONS_FILE, engine::BaseDir::Resource);
-    if (!table || !table->is_array()) {
-        return lengths;
-    }
-    for (const auto& entry : *table) {
-        if (!entry.is_object() || !entry.contains("levelID") || entry.value("optimal", false) != true) {
-            continue;
+    SolutionsFile::forEach(store, [&](const SolutionsFile::Entry& entry) {
+        if (entry.optimal()) {
+            if (const auto parsed = movesFromText(entry.moves)) {
+                lengths[levelKey(entry.levelID)] = static_cast<int>(parsed->size());
+            }
         }
-        const auto moves = entry.find("moves");
-        if (moves == entry.end() || !moves->is_string()) {
-            continue;
-        }
-        if (const auto parsed = movesFromText(moves->get<std::string>())) {
-            lengths[levelKey(entry["levelID"])] = static_cast<int>(parsed->size());
-        }
-    }
+        return true;
+    });
     return lengths;
 }
 

@@ -29,7 +29,6 @@ struct StatisticsLine {
 
 struct PlayStatistics {
     static constexpr int CHART_DAYS = 30;
-    static constexpr const char* SOLUTIONS_FILE = "assets/packs/solutions.json";
 
     struct PackLine {
         std::string packName;
@@ -48,7 +47,7 @@ struct PlayStatistics {
     static PlayStatistics compute(const std::vector<std::shared_ptr<GamePack>>& packs,
                                   const GameScoring& scoring, const std::map<std::string, int>& optimum,
                                   const DailyRecords& daily, std::int64_t today);
-    // The proven lengths of the shipped levels ("optimal" entries of SOLUTIONS_FILE).
+    // The proven lengths of the shipped levels (the "optimal" entries of SolutionsFile).
     static std::map<std::string, int> provenOptimum(const engine::JsonStore& store);
     static std::string levelKey(const nlohmann::json& levelID) { return levelID.dump(); }
 };

@@ -127,8 +127,8 @@ void GameHome::build() {
         didTapStatistics();
         return true;
     });
-    statisticsIcon_ = addIcon(STATISTICS_FILE, 24, 24, 0.5 * w - 96, rowY);
-    focus.add(statisticsIcon_, engine::FocusOptions::tapping(statisticsArea));
+    focus.add(addIcon(STATISTICS_FILE, 24, 24, 0.5 * w - 96, rowY),
+              engine::FocusOptions::tapping(statisticsArea));
 
     musicOn_ = MusicIcon{addIcon(MUSIC_ON_FILE, 24, 24, 0.5 * w - 48, rowY)};
     musicOff_ = MusicIcon{addIcon(MUSIC_OFF_FILE, 24, 24, 0.5 * w - 48, rowY)};

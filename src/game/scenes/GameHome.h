@@ -73,7 +73,6 @@ class GameHome : public engine::Scene {
     TimerManager timers_;
     TransitionManager transitions_;
     engine::ImagePtr title_, playButton_;
-    engine::ImagePtr statisticsIcon_;
     MusicIcon musicOn_, musicOff_;
     bool isPlayArmed_ = false;
     bool isLeaving_ = false;

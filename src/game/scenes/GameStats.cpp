@@ -289,9 +289,6 @@ void GameStats::buildAchievementBanner() {
     const double h = engine.contentHeight();
     const auto& achievements = settings_.achievements;
 
-    if (achievements.getAllAchievements) {
-        achievements.getAllAchievements();  // refreshes the list titleAt reads
-    }
     // 0 when nothing says which one: no position of the table.
     const int position =
         achievements.unlockAchievementIndex ? achievements.unlockAchievementIndex().value_or(0) : 0;

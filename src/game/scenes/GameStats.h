@@ -28,12 +28,10 @@ namespace veltis::game {
 // achievement to announce", so the Quillet banner shows.
 struct WinAchievements {
     std::function<bool()> shouldDispatchLocalAchievement;
-    // The stored description list, in table order; also kept as the dispatcher's allAchievements.
-    std::function<std::optional<nlohmann::json>()> getAllAchievements;
     // 1-based position in the achievement table of the last unlock requested.
     std::function<std::optional<int>()> unlockAchievementIndex;
     std::function<void()> resetAchievementIndex;
-    // The title at a table position in that list (AchievementDispatcher::titleAt).
+    // The title at a table position in the stored description list (AchievementDispatcher::titleAt).
     std::function<std::optional<std::string>(int position)> titleAt;
 };
 

@@ -1,6 +1,8 @@
 #include "game/scenes/PackSelection.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "core/DailyLevel.h"
 #include "game/scenes/SceneBuilders.h"
@@ -12,8 +14,6 @@ namespace veltis::game {
 namespace {
 
 constexpr double kSeparatorGrey = 0xE1 / 255.0;
-// A purple of its own: no pack wears it.
-constexpr const char* kDailyColor = "#7b2fbe";
 constexpr const char* kDailyCompanion = "#b57be6";
 
 }  // namespace
@@ -171,7 +171,7 @@ engine::RectPtr PackSelection::finishRow(engine::Group& group, double n, const c
 PackSelection::DailyRow PackSelection::buildDailyRow() {
     auto& engine = game_.engine;
     const double w = engine.contentWidth();
-    const Rgb color = ColorUtils::hex2rgb(kDailyColor);
+    const Rgb color = ColorUtils::hex2rgb(DailyChallenge::COLOR);
     const Rgb companion = ColorUtils::hex2rgb(kDailyCompanion);
     const auto& texts = game_.texts;
 
@@ -229,16 +229,21 @@ void PackSelection::refreshDailyRow() {
     }
     const std::string streak =
         texts.getText("daily.streak") + " " + std::to_string(daily.records().currentStreak(daily.today()));
+    std::string status;
     switch (daily.state()) {
         case DailyChallenge::State::Working:
-            daily_.status->setText(texts.getText("daily.preparing"));
+            status = texts.getText("daily.preparing");
             break;
         case DailyChallenge::State::Failed:
-            daily_.status->setText(texts.getText("daily.unavailable") + "  " + streak);
+            status = texts.getText("daily.unavailable") + "  " + streak;
             break;
         default:
-            daily_.status->setText(DailyLevel::dateText(daily.levelDay()) + "  " + streak);
+            status = DailyLevel::dateText(daily.levelDay()) + "  " + streak;
             break;
+    }
+    // Called after every slice of the day's work: setting a text measures it again.
+    if (status != daily_.status->text()) {
+        daily_.status->setText(std::move(status));
     }
 }
 

@@ -15,7 +15,6 @@ namespace {
 
 constexpr double kBlockHeight = 44;
 constexpr double kSmall = 11;
-constexpr const char* kDailyColor = "#7b2fbe";
 constexpr const char* kTitleColor = "#e35a00";
 constexpr double kGrey = 0x55 / 255.0;
 constexpr double kSeparatorGrey = 0xE1 / 255.0;
@@ -59,7 +58,8 @@ void PlayerStatistics::create(const engine::SceneEvent&) {
                    stats_.packs[i].line, y);
         y += kBlockHeight;
     }
-    buildBlock(game_.texts.getText("daily.title"), ColorUtils::hex2rgb(kDailyColor), stats_.daily, y);
+    buildBlock(game_.texts.getText("daily.title"), ColorUtils::hex2rgb(DailyChallenge::COLOR), stats_.daily,
+               y);
     y += kBlockHeight;
     // The total holds the daily levels too: a count alone, not out of the packs' size.
     StatisticsLine total = stats_.total;
@@ -72,7 +72,7 @@ void PlayerStatistics::create(const engine::SceneEvent&) {
                                std::to_string(stats_.bestStreak);
     auto streakText = engine.newText(&view(), textOptions(streak, 0.05 * w, y, FontUtils::gameFont, 13));
     streakText->anchorX = 0;
-    streakText->fill = toColor(ColorUtils::hex2rgb(kDailyColor));
+    streakText->fill = toColor(ColorUtils::hex2rgb(DailyChallenge::COLOR));
     buildChart(y + 12);
 
     footer_ = SelectionFooter::build(engine, listeners_, view(), [this] {
@@ -127,7 +127,7 @@ void PlayerStatistics::buildChart(double top) {
     axis->anchorX = 0;
     axis->anchorY = 0;
     axis->fill = {kSeparatorGrey, kSeparatorGrey, kSeparatorGrey};
-    const Rgb barColor = ColorUtils::hex2rgb(kDailyColor);
+    const Rgb barColor = ColorUtils::hex2rgb(DailyChallenge::COLOR);
     bars_.clear();
     for (int day = 0; day < PlayStatistics::CHART_DAYS; ++day) {
         const int count = stats_.solvedPerDay[static_cast<std::size_t>(day)];

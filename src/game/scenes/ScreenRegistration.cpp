@@ -37,14 +37,13 @@ WinScreenSettings winScreenSettings(const Game& game, AchievementDispatcher* ach
     a.shouldDispatchLocalAchievement = [achievements] {
         return achievements->shouldDispatchLocalAchievement();
     };
-    // The banner reads the list the dispatcher keeps, refreshed from the stored file.
-    a.getAllAchievements = [achievements] {
-        achievements->allAchievements = achievements->getAllAchievements();
-        return achievements->allAchievements;
-    };
     a.unlockAchievementIndex = [achievements] { return achievements->unlockAchievementIndex; };
     a.resetAchievementIndex = [achievements] { achievements->resetAchievementIndex(); };
-    a.titleAt = [achievements](int position) { return achievements->titleAt(position); };
+    // The banner reads the list the dispatcher keeps, refreshed from the stored file.
+    a.titleAt = [achievements](int position) {
+        achievements->allAchievements = achievements->getAllAchievements();
+        return achievements->titleAt(position);
+    };
     return settings;
 }
 

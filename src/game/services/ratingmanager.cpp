@@ -58,14 +58,13 @@ RatingData ratingmanager::loadRatingData() const {
     if (!table) {
         return data;
     }
-    if (table->contains("visits") && (*table)["visits"].is_number_integer()) {
-        // Read wide first: a count outside int's range, or below zero, counts as none.
-        const auto& visits = (*table)["visits"];
-        const bool inRange = visits.is_number_unsigned()
-                                 ? visits.get<std::uint64_t>() <= INT_MAX
-                                 : visits.get<std::int64_t>() >= 0 && visits.get<std::int64_t>() <= INT_MAX;
-        data.visits = inRange ? static_cast<int>(visits.get<std::int64_t>()) : 0;
-    }
+    // readTable has checked that "visits" is a whole number. Read wide first: a count outside
+    // int's range, or below zero, counts as none.
+    const auto& visits = (*table)["visits"];
+    const bool inRange = visits.is_number_unsigned()
+                             ? visits.get<std::uint64_t>() <= INT_MAX
+                             : visits.get<std::int64_t>() >= 0 && visits.get<std::int64_t>() <= INT_MAX;
+    data.visits = inRange ? static_cast<int>(visits.get<std::int64_t>()) : 0;
     if (table->contains("rated") && (*table)["rated"] == "yes") {
         data.rated = "yes";
     }

@@ -35,6 +35,7 @@ class ratingmanager {
     RatingData loadRatingData() const;
 
   private:
+    // The stored table only when it holds the rating state: an object with a whole number of visits.
     std::optional<nlohmann::json> readTable() const;
     void save(const RatingData& data) const;
     void showPrompt();

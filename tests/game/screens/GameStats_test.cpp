@@ -281,7 +281,6 @@ class GameStatsAchievementTestBase : public GameStatsTest {
     void SetUp() override {
         GameStatsTest::SetUp();
         achievements_.shouldDispatchLocalAchievement = [this] { return index_.has_value() && descriptions_; };
-        achievements_.getAllAchievements = [this] { return descriptions_; };
         achievements_.unlockAchievementIndex = [this] { return index_; };
         achievements_.resetAchievementIndex = [this] { index_.reset(); };
         // The lookup is the dispatcher's own, on the list the test stored.

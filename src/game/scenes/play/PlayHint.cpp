@@ -4,6 +4,7 @@
 #include "core/Solver.h"
 #include "game/Game.h"
 #include "game/progress/DailyChallenge.h"
+#include "game/progress/SolutionsFile.h"
 #include "game/scenes/play/proto.h"
 
 namespace veltis::game::PlayHint {
@@ -169,20 +170,15 @@ std::optional<std::vector<Move>> storedSolution(Game& game, const GameLevel& lev
         game.daily.pack()->levels.front()->levelID == level.levelID) {
         return game.daily.solution();
     }
-    const auto table = game.engine.store().loadTable(SOLUTIONS_FILE, engine::BaseDir::Resource);
-    if (!table || !table->is_array()) {
-        return std::nullopt;
-    }
-    for (const auto& entry : *table) {
-        if (!entry.is_object() || entry.value("levelID", nlohmann::json()) != *level.levelID) {
-            continue;
+    std::optional<std::vector<Move>> found;
+    SolutionsFile::forEach(game.engine.store(), [&](const SolutionsFile::Entry& entry) {
+        if (entry.levelID != *level.levelID) {
+            return true;
         }
-        const auto moves = entry.find("moves");
-        if (moves != entry.end() && moves->is_string()) {
-            return movesFromText(moves->get<std::string>());
-        }
-    }
-    return std::nullopt;
+        found = movesFromText(entry.moves);
+        return false;
+    });
+    return found;
 }
 
 }  // namespace veltis::game::PlayHint

@@ -20,7 +20,6 @@ namespace veltis::game::PlayHint {
 // Positions searched before the board counts as too far: about a second here.
 inline constexpr std::uint64_t SEARCH_NODES = 3'000'000;
 inline constexpr std::uint64_t SLICE_NODES = 2500;
-inline constexpr const char* SOLUTIONS_FILE = "assets/packs/solutions.json";
 
 // The search under way, held by the play state.
 struct Search;
@@ -33,7 +32,7 @@ void showMove(proto& scene);
 void pointAt(proto& scene, const Move& move);
 // The search stops and the hand goes (a move made, the board rebuilt, the scene left).
 void stop(proto& scene);
-// The daily level's own solution, else the one shipped in SOLUTIONS_FILE; nothing when unknown.
+// The daily level's own solution, else the shipped one; nothing when unknown.
 std::optional<std::vector<Move>> storedSolution(Game& game, const GameLevel& level);
 
 }  // namespace veltis::game::PlayHint

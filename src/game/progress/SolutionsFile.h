@@ -1,0 +1,29 @@
+#pragma once
+// The shipped solutions of the pack levels, read by the hint (a level's stored moves) and by the
+// statistics (the proven shortest lengths).
+
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/io/JsonStore.h"
+
+namespace veltis::game::SolutionsFile {
+
+inline constexpr const char* PATH = "assets/packs/solutions.json";
+
+struct Entry {
+    const nlohmann::json& levelID;
+    std::string moves;  // as stored: it may not parse
+    const nlohmann::json& record;
+
+    // Whether the moves are proven shortest.
+    bool optimal() const;
+};
+
+// Each entry with a level identifier and a moves text, in file order, until visit answers false.
+// The file is read once per call; a missing or malformed one has no entries.
+void forEach(const engine::JsonStore& store, const std::function<bool(const Entry&)>& visit);
+
+}  // namespace veltis::game::SolutionsFile
