@@ -1,7 +1,6 @@
 #include "engine/input/FocusRing.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace veltis::engine {
 
