@@ -6,9 +6,10 @@
 #include <cctype>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <map>
 #include <vector>
+
+#include "engine/io/Files.h"
 
 namespace veltis::engine::web {
 
@@ -156,25 +157,11 @@ static void onFetchEnd(emscripten_fetch_t* fetch) {
             r.errorMessage = "HTTP status " + std::to_string(status);
             r.body = std::move(body);
         } else if (t->isDownload) {
-            std::filesystem::path temp = t->target;
-            temp += ".part";
-            std::error_code ec;
-            {
-                std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-                out.write(body.data(), static_cast<std::streamsize>(body.size()));
-                out.flush();
-                if (!out) {
-                    ec = std::make_error_code(std::errc::io_error);
-                }
-            }
-            if (!ec) {
-                std::filesystem::rename(temp, t->target, ec);
-            }
-            if (ec) {
-                std::filesystem::remove(temp, ec);
-                r = failure("cannot write " + t->target.string());
-            } else {
+            // Its closing rename is what the page hears to store the file for the next visit.
+            if (writeFileAtomically(t->target, body)) {
                 r.file = t->target;
+            } else {
+                r = failure("cannot write " + t->target.string());
             }
         } else {
             r.body = std::move(body);
