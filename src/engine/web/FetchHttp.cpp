@@ -3,13 +3,12 @@
 #include <emscripten/fetch.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 #include <deque>
 #include <map>
 #include <vector>
 
 #include "engine/io/Files.h"
+#include "engine/services/HttpRules.h"
 
 namespace veltis::engine::web {
 
@@ -17,26 +16,9 @@ namespace {
 
 constexpr double kDefaultTimeoutMs = 15000;
 
-std::string lowerCase(std::string s) {
-    for (char& c : s) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return s;
-}
-
 bool hasWebScheme(const std::string& url) {
     const std::string u = lowerCase(url.substr(0, 8));
     return u.rfind("http://", 0) == 0 || u.rfind("https://", 0) == 0;
-}
-
-bool isToken(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) {
-        return std::isalnum(c) || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
-    });
-}
-
-bool isHeaderValue(const std::string& s) {
-    return std::none_of(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
 }
 
 HttpResponse failure(std::string message) {
