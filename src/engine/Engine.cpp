@@ -198,16 +198,12 @@ bool Engine::runIdleSlices() {
     if (idleWork_.empty()) {
         return false;
     }
-    std::vector<ListenerId> finished;
     idleWork_.dispatchWithId([&](ListenerId id, IdleSlice& slice) {
         if (!slice()) {
-            finished.push_back(id);
+            idleWork_.remove(id);
         }
         return false;
     });
-    for (const ListenerId id : finished) {
-        idleWork_.remove(id);
-    }
     // The work may have changed the tree: the next frame looks.
     isInvalid_ = true;
     return true;

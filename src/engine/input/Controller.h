@@ -2,8 +2,6 @@
 // A game controller's buttons as keys, the same for every backend: the d-pad is the arrow
 // keys, A is Enter, B is the back key, the shoulder buttons keep their own names.
 
-#include <optional>
-
 #include "engine/input/InputEvents.h"
 
 namespace veltis::engine {

@@ -1,7 +1,6 @@
 #include "engine/input/FocusRing.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace veltis::engine {
 
@@ -139,8 +138,7 @@ DisplayObjectPtr FocusRing::focused() const {
     return isShown() ? focused_.lock() : nullptr;
 }
 
-void FocusRing::step(int delta) {
-    const auto list = candidates();
+void FocusRing::step(const std::vector<DisplayObjectPtr>& list, int delta) {
     const auto current = focused_.lock();
     const auto at = std::find(list.begin(), list.end(), current);
     if (!isShown() || at == list.end()) {
@@ -186,16 +184,17 @@ bool FocusRing::handleKey(const KeyEvent& event, double nowMs) {
         return false;
     }
     isActive_ = true;
-    if (candidates().empty()) {
+    const auto list = candidates();
+    if (list.empty()) {
         view_->isVisible = false;
         return false;
     }
     const bool wasShown = isShown() && focused_.lock() != nullptr;
     if (!wasShown) {
-        step(0);
+        step(list, 0);
     } else if (isMove) {
         const bool isBack = name == keys::UP || name == keys::LEFT || (name == keys::TAB && event.isShift);
-        step(isBack ? -1 : 1);
+        step(list, isBack ? -1 : 1);
     }
     usedKeys_.insert(name);
     place();

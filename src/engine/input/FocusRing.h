@@ -86,7 +86,8 @@ class FocusRing {
     // The preferred candidate, else the first.
     DisplayObjectPtr firstOf(const std::vector<DisplayObjectPtr>& list) const;
     GroupPtr screen() const;
-    void step(int delta);
+    // Moves the ring by delta places in list, the screen's candidates now.
+    void step(const std::vector<DisplayObjectPtr>& list, int delta);
     void activate(double nowMs);
     void place();
 

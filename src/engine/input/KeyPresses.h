@@ -20,7 +20,6 @@ class KeyPresses {
     // Ends the key's press: who took it, or nothing when no press of the key was seen (a
     // stray release, which belongs to nobody's press).
     std::optional<Taker> release(const std::string& keyName);
-    bool isDown(const std::string& keyName) const { return down_.count(keyName) != 0; }
 
   private:
     std::map<std::string, Taker> down_;

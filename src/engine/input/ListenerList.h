@@ -57,22 +57,13 @@ class ListenerList {
     // As dispatch; returns the id of the listener whose call returned true, or 0.
     template <typename Visit>
     ListenerId dispatchFind(Visit&& visit) {
-        const std::size_t count = entries_.size();
-        ++depth_;
         ListenerId stopper = 0;
-        for (std::size_t i = 0; i < count && stopper == 0; ++i) {
-            if (!entries_[i].isLive) {
-                continue;
-            }
-            Fn fn = entries_[i].fn;  // a copy: the listener may remove itself
+        dispatchWithId([&](ListenerId id, Fn& fn) {
             if (visit(fn)) {
-                stopper = entries_[i].id;
+                stopper = id;
             }
-        }
-        --depth_;
-        if (depth_ == 0) {
-            compact();
-        }
+            return stopper != 0;
+        });
         return stopper;
     }
 
@@ -80,22 +71,16 @@ class ListenerList {
     // whether it was.
     template <typename Visit>
     bool dispatchTo(ListenerId id, Visit&& visit) {
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            if (entries_[i].id == id && entries_[i].isLive) {
-                Fn fn = entries_[i].fn;
-                ++depth_;
-                visit(fn);
-                --depth_;
-                if (depth_ == 0) {
-                    compact();
-                }
-                return true;
+        return dispatchWithId([&](ListenerId each, Fn& fn) {
+            if (each != id) {
+                return false;
             }
-        }
-        return false;
+            visit(fn);
+            return true;
+        });
     }
 
-    // The same, with each listener's id.
+    // As dispatch, with each listener's id.
     template <typename Visit>
     bool dispatchWithId(Visit&& visit) {
         const std::size_t count = entries_.size();
@@ -106,7 +91,7 @@ class ListenerList {
                 continue;
             }
             const ListenerId id = entries_[i].id;
-            Fn fn = entries_[i].fn;
+            Fn fn = entries_[i].fn;  // a copy: the listener may remove itself
             stopped = visit(id, fn);
         }
         --depth_;

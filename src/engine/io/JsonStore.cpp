@@ -33,9 +33,9 @@ JsonStore::Loaded JsonStore::load(const std::string& name, BaseDir base) const {
     auto file = json::readFile(*path);
     if (!file.text) {
         // Present but not readable (a folder, no permission, too large): still the player's.
-        if (!file.fault.empty() || pathIsTaken(*path)) {
-            return {Status::Unreadable, nullptr,
-                    "it " + (file.fault.empty() ? "cannot be read" : file.fault)};
+        // A missing file is the only one read without a fault.
+        if (!file.fault.empty()) {
+            return {Status::Unreadable, nullptr, "it " + file.fault};
         }
         return {};
     }

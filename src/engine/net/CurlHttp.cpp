@@ -9,7 +9,6 @@
 #endif
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <deque>
 #include <limits>
@@ -17,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/services/HttpRules.h"
 #include "engine/services/UrlOrigin.h"
 
 namespace veltis::engine {
@@ -26,33 +26,12 @@ namespace {
 constexpr double kDefaultTimeoutMs = 15000;
 constexpr double kLongestTimeoutMs = 24 * 3600 * 1000.0;  // keeps the value within curl's long
 
-bool isTokenChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) ||
-           std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
-}
-
-bool isToken(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), isTokenChar);
-}
-
-// A value with a line break would smuggle in headers of its own.
-bool isHeaderValue(std::string_view s) {
-    return s.find_first_of(std::string_view("\r\n\0", 3)) == s.npos;
-}
-
 std::string_view trim(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\r\n");
     if (first == s.npos) {
         return {};
     }
     return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-std::string lowerCase(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
 }
 
 std::string formatMs(double ms) {

@@ -118,9 +118,13 @@ SdlBackend::SdlBackend(SdlBackendOptions options, ServiceSet services)
         const char* driver = SDL_GetCurrentVideoDriver();
         impl_->isDummy =
             driver != nullptr && (std::string(driver) == "dummy" || std::string(driver) == "offscreen");
-        const auto mode = processEnvOr("VELTIS_RENDERER");
-        impl_->isSoftware =
-            mode == "software" || (mode != "accelerated" && (impl_->isDummy || !hasGraphicsDevice()));
+        if (options.isSoftwareRenderer) {
+            impl_->isSoftware = *options.isSoftwareRenderer;
+        } else {
+            const auto mode = processEnvOr("VELTIS_RENDERER");
+            impl_->isSoftware =
+                mode == "software" || (mode != "accelerated" && (impl_->isDummy || !hasGraphicsDevice()));
+        }
         // With no display (screenshots), the window is always twice the content area.
         const auto [w, h] = options.windowSize ? *options.windowSize
                             : impl_->isDummy   ? std::make_pair(640, 960)

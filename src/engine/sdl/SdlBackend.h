@@ -89,6 +89,8 @@ struct SdlBackendOptions {
     // The screen the content area is cut for, in pixels; default the window's drawing size.
     // A browser page passes a portrait one so that a landscape window letterboxes.
     std::optional<std::pair<int, int>> devicePixels;
+    // True: SDL's software renderer; false: an accelerated one; unset: VELTIS_RENDERER, else the machine.
+    std::optional<bool> isSoftwareRenderer;
     // Shows a fatal message without waiting for it to be read; default a modal alert in the
     // window that waits for its button.
     std::function<void(const std::string&)> showFatal;

@@ -3,7 +3,6 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "json/JsonText.h"

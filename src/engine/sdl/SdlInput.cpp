@@ -31,8 +31,6 @@ std::optional<ControllerButton> buttonFor(Uint8 button) {
     }
 }
 
-}  // namespace
-
 std::string keyNameForKeycode(int keycode) {
     switch (keycode) {
         case SDLK_ESCAPE:
@@ -51,6 +49,8 @@ std::string keyNameForKeycode(int keycode) {
         }
     }
 }
+
+}  // namespace
 
 std::optional<KeyEvent> keyEventFor(const SDL_Event& event) {
     switch (event.type) {
@@ -113,7 +113,7 @@ SdlControllers::~SdlControllers() {
     }
 }
 
-bool SdlControllers::handleDeviceEvent(const SDL_Event& event) {
+void SdlControllers::handleDeviceEvent(const SDL_Event& event) {
     if (event.type == SDL_CONTROLLERDEVICEADDED) {
         if (SDL_GameController* c = SDL_GameControllerOpen(event.cdevice.which)) {
             const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
@@ -123,16 +123,14 @@ bool SdlControllers::handleDeviceEvent(const SDL_Event& event) {
                 open_[id] = c;
             }
         }
-        return true;
+        return;
     }
     if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
         if (const auto it = open_.find(event.cdevice.which); it != open_.end()) {
             SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
             open_.erase(it);
         }
-        return true;
     }
-    return false;
 }
 
 }  // namespace veltis::engine::sdl

@@ -15,7 +15,6 @@ union SDL_Event;
 
 namespace veltis::engine::sdl {
 
-std::string keyNameForKeycode(int keycode);
 // The key an SDL event stands for; nothing for other events, key repeats and buttons the
 // game does not use.
 std::optional<KeyEvent> keyEventFor(const SDL_Event& event);
@@ -30,9 +29,8 @@ class SdlControllers {
     SdlControllers(const SdlControllers&) = delete;
     SdlControllers& operator=(const SdlControllers&) = delete;
 
-    // Opens or closes a controller on SDL's device events; true when the event was one.
-    bool handleDeviceEvent(const SDL_Event& event);
-    std::size_t openCount() const { return open_.size(); }
+    // Opens or closes a controller on SDL's device events; other events are ignored.
+    void handleDeviceEvent(const SDL_Event& event);
 
   private:
     bool isStarted_ = false;

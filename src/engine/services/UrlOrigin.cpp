@@ -1,19 +1,13 @@
 #include "engine/services/UrlOrigin.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
+
+#include "engine/services/HttpRules.h"
 
 namespace veltis::engine {
 
 namespace {
-
-std::string lowerCase(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 bool isDottedLoopback(std::string_view host) {
     if (!host.starts_with("127.")) {

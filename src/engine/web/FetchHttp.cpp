@@ -3,12 +3,12 @@
 #include <emscripten/fetch.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 #include <deque>
-#include <fstream>
 #include <map>
 #include <vector>
+
+#include "engine/io/Files.h"
+#include "engine/services/HttpRules.h"
 
 namespace veltis::engine::web {
 
@@ -16,26 +16,9 @@ namespace {
 
 constexpr double kDefaultTimeoutMs = 15000;
 
-std::string lowerCase(std::string s) {
-    for (char& c : s) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return s;
-}
-
 bool hasWebScheme(const std::string& url) {
     const std::string u = lowerCase(url.substr(0, 8));
     return u.rfind("http://", 0) == 0 || u.rfind("https://", 0) == 0;
-}
-
-bool isToken(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) {
-        return std::isalnum(c) || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
-    });
-}
-
-bool isHeaderValue(const std::string& s) {
-    return std::none_of(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
 }
 
 HttpResponse failure(std::string message) {
@@ -156,25 +139,11 @@ static void onFetchEnd(emscripten_fetch_t* fetch) {
             r.errorMessage = "HTTP status " + std::to_string(status);
             r.body = std::move(body);
         } else if (t->isDownload) {
-            std::filesystem::path temp = t->target;
-            temp += ".part";
-            std::error_code ec;
-            {
-                std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-                out.write(body.data(), static_cast<std::streamsize>(body.size()));
-                out.flush();
-                if (!out) {
-                    ec = std::make_error_code(std::errc::io_error);
-                }
-            }
-            if (!ec) {
-                std::filesystem::rename(temp, t->target, ec);
-            }
-            if (ec) {
-                std::filesystem::remove(temp, ec);
-                r = failure("cannot write " + t->target.string());
-            } else {
+            // Its closing rename is what the page hears to store the file for the next visit.
+            if (writeFileAtomically(t->target, body)) {
                 r.file = t->target;
+            } else {
+                r = failure("cannot write " + t->target.string());
             }
         } else {
             r.body = std::move(body);

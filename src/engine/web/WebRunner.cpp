@@ -96,9 +96,9 @@ void start(PageRun* run) {
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
     }
-    // SDL's software renderer: the picture is the desktop's, drawn by the same painter.
-    SDL_setenv("VELTIS_RENDERER", "software", 1);
     sdl::SdlBackendOptions options;
+    // SDL's software renderer: the picture is the desktop's, drawn by the same painter.
+    options.isSoftwareRenderer = true;
     options.title = run->setup.title;
     options.directories = dirs;
     char* language = pageLanguage();
