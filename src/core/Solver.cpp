@@ -171,7 +171,8 @@ std::vector<std::uint8_t> Solver::strayCellsOf(const Board& board) {
             } else {
                 reachable = reachable || nearPin[cell] <= tiles - 1;
             }
-            stray[static_cast<std::size_t>(cell) * 256 + static_cast<std::size_t>(colour)] = reachable ? 0 : 1;
+            stray[static_cast<std::size_t>(cell) * 256 + static_cast<std::size_t>(colour)] =
+                reachable ? 0 : 1;
         }
     }
     return stray;
@@ -198,7 +199,8 @@ int Solver::lowerBound(const Board& board, const PinNeeds& needs, const std::vec
     if (!stray.empty()) {
         const int columns = board.columns();
         for (int cell = 0; cell < board.rows() * columns; ++cell) {
-            if (stray[static_cast<std::size_t>(cell) * 256 + static_cast<std::size_t>(board.colorAtIndex(cell))]) {
+            if (stray[static_cast<std::size_t>(cell) * 256 +
+                      static_cast<std::size_t>(board.colorAtIndex(cell))]) {
                 columnsOfRow[cell / columns] |= 1u << (cell % columns);
                 any = true;
             }
@@ -216,7 +218,9 @@ int Solver::lowerBound(const Board& board, const PinNeeds& needs, const std::vec
             }
         }
         // One move covers them all only on the row or the column that holds every one.
-        const auto one = [](unsigned lines) { return lines == 0 ? ~0u : (lines & (lines - 1)) == 0 ? lines : 0u; };
+        const auto one = [](unsigned lines) {
+            return lines == 0 ? ~0u : (lines & (lines - 1)) == 0 ? lines : 0u;
+        };
         cover->oneRow = one(cover->rows);
         cover->oneColumn = one(cover->columns);
     }

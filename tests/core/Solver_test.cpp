@@ -278,7 +278,8 @@ TEST_P(SolverProperty, AgreesWithBreadthFirstOnRandomBoards) {
         SolveLimits limits{4, 50'000'000};
         limits.groupBound = groupBound;
         const SolveResult result = solver.solve(start, limits);
-        ASSERT_LE(Solver::movesLowerBound(start, groupBound), expected < 0 ? 99 : expected) << "round " << round;
+        ASSERT_LE(Solver::movesLowerBound(start, groupBound), expected < 0 ? 99 : expected)
+            << "round " << round;
         if (expected < 0) {
             EXPECT_EQ(result.status, SolveResult::Status::NO_SOLUTION) << "round " << round;
         } else {
@@ -307,7 +308,8 @@ TEST(Solver, GroupBoundAgreesWithThePlainSearchOnShippedBoards) {
     int found = 0;
     int none = 0;
     for (const char* file : {"beginner.txt", "medium.txt"}) {
-        const auto levels = LevelProvider::levelMatchingPack(file, std::filesystem::path(VELTIS_ASSETS_DIR) / "packs");
+        const auto levels =
+            LevelProvider::levelMatchingPack(file, std::filesystem::path(VELTIS_ASSETS_DIR) / "packs");
         for (std::size_t i = 0; i < levels.size(); i += 4) {
             Board board = Board::fromLevel(*levels[i]);
             const int swipes = 1 + static_cast<int>(random() % 2);

@@ -7,6 +7,7 @@
 // pins[i] holds both images of pin i, so the unlit and lit lists can never drift apart.
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "core/ColorUtils.h"
 #include "core/GameLevel.h"
 #include "core/Grid.h"
+#include "core/HintSearch.h"
 #include "engine/Engine.h"
 #include "game/board/PinImage.h"
 
@@ -107,6 +109,8 @@ struct PlayState : std::enable_shared_from_this<PlayState> {
     std::optional<Move> shownMove;
     int predictedMoves = 0;
     std::shared_ptr<PlayHint::Search> hintSearch;
+    // Search time before "No move found yet".
+    std::chrono::steady_clock::duration hintSearchTime = HintSearch::TIME_BUDGET;
 
     std::vector<std::size_t> pendingTiles;
     std::map<std::size_t, Cell> reentryCells;
