@@ -76,6 +76,10 @@ TEST_P(ShowMoveOnShippedLevels, TheHandsMovesWinInThePredictedNumberOfMoves) {
     }
     const int movesBefore = state().movesMade;
 
+    askForAMoveWithoutWaiting();
+    EXPECT_FALSE(PlayHint::isThinking(state())) << "on the stored way the answer is known at once";
+    ASSERT_TRUE(state().shownMove.has_value());
+    EXPECT_EQ(*state().shownMove, (*stored)[halfway]);
     askForAMove();
     ASSERT_TRUE(state().shownMove.has_value()) << "no move shown";
     const int predicted = state().predictedMoves;
