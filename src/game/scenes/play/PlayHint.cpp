@@ -80,7 +80,7 @@ void showThinking(proto& scene, const std::shared_ptr<Search>& search) {
     PlayState& s = scene.state();
     engine::Engine& e = g.engine;
     search->thinking = g.texts.newText("hint.thinking", 0, 0, FontUtils::gameFont, 12);
-    search->thinking->fill = {1, 1, 1};
+    search->thinking->fill = {0, 0, 0};
     scene.view().insert(search->thinking);
     // Right-aligned over the hint button, which stands near the right edge.
     search->thinking->x = e.contentWidth() - 4 - search->thinking->width / 2;
