@@ -20,11 +20,12 @@ std::optional<std::vector<Move>> storedRest(const Board& start, const std::vecto
             rest.emplace(stored.begin() + static_cast<std::ptrdiff_t>(done), stored.end());
         }
         if (!board.canPlay(stored[done])) {
-            break;
+            return std::nullopt;
         }
         board.apply(stored[done]);
     }
-    return rest;
+    // A stored solution that does not win (a level changed since) shows nothing.
+    return board.isComplete() ? rest : std::nullopt;
 }
 
 }  // namespace veltis::HintSearch

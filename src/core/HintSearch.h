@@ -23,7 +23,8 @@ inline constexpr std::chrono::seconds TIME_BUDGET{20};
 SolveLimits limits(int movesLeft);
 
 // The rest of the stored solution from `now`, when `now` is the layout after some of its first
-// moves and the rest fits in the moves left; the latest such point when there are several.
+// moves and the rest fits in the moves left; the latest such point when there are several. Nothing
+// when the stored moves do not win the level.
 std::optional<std::vector<Move>> storedRest(const Board& start, const std::vector<Move>& stored,
                                             const Board& now, int movesLeft);
 

@@ -2,8 +2,8 @@
 // Shortest solutions of a level by exhaustive search over row and column rotations: iterative
 // deepening with a lower bound from the pins, moves taken in one canonical order, and a table of
 // positions already searched to a given depth (and, for the hint, the colour groups' bound). The
-// search keeps its own stack, so it can run to its
-// end in one call or a slice at a time (a few milliseconds per frame) and be dropped at any point.
+// search keeps its own stack, so it can run to its end in one call or a slice at a time (a few
+// milliseconds per frame) and be dropped at any point.
 
 #include <array>
 #include <chrono>

@@ -143,6 +143,9 @@ TEST(HintSearch, StoredRestFollowsTheStoredWayOnly) {
     for (const Case& c : cases) {
         EXPECT_EQ(HintSearch::storedRest(start, stored, c.board, c.movesLeft), c.rest) << c.what;
     }
+    // Moves that do not win, though the board lies on their way: no answer from them.
+    const std::vector<Move> stale = {stored[0], Move::row(2, DirectionUtils::LEFT)};
+    EXPECT_EQ(HintSearch::storedRest(start, stale, start, 2), std::nullopt);
 }
 
 }  // namespace
