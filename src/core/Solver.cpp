@@ -178,11 +178,33 @@ std::vector<std::uint8_t> Solver::strayCellsOf(const Board& board) {
     return stray;
 }
 
-int Solver::movesLowerBound(const Board& board, bool groupBound) {
-    return lowerBound(board, needsOf(board), groupBound ? strayCellsOf(board) : std::vector<std::uint8_t>{});
+void Solver::markStray(const Board& board, const std::vector<std::uint8_t>& stray,
+                       const std::vector<int>& cells, LineMasks& columnsOfRow) {
+    const int columns = board.columns();
+    for (int cell : cells) {
+        const unsigned bit = 1u << (cell % columns);
+        if (stray[static_cast<std::size_t>(cell) * 256 +
+                  static_cast<std::size_t>(board.colorAtIndex(cell))]) {
+            columnsOfRow[cell / columns] |= bit;
+        } else {
+            columnsOfRow[cell / columns] &= ~bit;
+        }
+    }
 }
 
-int Solver::lowerBound(const Board& board, const PinNeeds& needs, const std::vector<std::uint8_t>& stray,
+int Solver::movesLowerBound(const Board& board, bool groupBound) {
+    if (!groupBound) {
+        return lowerBound(board, needsOf(board), nullptr);
+    }
+    const std::vector<std::uint8_t> stray = strayCellsOf(board);
+    LineMasks strayRows{};
+    for (int r = 1; r <= board.rows(); ++r) {
+        markStray(board, stray, board.lineCells(true, r), strayRows);
+    }
+    return lowerBound(board, needsOf(board), &strayRows);
+}
+
+int Solver::lowerBound(const Board& board, const PinNeeds& needs, const LineMasks* strayRows,
                        SideCover* cover) {
     // Each unlit pin needs a move on one of the lines through the cells that could give it its colour;
     // pins whose line sets are disjoint need distinct moves. A cell that must change its colour (a
@@ -196,14 +218,10 @@ int Solver::lowerBound(const Board& board, const PinNeeds& needs, const std::vec
             any = true;
         }
     }
-    if (!stray.empty()) {
-        const int columns = board.columns();
-        for (int cell = 0; cell < board.rows() * columns; ++cell) {
-            if (stray[static_cast<std::size_t>(cell) * 256 +
-                      static_cast<std::size_t>(board.colorAtIndex(cell))]) {
-                columnsOfRow[cell / columns] |= 1u << (cell % columns);
-                any = true;
-            }
+    if (strayRows != nullptr) {
+        for (int row = 0; row < BOARD_MAX_SIDE; ++row) {
+            columnsOfRow[row] |= (*strayRows)[row];
+            any = any || (*strayRows)[row] != 0;
         }
     }
     int bound = 0;
@@ -316,7 +334,13 @@ void Solver::start(const Board& start, const SolveLimits& limits) {
     rootHash_ = hashOf(board);
     needs_ = needsOf(board);
     stray_ = limits_.groupBound ? strayCellsOf(board) : std::vector<std::uint8_t>{};
-    bound_ = std::max(1, lowerBound(board, needs_, stray_));
+    strayRows_ = {};
+    if (!stray_.empty()) {
+        for (int r = 1; r <= board.rows(); ++r) {
+            markStray(board, stray_, board.lineCells(true, r), strayRows_);
+        }
+    }
+    bound_ = std::max(1, lowerBound(board, needs_, stray_.empty() ? nullptr : &strayRows_));
     result_.lowerBound = bound_;
     beginDepth();
 }
@@ -360,7 +384,11 @@ void Solver::outOfBudget() {
 
 void Solver::backtrack() {
     if (!path_.empty()) {
-        board_->apply(path_.back().inverse());
+        const Move& move = path_.back();
+        board_->apply(move.inverse());
+        if (!stray_.empty()) {
+            markStray(*board_, stray_, board_->lineCells(move.isRow, move.index), strayRows_);
+        }
         path_.pop_back();
         return;
     }
@@ -414,7 +442,7 @@ bool Solver::resume(std::uint64_t nodes) {
             }
             const int remaining = bound_ - depth;
             SideCover cover;
-            if (lowerBound(board, needs_, stray_, &cover) > remaining) {
+            if (lowerBound(board, needs_, stray_.empty() ? nullptr : &strayRows_, &cover) > remaining) {
                 backtrack();
                 continue;
             }
@@ -486,6 +514,9 @@ bool Solver::resume(std::uint64_t nodes) {
             board.apply(move);
             for (int cell : line) {
                 next ^= cellKeys_[cell * 256 + board.colorAtIndex(cell)];
+            }
+            if (!stray_.empty()) {
+                markStray(board, stray_, line, strayRows_);
             }
             path_.push_back(move);
             entering_ = true;

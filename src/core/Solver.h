@@ -124,7 +124,11 @@ class Solver {
         unsigned oneRow = ~0u;
         unsigned oneColumn = ~0u;
     };
-    static int lowerBound(const Board& board, const PinNeeds& needs, const std::vector<std::uint8_t>& stray,
+    // Per row, the columns of its cells that hold a colour they never hold on a won board.
+    using LineMasks = std::array<unsigned, BOARD_MAX_SIDE>;
+    static void markStray(const Board& board, const std::vector<std::uint8_t>& stray,
+                          const std::vector<int>& cells, LineMasks& columnsOfRow);
+    static int lowerBound(const Board& board, const PinNeeds& needs, const LineMasks* strayRows,
                           SideCover* cover = nullptr);
     std::uint64_t hashOf(const Board& board) const;
 
@@ -147,6 +151,7 @@ class Solver {
     std::vector<Candidate> candidates_;
     PinNeeds needs_;
     std::vector<std::uint8_t> stray_;  // cell * 256 + colour; empty without groupBound
+    LineMasks strayRows_{};            // kept up to date with every move on the path
     std::vector<Move> path_;
     std::vector<Frame> stack_;
     std::uint64_t rootHash_ = 0;
