@@ -18,7 +18,7 @@ struct Search {
     // The board the search started from is gone once another move is made.
     int movesMade = 0;
     std::shared_ptr<GameLevel> level;
-    // Beside the hint button while the search runs: thinking, and a tap there stops it.
+    // While it runs: the line over the hint button, and the button's fading.
     engine::TextPtr thinking;
     engine::TransitionHandle pulse;
 };
@@ -63,7 +63,8 @@ void dropSearch(Game& game, PlayState& state) {
 }
 
 // The hint button fades in and out while the search runs.
-void pulse(Game& game, const engine::ImagePtr& button, const std::weak_ptr<Search>& weakSearch, bool fading) {
+void pulse(engine::Engine& engine, const engine::ImagePtr& button, const std::weak_ptr<Search>& weakSearch,
+           bool fading) {
     const auto search = weakSearch.lock();
     if (!search || !button) {
         return;
@@ -71,8 +72,9 @@ void pulse(Game& game, const engine::ImagePtr& button, const std::weak_ptr<Searc
     engine::TransitionParams params;
     params.time = THINKING_PULSE_MS;
     params.alpha = fading ? 0.35 : 1.0;
-    params.onComplete = [&game, button, weakSearch, fading] { pulse(game, button, weakSearch, !fading); };
-    search->pulse = game.engine.to(button, params);
+    // The engine runs the completion, so it outlives it; the search may not.
+    params.onComplete = [&engine, button, weakSearch, fading] { pulse(engine, button, weakSearch, !fading); };
+    search->pulse = engine.to(button, params);
 }
 
 void showThinking(proto& scene, const std::shared_ptr<Search>& search) {
@@ -85,7 +87,7 @@ void showThinking(proto& scene, const std::shared_ptr<Search>& search) {
     // Right-aligned over the hint button, which stands near the right edge.
     search->thinking->x = e.contentWidth() - 4 - search->thinking->width / 2;
     search->thinking->y = e.contentHeight() * 0.93 - PlayControls::ICON_SIZE * 0.85;
-    pulse(g, s.hintButton, search, true);
+    pulse(e, s.hintButton, search, true);
 }
 
 // The restart button's own path: the board rebuilt, then the arrows for the levels that are open.
