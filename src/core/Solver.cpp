@@ -88,11 +88,12 @@ Solver::PinNeeds Solver::needsOf(const Board& board) {
 std::vector<std::uint8_t> Solver::strayCellsOf(const Board& board) {
     // A tile of a pin colour c on a won board lies in a lit region of c, and a lit region holds a
     // pin's cell: one of a pin of c or, through the lighting of a CENTER pin's own cell, one of any
-    // CENTER pin. The region has at most as many tiles as there are of c, so its cells are that close
-    // to such a cell over side-by-side tiles. When c has just two side pins on two cells, a region
-    // holding one of them holds both (each pin is lit only by a region through its cell that reaches
-    // the other), so it spans x and both pins: a tree of at least half the three distances' sum in
-    // steps. A cell that no region can reach this way never holds c on a won board.
+    // CENTER pin. The region has at most as many tiles as there are of c, so each of its cells is
+    // that close to such a cell over side-by-side tiles. When c has just two side pins on two cells,
+    // a region holding one of them holds both (each is lit only by a region through its cell that
+    // reaches the other), so a cell of it is joined to both pins by a tree of at least half the three
+    // distances' sum in steps. A cell that no region can take in this way never holds c on a won
+    // board, so a tile of c there must leave it: its row or its column moves.
     const int cellCount = board.rows() * board.columns();
     constexpr int FAR = 1 << 20;
     auto distancesFrom = [&](const std::vector<int>& sources) {
