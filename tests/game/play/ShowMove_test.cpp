@@ -133,7 +133,7 @@ class ShowMoveOffTheStoredWay : public ShowMove {
     std::vector<Move> stored;
 };
 
-TEST_F(ShowMoveOffTheStoredWay, TheSearchsMovesWinInTheMovesLeft) {
+TEST_F(ShowMoveOffTheStoredWay, TheSearchedMovesWinInTheMovesLeft) {
     askForAMoveWithoutWaiting();
     ASSERT_TRUE(PlayHint::isThinking(state()));
     EXPECT_FALSE(state().shownMove.has_value());
