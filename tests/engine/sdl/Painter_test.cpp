@@ -445,6 +445,34 @@ TEST(PicturePng, HeadlessScreenIsSavedAsPng) {
     EXPECT_NE(error.find("missing"), std::string::npos);
 }
 
+TEST(PicturePng, FramesSavedAsAStripStandSideBySide) {
+    useDummyDrivers();
+    Headless h({.resourceDir = VELTIS_TEST_DATA_DIR, .device = {}});
+    Engine& e = h.engine();
+    Fonts fonts(VELTIS_TEST_DATA_DIR, [](auto&) {});
+    std::vector<std::unique_ptr<Canvas>> frames;
+    for (const Color colour : {Color{1, 0, 0}, Color{0, 0, 1}}) {
+        e.setBackgroundColor(colour);
+        h.advanceFrames(1);
+        frames.push_back(std::make_unique<Canvas>(160, 240, fonts, [](auto&) {}));
+        frames.back()->draw(h.backend().lastPicture(), e.content());
+    }
+    const auto file = h.cachesDir() / "strip.png";
+    std::string error;
+    ASSERT_TRUE(Canvas::saveStripPng({frames[0].get(), frames[1].get()}, file, &error)) << error;
+    EXPECT_FALSE(Canvas::saveStripPng({frames[0].get(), nullptr}, file, &error));
+    // Shown at its own size, one unit a pixel: 160 + 2 + 160 wide.
+    e.setBackgroundColor({0, 0, 0});
+    auto shown = e.newImage(&e.stage(), "strip.png", 322, 240, BaseDir::Caches);
+    shown->anchorX = shown->anchorY = 0;
+    h.advanceFrames(1);
+    Canvas c(320, 480, fonts, [](auto&) {});
+    c.draw(h.backend().lastPicture(), e.content());
+    EXPECT_TRUE(isNear(c.pixel(80, 120), Rgba{255, 0, 0, 255}));
+    EXPECT_TRUE(isNear(c.pixel(160, 120), Rgba{128, 128, 128, 255}));
+    EXPECT_TRUE(isNear(c.pixel(240, 120), Rgba{0, 0, 255, 255}));
+}
+
 TEST(PicturePng, ASavedScreenReadsBackAsTheSamePicture) {
     useDummyDrivers();
     Headless h({.resourceDir = VELTIS_TEST_DATA_DIR, .device = {}});

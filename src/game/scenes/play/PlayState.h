@@ -47,6 +47,9 @@ struct TileView {
     // The colour symbol above the gem, following the square; absent while symbols are off.
     engine::ImagePtr symbol;
     engine::TransitionHandle symbolSlide;
+    // A white veil over the square while a light cue passes it; absent otherwise.
+    engine::RectPtr veil;
+    engine::TransitionHandle veilStep;
 };
 
 // A short bar that grows from a pin towards the lit tile it touches. orientation names the side
@@ -90,6 +93,8 @@ struct PlayState : std::enable_shared_from_this<PlayState> {
     bool showsSymbols = false;
 
     Grid grid;
+    // The tiles, cut to the board's rectangle: a tile that leaves the board is seen only inside it.
+    engine::GroupPtr board;
     std::vector<TileView> tileViews;
     std::vector<PinView> pins;
     std::vector<engine::TransitionHandle> pinFadeIns;
@@ -151,6 +156,8 @@ struct PlayState : std::enable_shared_from_this<PlayState> {
     engine::GroupPtr tutorialGroup;
     // Timers of the level's end (win, out of moves), cancelled when the scene is left.
     std::vector<engine::TimerHandle> endTimers;
+    // The touch that ends the moment before the win screen, while that moment runs.
+    std::optional<engine::ListenerId> winMomentSkip;
 };
 
 }  // namespace veltis::game
