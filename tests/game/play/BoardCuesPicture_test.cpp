@@ -228,6 +228,29 @@ TEST_F(BoardCuesPicture, LinkedChainLightsFromThePinOutwards) {
     keepStrip("link");
 }
 
+// A window made wider than the screen it started with shows the content area between bars.
+TEST_F(BoardCuesPicture, LetterboxBarsTakeTheScreensBackground) {
+    enterBoard(kLinking);
+    Canvas wide(400, 480, fonts);
+    wide.draw(h->backend().lastPicture(), e().content());
+    const engine::Color bg = e().backgroundColor();
+    const Rgba background = rgba({bg.r, bg.g, bg.b});
+    int others = 0;
+    for (int y = 0; y < 480; y += 4) {
+        for (const int x : {0, 20, 39, 360, 379, 399}) {
+            others += isNear(wide.pixel(x, y), background) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(others, 0) << "bar pixels of another colour than the screen's";
+    const engine::Point first = cellCentre(1, 1);
+    EXPECT_TRUE(isNear(wide.pixel(40 + static_cast<int>(first.x), static_cast<int>(first.y)),
+                       rgba(game->colors.RGBByIndex(3))))
+        << "the content area between the bars";
+    if (const char* dir = std::getenv("VELTIS_PICTURE_DIR")) {
+        EXPECT_TRUE(wide.savePng(std::filesystem::path(dir) / "letterbox.png"));
+    }
+}
+
 struct WinCase {
     const char* name;
     double touchAfterMs;  // after the rest; 0: no touch
@@ -243,7 +266,7 @@ TEST_P(WinMoment, AWaveCrossesTheBoardBeforeTheWinScreen) {
     const double restAt = h->now();
     const double touchAt = GetParam().touchAfterMs;
     // Two tiles outside the chain, near the top-left corner and near the bottom-right one.
-    double nearLitAt = -1, farLitAt = -1, lastLighterAt = -1;
+    double nearLitAt = -1, farLitAt = -1, lastLighterAt = -1, chainLitAt = -1;
     bool isTouched = false;
     while (h->now() - restAt < 980) {
         if (touchAt > 0 && !isTouched && h->now() - restAt >= touchAt) {
@@ -255,6 +278,9 @@ TEST_P(WinMoment, AWaveCrossesTheBoardBeforeTheWinScreen) {
         }
         const Canvas& c = frame();
         const double t = h->now() - restAt;
+        if (chainLitAt < 0 && isLighter(c, 1, 2)) {
+            chainLitAt = t;
+        }
         if (nearLitAt < 0 && isLighter(c, 2, 1)) {
             nearLitAt = t;
         }
@@ -274,11 +300,14 @@ TEST_P(WinMoment, AWaveCrossesTheBoardBeforeTheWinScreen) {
         h->advanceFrames(3);
     }
     keepStrip(std::string("win-") + GetParam().name);
+    EXPECT_GE(chainLitAt, 0) << "the winning move's chain lights first";
+    EXPECT_LT(chainLitAt, 300);
+    EXPECT_GE(nearLitAt, 300) << "the wave comes once the chain has lit";
     if (touchAt > 0) {
+        EXPECT_LT(nearLitAt, touchAt) << "the wave had begun";
         EXPECT_LT(lastLighterAt, touchAt + 40) << "nothing lights after the touch";
-        EXPECT_FALSE(hasVeils());
+        EXPECT_EQ(farLitAt, -1) << "the far corner never lit";
     } else {
-        EXPECT_GE(nearLitAt, 300) << "the wave comes once the chain has lit";
         EXPECT_GT(farLitAt, nearLitAt) << "from the top-left corner to the bottom-right one";
         EXPECT_LT(lastLighterAt, 950) << "it is over before the win screen";
     }
@@ -290,7 +319,7 @@ TEST_P(WinMoment, AWaveCrossesTheBoardBeforeTheWinScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Touches, WinMoment,
-                         ::testing::Values(WinCase{"untouched", 0}, WinCase{"touched", 500}),
+                         ::testing::Values(WinCase{"untouched", 0}, WinCase{"touched", 600}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

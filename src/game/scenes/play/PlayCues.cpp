@@ -18,38 +18,50 @@ void endWinMomentSkip(PlayState& state) {
     }
 }
 
-void removeVeil(PlayState& state, TileView& view) {
-    state.engine.cancel(view.veilStep);
-    view.veilStep = {};
-    if (view.veil) {
-        view.veil->removeSelf();
-        view.veil.reset();
+void removeVeils(PlayState& state, TileView& view) {
+    for (TileVeil& veil : view.veils) {
+        state.engine.cancel(veil.step);
+        veil.rect->removeSelf();
     }
+    view.veils.clear();
+}
+
+// The veil of the tile drawn as this rectangle, if it is still there.
+TileVeil* veilOf(PlayState& state, std::size_t tile, const engine::Rect* rect) {
+    if (tile >= state.tileViews.size()) {
+        return nullptr;
+    }
+    for (TileVeil& veil : state.tileViews[tile].veils) {
+        if (veil.rect.get() == rect) {
+            return &veil;
+        }
+    }
+    return nullptr;
 }
 
 // The veil's second step: back to clear, then it goes.
-void fadeVeil(PlayState& state, std::size_t tile, const Flash& look) {
-    TileView& view = state.tileViews[tile];
+void fadeVeil(PlayState& state, std::size_t tile, TileVeil& veil, const Flash& look) {
     const auto weak = state.weak_from_this();
     const std::uint64_t generation = state.boardGeneration;
-    const engine::Rect* veil = view.veil.get();
+    const engine::Rect* rect = veil.rect.get();
     engine::TransitionParams down;
     down.time = look.fallMs;
     down.alpha = 0;
     down.easing = engine::easing::inQuad;
-    down.onComplete = [weak, generation, tile, veil] {
+    down.onComplete = [weak, generation, tile, rect] {
         const auto live = weak.lock();
-        if (!live || live->boardGeneration != generation || tile >= live->tileViews.size() ||
-            live->tileViews[tile].veil.get() != veil) {
+        TileVeil* done = live && live->boardGeneration == generation ? veilOf(*live, tile, rect) : nullptr;
+        if (done == nullptr) {
             return;
         }
-        live->tileViews[tile].veilStep = {};
-        removeVeil(*live, live->tileViews[tile]);
+        done->rect->removeSelf();
+        auto& veils = live->tileViews[tile].veils;
+        veils.erase(veils.begin() + (done - veils.data()));
         if (!isShowing(*live)) {
             endWinMomentSkip(*live);
         }
     };
-    view.veilStep = state.engine.to(view.veil, std::move(down));
+    veil.step = state.engine.to(veil.rect, std::move(down));
 }
 
 }  // namespace
@@ -122,46 +134,48 @@ void flash(PlayState& state, std::size_t tile, double delayMs, const Flash& look
         return;
     }
     TileView& view = state.tileViews[tile];
-    removeVeil(state, view);
     const engine::Rect& square = *view.square;
-    view.veil = state.engine.newRect(state.board.get(), square.x, square.y, square.width, square.height);
-    view.veil->name = kVeilName;
-    view.veil->fill = {1, 1, 1};
-    view.veil->alpha = 0;
+    TileVeil veil;
+    veil.rect = state.engine.newRect(state.board.get(), square.x, square.y, square.width, square.height);
+    veil.rect->name = kVeilName;
+    veil.rect->fill = {1, 1, 1};
+    veil.rect->alpha = 0;
     const auto weak = state.weak_from_this();
     const std::uint64_t generation = state.boardGeneration;
-    const engine::Rect* veil = view.veil.get();
+    const engine::Rect* rect = veil.rect.get();
     engine::TransitionParams up;
     up.delay = delayMs;
     up.time = look.riseMs;
     up.alpha = look.peak;
     up.easing = engine::easing::outQuad;
-    up.onComplete = [weak, generation, tile, veil, look] {
+    up.onComplete = [weak, generation, tile, rect, look] {
         const auto live = weak.lock();
-        if (live && live->boardGeneration == generation && tile < live->tileViews.size() &&
-            live->tileViews[tile].veil.get() == veil) {
-            fadeVeil(*live, tile, look);
+        if (live && live->boardGeneration == generation) {
+            if (TileVeil* shown = veilOf(*live, tile, rect)) {
+                fadeVeil(*live, tile, *shown, look);
+            }
         }
     };
-    view.veilStep = state.engine.to(view.veil, std::move(up));
+    veil.step = state.engine.to(veil.rect, std::move(up));
+    view.veils.push_back(std::move(veil));
 }
 
 void stopFlash(PlayState& state, std::size_t tile) {
     if (tile < state.tileViews.size()) {
-        removeVeil(state, state.tileViews[tile]);
+        removeVeils(state, state.tileViews[tile]);
     }
 }
 
 void stopAll(PlayState& state) {
     for (TileView& view : state.tileViews) {
-        removeVeil(state, view);
+        removeVeils(state, view);
     }
     endWinMomentSkip(state);
 }
 
 bool isShowing(const PlayState& state) {
     return std::any_of(state.tileViews.begin(), state.tileViews.end(),
-                       [](const TileView& view) { return view.veil != nullptr; });
+                       [](const TileView& view) { return !view.veils.empty(); });
 }
 
 }  // namespace veltis::game::PlayCues

@@ -93,7 +93,7 @@ void buildTiles(PlayState& state) {
         record.isGemPulsing = false;
         board.insert(built.square);
         board.insert(gem);
-        TileView view{built.square, gem, {}, {}, {}, {}, {}, {}};
+        TileView view{built.square, gem, {}, {}, {}, {}, {}};
         if (state.showsSymbols) {
             view.symbol = ColorSymbols::newSymbol(state.engine, &board, state.colors, record.colorIndex,
                                                   size * ColorSymbols::TILE_SHARE, at.x, at.y);

@@ -38,6 +38,12 @@ struct PlayHooks {
     std::function<void()> moveMade;
 };
 
+// A white veil over a tile while a light cue passes it.
+struct TileVeil {
+    engine::RectPtr rect;
+    engine::TransitionHandle step;
+};
+
 struct TileView {
     engine::RectPtr square;
     engine::RectPtr gem;
@@ -47,9 +53,8 @@ struct TileView {
     // The colour symbol above the gem, following the square; absent while symbols are off.
     engine::ImagePtr symbol;
     engine::TransitionHandle symbolSlide;
-    // A white veil over the square while a light cue passes it; absent otherwise.
-    engine::RectPtr veil;
-    engine::TransitionHandle veilStep;
+    // The veils of the cues passing the square now (a chain's and the win's may meet).
+    std::vector<TileVeil> veils;
 };
 
 // A short bar that grows from a pin towards the lit tile it touches. orientation names the side
