@@ -40,9 +40,9 @@ void lightChains(PlayState& state, const std::vector<std::vector<std::size_t>>& 
 // The moment before the win screen; a touch ends it.
 void playWinMoment(PlayState& state);
 
-// Brightens the tile's veil to the flash's peak after delayMs and fades it out again.
+// A new veil over the tile: after delayMs it brightens to the flash's peak, fades out and goes.
 void flash(PlayState& state, std::size_t tile, double delayMs, const Flash& look);
-// The tile's veil goes at once (it moves, or the board goes).
+// The tile's veils go at once (it moves, or the board goes).
 void stopFlash(PlayState& state, std::size_t tile);
 // Every veil goes, and the touch that skips the win's moment.
 void stopAll(PlayState& state);
