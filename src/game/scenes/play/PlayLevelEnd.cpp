@@ -1,6 +1,7 @@
 #include "game/scenes/play/PlayLevelEnd.h"
 
 #include "game/scenes/play/PlayControls.h"
+#include "game/scenes/play/PlayCues.h"
 #include "game/scenes/play/PlayLighting.h"
 #include "game/scenes/play/proto.h"
 
@@ -39,6 +40,7 @@ const char* tutorialPageAfter(int levelIndex) {
 
 void showWinScreen(proto& scene, double elapsedMs) {
     Game& g = scene.game();
+    PlayCues::stopAll(scene.state());
     PlayControls::setHudVisible(scene, false);
     g.navigator.isModeTutorial = false;
     engine::OverlayOptions options;
@@ -57,15 +59,19 @@ void showWinScreen(proto& scene, double elapsedMs) {
           }));
 }
 
+// A won guided level before the last goes on to the next tutorial step, not the win screen.
+bool isTutorialStep(const GameNavigator& nav) {
+    return nav.isModeTutorial && nav.currentPack &&
+           nav.currentPack->packName == GameNavigator::INITIAL_PACK &&
+           nav.currentLevelIndex.value_or(0) < GameTutorial::LAST_GUIDED_LEVEL;
+}
+
 void afterWinPause(proto& scene, double elapsedMs) {
     Game& g = scene.game();
     g.backNavigation.ignoreBackPress(false);
     const auto& nav = g.navigator;
     const int index = nav.currentLevelIndex.value_or(0);
-    const bool isTutorialStep = nav.isModeTutorial && nav.currentPack &&
-                                nav.currentPack->packName == GameNavigator::INITIAL_PACK &&
-                                index < GameTutorial::LAST_GUIDED_LEVEL;
-    if (isTutorialStep) {
+    if (isTutorialStep(nav)) {
         if (const char* page = tutorialPageAfter(index)) {
             PlayState& s = scene.state();
             for (std::size_t pin = 0; pin < s.pins.size(); ++pin) {
@@ -121,6 +127,9 @@ void win(proto& scene) {
                                                 g.scoring.referenceMatchingID(levelID), s.moveShown));
     }
     s.moveShown = false;
+    if (!isTutorialStep(g.navigator)) {
+        PlayCues::playWinMoment(s);
+    }
     later(scene, kEndPauseMs, onScene(scene, [elapsedMs](proto& live) { afterWinPause(live, elapsedMs); }));
 }
 

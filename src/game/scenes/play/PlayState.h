@@ -40,6 +40,12 @@ struct PlayHooks {
     std::function<void()> moveMade;
 };
 
+// A white veil over a tile while a light cue passes it.
+struct TileVeil {
+    engine::RectPtr rect;
+    engine::TransitionHandle step;
+};
+
 struct TileView {
     engine::RectPtr square;
     engine::RectPtr gem;
@@ -49,6 +55,8 @@ struct TileView {
     // The colour symbol above the gem, following the square; absent while symbols are off.
     engine::ImagePtr symbol;
     engine::TransitionHandle symbolSlide;
+    // The veils of the cues passing the square now (a chain's and the win's may meet).
+    std::vector<TileVeil> veils;
 };
 
 // A short bar that grows from a pin towards the lit tile it touches. orientation names the side
@@ -92,6 +100,8 @@ struct PlayState : std::enable_shared_from_this<PlayState> {
     bool showsSymbols = false;
 
     Grid grid;
+    // The tiles, cut to the board's rectangle: a tile that leaves the board is seen only inside it.
+    engine::GroupPtr board;
     std::vector<TileView> tileViews;
     std::vector<PinView> pins;
     std::vector<engine::TransitionHandle> pinFadeIns;
@@ -155,6 +165,8 @@ struct PlayState : std::enable_shared_from_this<PlayState> {
     engine::GroupPtr tutorialGroup;
     // Timers of the level's end (win, out of moves), cancelled when the scene is left.
     std::vector<engine::TimerHandle> endTimers;
+    // The touch that ends the moment before the win screen, while that moment runs.
+    std::optional<engine::ListenerId> winMomentSkip;
 };
 
 }  // namespace veltis::game
