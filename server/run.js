@@ -1,0 +1,15 @@
+// Runs one Parse Server instance of a data folder:  node run.js DATA_DIR PORT
+'use strict';
+
+const { ParseServer } = require('parse-server');
+const { parseConfig } = require('./config.js');
+
+const [dataDir, port] = process.argv.slice(2);
+if (!dataDir || !port) {
+  console.error('usage: node run.js DATA_DIR PORT');
+  process.exit(2);
+}
+ParseServer.startApp(parseConfig(dataDir, port)).catch((error) => {
+  console.error(`veltis-server: Parse Server did not start: ${error.message}`);
+  process.exit(1);
+});
