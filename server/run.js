@@ -9,6 +9,9 @@ if (!dataDir || !port) {
   console.error('usage: node run.js DATA_DIR PORT');
   process.exit(2);
 }
+// Kept-alive connections from the balancer would hold a graceful close open: stop at once, as
+// veltis-server.sh stop asks.
+for (const signal of ['SIGTERM', 'SIGINT']) process.on(signal, () => process.exit(0));
 ParseServer.startApp(parseConfig(dataDir, port)).catch((error) => {
   console.error(`veltis-server: Parse Server did not start: ${error.message}`);
   process.exit(1);

@@ -75,10 +75,12 @@ const CLOSED = {
 // The game only reads: anyone with the keys may find and get rows, only the master key changes them.
 const READ_ONLY = { ...CLOSED, find: { '*': true }, get: { '*': true } };
 
-// The built-in classes: anyone may sign up (lockdown.js lets only anonymous sign-ups through);
-// nobody but the master key reads, changes or adds columns to users, roles or installations.
+// The built-in classes: anyone may sign up (lockdown.js lets only anonymous sign-ups through), a
+// player reads its own user; nobody but the master key finds, changes or adds columns to users,
+// roles or installations.
 const BUILT_IN = [
-  { className: '_User', classLevelPermissions: { ...CLOSED, create: { '*': true } } },
+  // get for users/me; a user row's ACL lets only its owner read it
+  { className: '_User', classLevelPermissions: { ...CLOSED, create: { '*': true }, get: { requiresAuthentication: true } } },
   { className: '_Role', classLevelPermissions: CLOSED },
   { className: '_Installation', classLevelPermissions: CLOSED },
 ];

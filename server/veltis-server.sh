@@ -368,12 +368,13 @@ start_server() {
         ports="$PARSE_PORT"
     fi
     node -e '
-        const [file, instances, redisPort, redisPassword, signups, requests] = process.argv.slice(1);
-        const layout = { instances: Number(instances), balancer: Number(instances) > 1,
+        const [file, ports, redisPort, redisPassword, signups, requests] = process.argv.slice(1);
+        const instancePorts = ports.trim().split(/ +/).map(Number);
+        const layout = { instances: instancePorts.length, instancePorts, balancer: instancePorts.length > 1,
                          redisPort: redisPort ? Number(redisPort) : null, redisPassword: redisPort ? redisPassword : null,
                          signupsPerMinute: Number(signups), requestsPerMinute: Number(requests) };
         require("fs").writeFileSync(file, JSON.stringify(layout, null, 2) + "\n", { mode: 0o600 });
-    ' "$data/layout.json" "$instances" "$redis_port" "$REDIS_PASSWORD" \
+    ' "$data/layout.json" "$ports" "$redis_port" "$REDIS_PASSWORD" \
         "${VELTIS_SIGNUPS_PER_MINUTE:-30}" "${VELTIS_REQUESTS_PER_MINUTE:-600}"
     : >"$data/parse.pid"
     i=0
