@@ -185,6 +185,8 @@ pg_admin() {
 check_pg_reach() {
     local data="$1"
     [ "$(id -u)" -eq 0 ] || return 0
+    # The folder itself is ours to open for passing through; the folders above it are not.
+    chmod 711 "$data"
     runuser -u postgres -- test -x "$data" && return 0
     die "the postgres user, which runs PostgreSQL when you are root, cannot reach $data (a folder on its path is closed to other users, as /root is). Choose a data folder it can reach, for example under /srv or /var/lib, or start the server as a regular user."
 }
@@ -217,7 +219,6 @@ ENV
     mkdir -p "$pg"
     if [ "$(id -u)" -eq 0 ]; then
         # The postgres user needs to reach its own folder, and nothing else of the data folder.
-        chmod 711 "$data"
         chown postgres "$pg"
     fi
     local pwfile
