@@ -31,10 +31,29 @@ function routeAllowList() {
   return [...GAME_ROUTES, ...require('./cloud/routes.js')];
 }
 
+function readLayout(dataDir) {
+  return JSON.parse(fs.readFileSync(path.join(dataDir, 'layout.json'), 'utf8'));
+}
+
+// Where a rate limit keeps its counters: the shared Redis when several instances run, each
+// limit in a database of its own (every limit keys its counters by address alone), else in the
+// instance's memory.
+function rateLimitStore(layout, db) {
+  if (!layout.redisPort) return {};
+  return { redisUrl: `redis://:${encodeURIComponent(layout.redisPassword)}@127.0.0.1:${layout.redisPort}/${db}` };
+}
+
+// For a rate limit of Cloud Code (Parse.Cloud.define's `rateLimit`), inside a running instance:
+// `{ rateLimit: { requestTimeWindow, requestCount, ...cloudRateLimitStore(n) } }` with n from 3
+// to 15, one number per limit.
+function cloudRateLimitStore(db) {
+  if (!(db >= 3 && db <= 15)) throw new Error('Cloud Code rate limits use Redis databases 3 to 15');
+  return rateLimitStore(readLayout(process.env.VELTIS_DATA_DIR), db);
+}
+
 function rateLimits(layout) {
   const minute = 60 * 1000;
-  // One Redis database per limit: the limits all key their counters by address.
-  const store = (db) => (layout.redisPort ? { redisUrl: `redis://:${encodeURIComponent(layout.redisPassword)}@127.0.0.1:${layout.redisPort}/${db}` } : {});
+  const store = (db) => rateLimitStore(layout, db);
   return [
     // Sign-ups and anonymous log-ins per address. Generous: many players share one address behind
     // a carrier's NAT.
@@ -47,7 +66,7 @@ function rateLimits(layout) {
 
 function parseConfig(dataDir, instancePort) {
   const env = readEnv(dataDir);
-  const layout = JSON.parse(fs.readFileSync(path.join(dataDir, 'layout.json'), 'utf8'));
+  const layout = readLayout(dataDir);
   const own = `http://127.0.0.1:${instancePort}/parse`;
   const pub = `http://127.0.0.1:${env.PARSE_PORT}/parse`;
   return {
@@ -89,4 +108,4 @@ function parseConfig(dataDir, instancePort) {
   };
 }
 
-module.exports = { readEnv, parseConfig, GAME_ROUTES };
+module.exports = { readEnv, parseConfig, cloudRateLimitStore, GAME_ROUTES };

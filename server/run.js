@@ -11,6 +11,8 @@ if (!dataDir || !port) {
 }
 // Kept-alive connections from the balancer would hold a graceful close open: stop at once, as
 // veltis-server.sh stop asks.
+// Cloud Code finds its data folder here (config.js's cloudRateLimitStore).
+process.env.VELTIS_DATA_DIR = dataDir;
 for (const signal of ['SIGTERM', 'SIGINT']) process.on(signal, () => process.exit(0));
 ParseServer.startApp(parseConfig(dataDir, port)).catch((error) => {
   console.error(`veltis-server: Parse Server did not start: ${error.message}`);

@@ -109,8 +109,10 @@ read_env() {
     . "$data/server.env"
 }
 
+# A process that has ended but is not reaped yet (its parent gone, and the machine's first process
+# slow to reap) counts as ended.
 is_running() {
-    [ -n "${1:-}" ] && kill -0 "$1" 2>/dev/null
+    [ -n "${1:-}" ] && kill -0 "$1" 2>/dev/null && ! grep -qs '^State:.*Z' "/proc/$1/status"
 }
 
 # Stops a process by id: a polite signal, then a firm one if it lingers.
@@ -272,7 +274,7 @@ save ""
 appendonly no
 dir $data/redis
 logfile $data/redis/redis.log
-databases 4
+databases 16
 CONF
     )
     "$(redis_bin)" "$data/redis/redis.conf" </dev/null >/dev/null 2>&1 &

@@ -56,13 +56,16 @@ TEST_F(LockedBackEndTest, BatchesCloudCodeQueriesAndUnlinkingAnonymousUsersWork)
         "POST", "batch",
         {{"requests", json::array({{{"method", "GET"}, {"path", "/parse/classes/MoreGames"}},
                                    {{"method", "GET"}, {"path", "/parse/classes/AppConfiguration"}}})}});
-    ASSERT_EQ(batch.status, 200) << batch.body.dump();
-    ASSERT_EQ(batch.body.size(), 2u);
-    EXPECT_EQ(batch.body[0]["success"]["results"].size(), seedRows("MoreGames"));
-    EXPECT_EQ(batch.body[1]["success"]["results"].size(), seedRows("AppConfiguration"));
+    EXPECT_EQ(batch.status, 200) << batch.body.dump();
+    if (batch.body.is_array() && batch.body.size() == 2) {
+        EXPECT_EQ(batch.body[0]["success"]["results"].size(), seedRows("MoreGames"));
+        EXPECT_EQ(batch.body[1]["success"]["results"].size(), seedRows("AppConfiguration"));
+    } else {
+        ADD_FAILURE() << "not an answer per request: " << batch.body.dump();
+    }
 
     const Reply counts = master("POST", "functions/classCounts", json::object());
-    ASSERT_EQ(counts.status, 200) << counts.body.dump();
+    EXPECT_EQ(counts.status, 200) << counts.body.dump();
     EXPECT_EQ(counts.body["result"], json({{"MoreGames", seedRows("MoreGames")},
                                            {"AppConfiguration", seedRows("AppConfiguration")}}));
 
