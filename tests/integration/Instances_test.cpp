@@ -27,7 +27,7 @@ class InstancesTest : public ::testing::Test {
 
 TEST_F(InstancesTest, APermissionChangedThroughOneInstanceHoldsOnTheOtherWithinASecond) {
     const Server& s = Server::get();
-    const Call find{"GET", s.instanceBase(1) + "classes/MoreGames", restHeaders()};
+    const Call find{"GET", s.instanceBase(1) + "classes/MoreGames", restHeaders(), ""};
     ASSERT_EQ(send(find).status, 200);  // the other instance has the permissions cached now
     json closed = {{"classLevelPermissions",
                     {{"find", json::object()},
@@ -55,7 +55,7 @@ TEST_F(InstancesTest, APermissionChangedThroughOneInstanceHoldsOnTheOtherWithinA
 TEST_F(InstancesTest, TheMasterKeyThroughTheBalancerWorksOnlyFromTheOperatorsAddress) {
     const Server& s = Server::get();
     const std::string url = s.base() + "schemas/MoreGames";
-    EXPECT_EQ(send({"GET", url, masterHeaders()}).status, 200);
+    EXPECT_EQ(send({"GET", url, masterHeaders(), ""}).status, 200);
     EXPECT_EQ(send({"GET", url, masterHeaders(), "", "127.0.0.2"}).status, 403);
     // A client cannot claim the operator's address: the balancer puts in the one it sees.
     auto claimed = masterHeaders();
