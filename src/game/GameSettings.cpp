@@ -155,9 +155,14 @@ GameSettings loadGameSettings(const engine::JsonStore& store, const DiagnosticLo
     }
     Reader reader(*shipped);
     GameSettings settings = read(reader);
-    // The keys go with every read: in clear only to this machine.
+    // The keys go with every read: in clear only to this machine. An address without a host
+    // ("http:///host/") is one that a browser would take for another.
     if (const auto origin = engine::originOf(settings.parseBaseUrl);
-        origin && origin->scheme == "http" && !origin->isLoopback()) {
+        !settings.parseBaseUrl.empty() && !origin) {
+        log("settings: member \"parse.baseUrl\" of \"" + baseUrlSource + "\" is refused: \"" +
+            settings.parseBaseUrl + "\" is not an absolute http or https address. The cloud sync is off.");
+        settings.parseBaseUrl.clear();
+    } else if (origin && origin->scheme == "http" && !origin->isLoopback()) {
         log("settings: member \"parse.baseUrl\" of \"" + baseUrlSource + "\" is refused: \"" +
             settings.parseBaseUrl +
             "\" is plain http to another machine and would carry the back-end's keys in clear; use https "

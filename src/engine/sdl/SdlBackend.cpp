@@ -91,10 +91,12 @@ struct SdlBackend::Impl {
     std::map<int, Point> engineTouches;  // touches the engine saw begin, with their last point
     bool isSuspended = false;
     std::unique_ptr<SdlControllers> controllers;
+    std::function<void(const PixelTarget&, const std::vector<PixelBox>&)> pushPixels;
 };
 
 SdlBackend::SdlBackend(SdlBackendOptions options, ServiceSet services)
     : impl_(std::make_unique<Impl>()), log_(options.log), services_(std::move(services)) {
+    impl_->pushPixels = options.pushPixels;
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -103,8 +105,8 @@ SdlBackend::SdlBackend(SdlBackendOptions options, ServiceSet services)
         error_ = "the SDL backend needs HTTP, notifications, analytics and a game service";
     } else if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("cannot start SDL video: ") + SDL_GetError();
-    } else {
-        impl_->controllers = std::make_unique<SdlControllers>();
+    } else if (options.isControllersAtStart) {
+        startControllers();
     }
     impl_->perfStart = SDL_GetPerformanceCounter();
     impl_->ticksStart = SDL_GetTicks();
@@ -196,6 +198,12 @@ SdlBackend::~SdlBackend() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void SdlBackend::startControllers() {
+    if (!impl_->controllers) {
+        impl_->controllers = std::make_unique<SdlControllers>();
+    }
+}
+
 std::string SdlBackend::processEnvOr(const char* name) {
     const char* v = SDL_getenv(name);
     return v != nullptr ? v : "";
@@ -269,7 +277,15 @@ void SdlBackend::repaint(bool isPresenting, bool isFull) {
             for (const PixelBox& b : impl_->painter->repainted()) {
                 parts.push_back(SDL_Rect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
             }
-            SDL_UpdateWindowSurfaceRects(impl_->window, parts.data(), static_cast<int>(parts.size()));
+            const Uint32 format = target->format->format;
+            if (impl_->pushPixels &&
+                (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888)) {
+                impl_->pushPixels(PixelTarget{static_cast<std::uint32_t*>(target->pixels), target->pitch / 4,
+                                              target->w, target->h},
+                                  impl_->painter->repainted());
+            } else {
+                SDL_UpdateWindowSurfaceRects(impl_->window, parts.data(), static_cast<int>(parts.size()));
+            }
         }
     }
     ++paints_;

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Backend.h"
 #include "engine/input/Controller.h"
@@ -30,6 +31,7 @@
 #include "engine/sdl/SdlFonts.h"
 #include "engine/sdl/SdlLog.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "engine/sdl/SdlRaster.h"
 
 namespace veltis::engine::sdl {
 
@@ -94,6 +96,13 @@ struct SdlBackendOptions {
     // Shows a fatal message without waiting for it to be read; default a modal alert in the
     // window that waits for its button.
     std::function<void(const std::string&)> showFatal;
+    // Where the software surface's redrawn parts go instead of SDL's window update, which in a
+    // browser page copies the whole surface to the canvas every time. The pixels are 32-bit
+    // words 0xXXRRGGBB, pitch in pixels.
+    std::function<void(const PixelTarget& surface, const std::vector<PixelBox>& parts)> pushPixels;
+    // False: game controllers are started only by startControllers() (a browser page, where
+    // asking for pads makes the browser poll for them).
+    bool isControllersAtStart = true;
     LogSink log = logToStderr;
 };
 
@@ -141,6 +150,8 @@ class SdlBackend : public Backend {
     void setWindowSize(int width, int height);
     // The colour of a pixel of the window's drawing as last painted.
     Rgba readPixel(int x, int y);
+    // Starts game controllers, if not yet started: pads plugged in now or later are opened.
+    void startControllers();
     // Queues the event in SDL's queue; pollEvents sees it like any other.
     bool pushPlatformEvent(const PlatformEvent& event);
 

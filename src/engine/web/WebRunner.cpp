@@ -52,13 +52,43 @@ EM_JS(void, pageScene, (const char* scene, const char* overlay), {
 EM_JS(void, pageClosed, (int code, const char* message), {
     veltisPage.closed(code, UTF8ToString(message));
 });
+EM_JS(void, pageLoopReady, (PageRun* run), {
+    veltisPage.loopReady(run);
+});
+// Rows of RGBA bytes onto the canvas at (x, y).
+EM_JS(void, pagePutPixels, (const void* data, int x, int y, int width, int height), {
+    var ctx = Module.veltisCanvas2d || (Module.veltisCanvas2d = Module.canvas.getContext('2d'));
+    ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, data, width * height * 4), width, height), x, y);
+});
 EM_JS(void, pageNotice, (const char* text), {
     veltisPage.notice(UTF8ToString(text));
 });
 // clang-format on
 
+// Only the redrawn parts travel to the canvas, turned from the surface's XRGB words to RGBA bytes.
+void pushToCanvas(const sdl::PixelTarget& surface, const std::vector<sdl::PixelBox>& parts) {
+    static std::vector<std::uint32_t> rgba;
+    for (const sdl::PixelBox& part : parts) {
+        const int x0 = std::max(part.x0, 0), y0 = std::max(part.y0, 0);
+        const int x1 = std::min(part.x1, surface.width), y1 = std::min(part.y1, surface.height);
+        if (x1 <= x0 || y1 <= y0) {
+            continue;
+        }
+        const int w = x1 - x0;
+        rgba.resize(static_cast<std::size_t>(w) * (y1 - y0));
+        std::uint32_t* out = rgba.data();
+        for (int y = y0; y < y1; ++y) {
+            const std::uint32_t* in = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.pitch + x0;
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t v = in[x];
+                *out++ = 0xFF000000u | ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+            }
+        }
+        pagePutPixels(rgba.data(), x0, y0, w, y1 - y0);
+    }
+}
+
 void stop(PageRun* run, int code, const std::string& message) {
-    emscripten_cancel_main_loop();
     if (run->setup.teardown) {
         run->setup.teardown();
     }
@@ -68,11 +98,12 @@ void stop(PageRun* run, int code, const std::string& message) {
     delete run;
 }
 
-void tick(void* arg) {
-    auto* run = static_cast<PageRun*>(arg);
+// One turn of the loop; the ms until the next is wanted, or -1 when none is until the page
+// calls again (the launch picture waiting for its tap, or the game has ended).
+double tick(PageRun* run) {
     Engine& engine = *run->engine;
     if (!run->isTapped && engine.drawCount() > 0) {
-        return;  // the launch picture waits for the tap
+        return -1;  // the launch picture waits for the tap
     }
     const std::optional<int> code = engine.step();
     if (!run->isTapped && engine.drawCount() > 0) {
@@ -86,7 +117,12 @@ void tick(void* arg) {
     }
     if (code) {
         stop(run, *code, "");
+        return -1;
     }
+    if (!run->isTapped && engine.drawCount() > 0) {
+        return -1;
+    }
+    return std::max(0.0, engine.nextStepMs() - run->backend->nowMs());
 }
 
 void start(PageRun* run) {
@@ -109,6 +145,9 @@ void start(PageRun* run) {
     options.windowSize = std::make_pair(std::max(w, 1), std::max(h, 1));
     options.isResizableWindow = false;
     options.isHighDpiWindow = false;
+    // Asking for pads makes the browser poll for them: only once the page has heard of one.
+    options.isControllersAtStart = false;
+    options.pushPixels = pushToCanvas;
     options.devicePixels = portraitScreenFor(w, h);
     options.showFatal = [](const std::string& message) { pageClosed(1, message.c_str()); };
     run->backend = std::make_unique<sdl::SdlBackend>(
@@ -126,8 +165,7 @@ void start(PageRun* run) {
     if (run->setup.setup) {
         run->setup.setup(*run->engine, *run->backend);
     }
-    emscripten_set_main_loop_arg(
-        tick, run, static_cast<int>(run->engine->frameMs() > 0 ? 1000 / run->engine->frameMs() : 30), 0);
+    pageLoopReady(run);
 }
 
 void pushKey(PageRun* run, const char* key) {
@@ -232,6 +270,16 @@ EMSCRIPTEN_KEEPALIVE void veltis_web_saves_loaded(PageRun* run) {
         // Broken settings are found before the first frame.
         std::fprintf(stderr, "%s\n", e.what());
         veltis::engine::web::pageClosed(1, e.what());
+    }
+}
+// The page calls it when a turn is due (its frame callback or timer), and after any input.
+EMSCRIPTEN_KEEPALIVE double veltis_web_tick(PageRun* run) {
+    return veltis::engine::web::tick(run);
+}
+// A game pad was connected: from now on pads are read.
+EMSCRIPTEN_KEEPALIVE void veltis_web_gamepad(PageRun* run) {
+    if (run->backend) {
+        run->backend->startControllers();
     }
 }
 EMSCRIPTEN_KEEPALIVE void veltis_web_tapped(PageRun* run) {

@@ -57,14 +57,20 @@ TEST_F(GameSettingsTest, TheOverrideReplacesMembersOfTheRightTypeOnly) {
         EXPECT_EQ(line.find(secret), std::string::npos);
 }
 
-TEST_F(GameSettingsTest, APlainHttpBackEndOnAnotherMachineIsRefusedNamingTheSetting) {
+TEST_F(GameSettingsTest, APlainHttpOrMalformedBackEndAddressIsRefusedNamingTheSetting) {
     struct Case {
         const char* baseUrl;
         bool isRefused;
     };
-    const Case cases[] = {{"http://parse.test/1/", true},         {"HTTP://10.0.0.2:1337/parse/", true},
-                          {"http://127.0.0.1:1337/parse", false}, {"http://localhost:1337/parse/", false},
-                          {"http://[::1]:1337/parse/", false},    {"https://parse.test/1/", false}};
+    const Case cases[] = {{"http://parse.test/1/", true},
+                          {"HTTP://10.0.0.2:1337/parse/", true},
+                          {"http://127.0.0.1:1337/parse", false},
+                          {"http://localhost:1337/parse/", false},
+                          {"http://[::1]:1337/parse/", false},
+                          {"https://parse.test/1/", false},
+                          {"http:///parse.test/1/", true},
+                          {"https://:443/1/", true},
+                          {"parse.test/1/", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.baseUrl);
         lines.clear();
