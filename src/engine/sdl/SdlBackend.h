@@ -96,9 +96,10 @@ struct SdlBackendOptions {
     // Shows a fatal message without waiting for it to be read; default a modal alert in the
     // window that waits for its button.
     std::function<void(const std::string&)> showFatal;
-    // Where the software surface's redrawn parts go instead of SDL's window update, which in a
-    // browser page copies the whole surface to the canvas every time. The pixels are 32-bit
-    // words 0xXXRRGGBB, pitch in pixels.
+    // With the software renderer: it draws into a surface of the backend's own, at the window's
+    // size, whose redrawn parts go here instead of SDL's window update (which in a browser page
+    // copies the whole surface to the canvas each time). Pixels are 32-bit words 0xAARRGGBB,
+    // opaque; the pitch is in pixels.
     std::function<void(const PixelTarget& surface, const std::vector<PixelBox>& parts)> pushPixels;
     // False: game controllers are started only by startControllers() (a browser page, where
     // asking for pads makes the browser poll for them).
@@ -159,6 +160,8 @@ class SdlBackend : public Backend {
     struct Impl;
     static std::string processEnvOr(const char* name);
     void repaint(bool isPresenting, bool isFull = false);
+    // With pushPixels: the software renderer's own surface made or remade at the window's size.
+    void fitOwnFrame();
     void showFatal(const std::string& message);
 
     std::unique_ptr<Impl> impl_;
