@@ -390,6 +390,7 @@
 
   // --- the game has ended (the home screen's quit, or a fatal message)
   page.closed = function (code, message) {
+    if (page.isClosed && !message) return;  // a fatal message was shown first
     page.isClosed = true;
     page.run = 0;  // the wasm side has let go of it
     persist();

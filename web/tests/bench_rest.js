@@ -80,7 +80,13 @@ async function rest(page, cdp, pid, what, ms = 10000) {
       const cdp = await page.createCDPSession();
       await cdp.send('Performance.enable');
       await cdp.send('Emulation.setCPUThrottlingRate', { rate });
-      await page.goto(server.url + '?arg=--scene&arg=GameHome');
+      // A returning player's home screen: a saved "config" past the first run.
+      await page.goto(server.url);
+      await page.waitForSelector('#tap', { visible: true, timeout: 60000 });
+      await page.evaluate((text) => { FS.writeFile('/veltis/documents/config', text); veltisPage.persist(); },
+                          JSON.stringify({ isSoundOn: true, isFirstTime: false, isNotifFirstTime: false, inNotifOn: false }));
+      await g.waitFor('config saved', () => page.evaluate(() => veltisPage.persisted > 0), 30000);
+      await page.reload();
       await g.tapPrompt(page);
       await g.waitScene(page, 'GameHome', 60000);
       await g.sleep(4000);

@@ -43,6 +43,9 @@ EM_JS(void, pageCanvasSize, (int* width, int* height), {
     HEAP32[width >> 2] = r[0];
     HEAP32[height >> 2] = r[1];
 });
+EM_JS(double, pageDevicePixelRatio, (), {
+    return window.devicePixelRatio || 1;
+});
 EM_JS(void, pageFirstFrame, (PageRun* run), {
     veltisPage.firstFrame(run);
 });
@@ -85,6 +88,14 @@ void pushToCanvas(const sdl::PixelTarget& surface, const std::vector<sdl::PixelB
             }
         }
         pagePutPixels(rgba.data(), x0, y0, w, y1 - y0);
+    }
+}
+
+// Taps a finger can hit: a tap target smaller than 44 CSS pixels takes the taps near it.
+void fitTapSize(PageRun* run) {
+    const double scale = run->backend->letterbox().scale;
+    if (scale > 0) {
+        run->engine->input().setMinimumTapSize(44 * pageDevicePixelRatio() / scale);
     }
 }
 
@@ -165,6 +176,7 @@ void start(PageRun* run) {
     if (run->setup.setup) {
         run->setup.setup(*run->engine, *run->backend);
     }
+    fitTapSize(run);
     pageLoopReady(run);
 }
 
@@ -289,6 +301,9 @@ EMSCRIPTEN_KEEPALIVE void veltis_web_tapped(PageRun* run) {
 EMSCRIPTEN_KEEPALIVE void veltis_web_resize(PageRun* run, int width, int height) {
     if (run->backend && width > 0 && height > 0) {
         run->backend->setWindowSize(width, height);
+        if (run->engine) {
+            veltis::engine::web::fitTapSize(run);
+        }
     }
 }
 EMSCRIPTEN_KEEPALIVE void veltis_web_back(PageRun* run) {
