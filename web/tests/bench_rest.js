@@ -83,6 +83,7 @@ async function rest(page, cdp, pid, what, ms = 10000) {
       // A returning player's home screen: a saved "config" past the first run.
       await page.goto(server.url);
       await page.waitForSelector('#tap', { visible: true, timeout: 60000 });
+      await g.sleep(2000);  // the first start's own saves are written by then
       await page.evaluate((text) => { FS.writeFile('/veltis/documents/config', text); veltisPage.persist(); },
                           JSON.stringify({ isSoundOn: true, isFirstTime: false, isNotifFirstTime: false, inNotifOn: false }));
       await g.waitFor('config saved', () => page.evaluate(() => veltisPage.persisted > 0), 30000);
