@@ -58,36 +58,50 @@ EM_JS(void, pageClosed, (int code, const char* message), {
 EM_JS(void, pageLoopReady, (PageRun* run), {
     veltisPage.loopReady(run);
 });
-// Rows of RGBA bytes onto the canvas at (x, y).
-EM_JS(void, pagePutPixels, (const void* data, int x, int y, int width, int height), {
+// The box (x, y, w, h) of a width x height picture of RGBA bytes onto the canvas.
+EM_JS(void, pagePutPixels, (const void* data, int width, int height, int x, int y, int w, int h), {
     var ctx = Module.veltisCanvas2d || (Module.veltisCanvas2d = Module.canvas.getContext('2d'));
-    ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, data, width * height * 4), width, height), x, y);
+    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, data, width * height * 4), width, height);
+    ctx.putImageData(image, 0, 0, x, y, w, h);
 });
 EM_JS(void, pageNotice, (const char* text), {
     veltisPage.notice(UTF8ToString(text));
 });
 // clang-format on
 
-// Only the redrawn parts travel to the canvas, turned from the surface's XRGB words to RGBA bytes.
+// Only the redrawn parts travel to the canvas, turned from the surface's ARGB words into a
+// mirror of RGBA bytes; the canvas takes the box around them in one call (each call has a cost
+// of its own far above that of the pixels between a frame's few parts).
 void pushToCanvas(const sdl::PixelTarget& surface, const std::vector<sdl::PixelBox>& parts) {
     static std::vector<std::uint32_t> rgba;
+    static int width = 0, height = 0;
+    if (width != surface.width || height != surface.height) {
+        width = surface.width;
+        height = surface.height;
+        rgba.assign(static_cast<std::size_t>(width) * height, 0xFF000000u);
+    }
+    int bx0 = width, by0 = height, bx1 = 0, by1 = 0;
     for (const sdl::PixelBox& part : parts) {
         const int x0 = std::max(part.x0, 0), y0 = std::max(part.y0, 0);
-        const int x1 = std::min(part.x1, surface.width), y1 = std::min(part.y1, surface.height);
+        const int x1 = std::min(part.x1, width), y1 = std::min(part.y1, height);
         if (x1 <= x0 || y1 <= y0) {
             continue;
         }
-        const int w = x1 - x0;
-        rgba.resize(static_cast<std::size_t>(w) * (y1 - y0));
-        std::uint32_t* out = rgba.data();
         for (int y = y0; y < y1; ++y) {
-            const std::uint32_t* in = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.pitch + x0;
-            for (int x = 0; x < w; ++x) {
+            const std::uint32_t* in = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.pitch;
+            std::uint32_t* out = rgba.data() + static_cast<std::ptrdiff_t>(y) * width;
+            for (int x = x0; x < x1; ++x) {
                 const std::uint32_t v = in[x];
-                *out++ = 0xFF000000u | ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+                out[x] = 0xFF000000u | ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
             }
         }
-        pagePutPixels(rgba.data(), x0, y0, w, y1 - y0);
+        bx0 = std::min(bx0, x0);
+        by0 = std::min(by0, y0);
+        bx1 = std::max(bx1, x1);
+        by1 = std::max(by1, y1);
+    }
+    if (bx1 > bx0 && by1 > by0) {
+        pagePutPixels(rgba.data(), width, height, bx0, by0, bx1 - bx0, by1 - by0);
     }
 }
 
