@@ -199,7 +199,10 @@
         var result = rename.apply(FS, arguments);
         if (String(to).indexOf(root + '/') === 0) {
           persist();
-          if (String(to) === root + '/documents/scoring') askToKeep();
+          if (String(to) === root + '/documents/scoring' && !page.keepAsked) {
+            // A start writes an empty list; the first record is the first solved level.
+            try { if (FS.readFile(to, { encoding: 'utf8' }).indexOf('{') >= 0) askToKeep(); } catch (e) { /* gone */ }
+          }
         }
         return result;
       };
@@ -232,7 +235,8 @@
   function wakeIn(ms) {
     if (!loop.run) return;
     var at = performance.now() + ms;
-    if ((loop.timer || loop.frame) && loop.dueAt <= at) return;
+    // A frame callback never comes while the page is hidden: a timer takes its place.
+    if ((loop.timer || (loop.frame && !document.hidden)) && loop.dueAt <= at) return;
     if (loop.timer) clearTimeout(loop.timer);
     if (loop.frame) cancelAnimationFrame(loop.frame);
     loop.timer = loop.frame = 0;

@@ -74,7 +74,7 @@ function startRecorder(answer) {
 }
 
 function register(test, env) {
-  test('saves: a damaged record is kept aside, one outside the game\'s folder left alone, the rest loaded before the game starts', async () => {
+  test('saves: a damaged record is kept aside, one outside the game\'s folder left alone, the rest loaded before the game starts; the first recorded level asks to keep them', async () => {
     const { context, page } = await env.phonePage();
     try {
       const url = env.server().url;
@@ -101,6 +101,14 @@ function register(test, env) {
       assert.deepEqual(stored['/elsewhere/notes'], { isDate: true, text: 'not ours' });
       assert.equal(stored['/veltis/documents/config'].isDate, true);
       assert.deepEqual(await noticesShown(page), []);
+      // A first recorded level (the end of its atomic write) asks the browser to keep the saves.
+      const record = (text) => page.evaluate((text) => {
+        FS.writeFile('/veltis/documents/.scoring.part', text);
+        FS.rename('/veltis/documents/.scoring.part', '/veltis/documents/scoring');
+        return Boolean(veltisPage.keepAsked);
+      }, text);
+      assert.equal(await record('[]'), false, 'no level solved yet');
+      assert.equal(await record('[{"levelid": "initial-1", "moves": 3, "elapsedtime": 4000, "levelIndex": 1}]'), true);
     } finally {
       await context.close();
     }
