@@ -93,6 +93,33 @@ void BM_DrawBoardFrameOneRowSliding(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawBoardFrameOneRowSliding)->Unit(benchmark::kMicrosecond);
 
+// A frame of a board at rest with lit chains: 60 gems change their opacity (the pulse), the
+// rest stands still. Times 300 is the drawing's share of 10 s at 30 frames a second.
+void BM_DrawBoardFrameGemsPulsing(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Headless h({.resourceDir = VELTIS_BENCH_RESOURCES, .device = {}});
+    buildBoard(h.engine());
+    h.advanceFrames(1);
+    DrawList frames[2] = {h.backend().lastPicture(), h.backend().lastPicture()};
+    // Commands 2k and 2k + 1 are cell k's tile and gem.
+    for (int k = 0; k < 60; ++k) {
+        frames[1].commands[static_cast<std::size_t>(2 * k + 1)].alpha = 0.55;
+    }
+    sdl::Fonts fonts(VELTIS_BENCH_RESOURCES, [](const std::string&) {});
+    sdl::Canvas canvas(640, 960, fonts, [](const std::string&) {});
+    canvas.draw(frames[0], h.engine().content());
+    canvas.draw(frames[1], h.engine().content());
+    int n = 0;
+    double pixels = 0;
+    for (auto _ : state) {
+        const sdl::PixelBox b = canvas.draw(frames[++n % 2], h.engine().content());
+        pixels = static_cast<double>(b.x1 - b.x0) * (b.y1 - b.y0);
+    }
+    state.counters["boxPixels"] = pixels;
+    state.SetLabel("60 gems pulsing, the rest still");
+}
+BENCHMARK(BM_DrawBoardFrameGemsPulsing)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

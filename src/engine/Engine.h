@@ -160,6 +160,10 @@ class Engine {
     // (the browser): runs the frame that is due by the backend's clock, if any. The exit code
     // once the exit event has been delivered (or a fatal error stopped the game), else nothing.
     std::optional<int> step();
+    // When step() next has anything to do, in ms of the backend's clock: the next frame while
+    // anything moves or was asked, else after an idle frame the next timer or the backend's
+    // idle limit (Backend::idleWaitLimitMs). Input that arrives sooner needs a step then.
+    double nextStepMs() const { return wasIdle_ ? idleWakeMs() : frameTime(frames_); }
     // Delivers the application exit event on the next frame and stops run() after it.
     void requestExit(int code = 0);
     bool isExitRequested() const { return isExitRequested_; }

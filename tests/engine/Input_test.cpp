@@ -111,6 +111,69 @@ TEST_F(InputTest, TapListenerThatFadesTheOneBeneathKeepsTheTapFromIt) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(InputTest, ATapOnNoTargetGoesToTheNearestSmallOneWithinTheMinimumTapSize) {
+    const auto small = [&](Group* parent, const std::string& tag, double x, double y, bool handles) {
+        auto r = e.newRect(parent, x, y, 20, 20);
+        r->addTapListener([this, tag, handles](const TapEvent&) {
+            log.push_back(tag);
+            return handles;
+        });
+        return r;
+    };
+    struct Case {
+        const char* name;
+        double minimum, x, y;
+        std::vector<std::string> taken;
+    } cases[] = {
+        {"exact hits only by default", 0, 115, 100, {}},
+        {"within the widened box", 44, 121, 100, {"left"}},
+        {"past the widened box", 44, 123, 78, {}},
+        {"between two, the nearer centre", 44, 134, 100, {"right"}},
+        {"an exact hit first", 44, 150, 100, {"right"}},
+        {"a large target that takes it first", 44, 100, 160, {"large"}},
+        {"the nearest alone, even when it declines", 44, 114, 118, {"declines"}},
+        {"a target under the point keeps it from the near ones", 44, 121, 121, {"declines"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Headless fresh;
+        Engine& f = fresh.engine();
+        log.clear();
+        f.input().setMinimumTapSize(c.minimum);
+        small(&f.stage(), "left", 100, 100, true);
+        small(&f.stage(), "right", 150, 100, true);
+        small(&f.stage(), "declines", 130, 130, false);
+        auto large = f.newRect(&f.stage(), 100, 175, 60, 30);
+        large->addTapListener([this](const TapEvent&) {
+            log.push_back("large");
+            return true;
+        });
+        fresh.tapAt(c.x, c.y);
+        fresh.advance(0);
+        EXPECT_EQ(log, c.taken);
+    }
+}
+
+TEST_F(InputTest, AModalOverlayKeepsNearTapsFromTheSceneBeneath) {
+    e.scenes().registerScene("list", [] { return std::make_shared<PlainScene>(); });
+    e.scenes().registerScene("panel", [] { return std::make_shared<PlainScene>(); });
+    e.scenes().gotoScene("list");
+    h.advance(0);
+    e.input().setMinimumTapSize(44);
+    auto r = e.newRect(&e.scenes().scene("list")->view(), 100, 100, 20, 20);
+    r->addTapListener([this](const TapEvent&) {
+        log.push_back("beneath");
+        return true;
+    });
+    OverlayOptions modal;
+    modal.isModal = true;
+    e.scenes().showOverlay("panel", modal);
+    h.advance(100);
+    h.tapAt(118, 100);
+    h.advance(0);
+    EXPECT_TRUE(log.empty());
+}
+
 class SceneChangeInput : public InputTest {
   protected:
     SceneChangeInput() {

@@ -426,6 +426,8 @@ test('a newly published build is loaded when the page checks, while the launch p
   await own.stop();
 });
 
+require('./runtime').register(test, { server: () => server, phonePage: () => phonePage(browser) });
+
 (async () => {
   let failed = 0;
   try {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/display/ScrollView.h"
 
@@ -157,7 +158,8 @@ void Input::dispatchTouch(TouchEvent event) {
 }
 
 bool Input::dispatchTap(const TapEvent& event) {
-    for (const auto& o : objectsAt({event.x, event.y}, false)) {
+    const auto exact = objectsAt({event.x, event.y}, false);
+    for (const auto& o : exact) {
         if (!canReceive(*o)) {
             continue;  // an earlier listener removed or hid it, or left the scene
         }
@@ -165,7 +167,84 @@ bool Input::dispatchTap(const TapEvent& event) {
             return true;
         }
     }
+    // Only a tap on no target at all; and only the nearest gets it, as one under the finger would.
+    if (minTapSize_ <= 0 || !exact.empty()) {
+        return false;
+    }
+    for (const auto& o : smallTargetsNear({event.x, event.y})) {
+        if (canReceive(*o)) {
+            return o->dispatchTap(event);
+        }
+    }
     return false;
+}
+
+namespace {
+
+// The box an object's shown pictures cover, in content units.
+void includeShown(const DisplayObject& o, Bounds& out) {
+    if (!o.isSeenOrHitTestable()) {
+        return;
+    }
+    if (o.kind() == ObjectKind::Group || o.kind() == ObjectKind::ScrollView) {
+        for (const auto& child : static_cast<const Group&>(o).children()) {
+            includeShown(*child, out);
+        }
+        return;
+    }
+    const Bounds b = o.localBounds();
+    if (b.isEmpty) {
+        return;
+    }
+    for (const Point corner :
+         {Point{b.xMin, b.yMin}, Point{b.xMax, b.yMin}, Point{b.xMin, b.yMax}, Point{b.xMax, b.yMax}}) {
+        out.include(o.localToContent(corner));
+    }
+}
+
+}  // namespace
+
+std::vector<DisplayObjectPtr> Input::smallTargetsNear(Point p) const {
+    std::vector<std::pair<double, DisplayObjectPtr>> found;
+    const std::function<void(const DisplayObjectPtr&, bool)> visit = [&](const DisplayObjectPtr& o,
+                                                                         bool blocked) {
+        if (!o->isSeenOrHitTestable() || isLeaving(*o)) {
+            return;
+        }
+        if (o.get() == sceneLayer_.get()) {
+            blocked = modal_ != nullptr;
+        }
+        if (o.get() == modal_.get()) {
+            blocked = false;
+        }
+        if (!blocked && o->hasTapListeners()) {
+            Bounds b;
+            includeShown(*o, b);
+            const double w = b.xMax - b.xMin, h = b.yMax - b.yMin;
+            const double cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2;
+            if (!b.isEmpty && (w < minTapSize_ || h < minTapSize_) &&
+                std::abs(p.x - cx) <= std::max(w, minTapSize_) / 2 &&
+                std::abs(p.y - cy) <= std::max(h, minTapSize_) / 2) {
+                found.emplace_back(std::hypot(p.x - cx, p.y - cy), o);
+            }
+        }
+        // What a scroll view shows outside the point's reach is not near it.
+        if (o->kind() == ObjectKind::Group || (o->kind() == ObjectKind::ScrollView && o->hitsSelf(p))) {
+            for (const auto& child : static_cast<const Group&>(*o).children()) {
+                visit(child, blocked);
+            }
+        }
+    };
+    if (stage_) {
+        visit(stage_, false);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<DisplayObjectPtr> out;
+    for (auto& [distance, o] : found) {
+        out.push_back(std::move(o));
+    }
+    return out;
 }
 
 bool Input::dispatchKey(const KeyEvent& event) {

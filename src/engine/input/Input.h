@@ -63,6 +63,12 @@ class Input {
     // Objects under a content point that listen for taps (or touches), topmost first.
     std::vector<DisplayObjectPtr> objectsAt(Point content, bool wantTouch) const;
 
+    // A tap on no tap target goes to the nearest smaller one near it: one whose box, widened
+    // to this size (content units) around its centre, holds the point. Its picture is
+    // unchanged. 0 (the default): only exact hits.
+    void setMinimumTapSize(double units) { minTapSize_ = units; }
+    double minimumTapSize() const { return minTapSize_; }
+
   private:
     struct Tracked {
         double xStart = 0, yStart = 0;
@@ -74,6 +80,8 @@ class Input {
     bool canReceive(const DisplayObject& object) const;
     void collect(const DisplayObjectPtr& object, Point p, bool wantTouch, bool isBlocked,
                  std::vector<DisplayObjectPtr>& out) const;
+    // Tap targets smaller than the minimum whose widened box holds the point, nearest first.
+    std::vector<DisplayObjectPtr> smallTargetsNear(Point p) const;
 
     ListenerList<TouchListener> touch_;
     ListenerList<KeyListener> key_;
@@ -86,6 +94,7 @@ class Input {
     // Marks a press taken by a screen key listener: the two lists number their listeners apart.
     static constexpr KeyPresses::Taker SCREEN_TAKER = KeyPresses::Taker{1} << 63;
     KeyPresses presses_;
+    double minTapSize_ = 0;
 };
 
 }  // namespace veltis::engine

@@ -91,10 +91,14 @@ struct SdlBackend::Impl {
     std::map<int, Point> engineTouches;  // touches the engine saw begin, with their last point
     bool isSuspended = false;
     std::unique_ptr<SdlControllers> controllers;
+    std::function<void(const PixelTarget&, const std::vector<PixelBox>&)> pushPixels;
+    // With pushPixels: the surface the software renderer draws into, the window's size.
+    SDL_Surface* frame = nullptr;
 };
 
 SdlBackend::SdlBackend(SdlBackendOptions options, ServiceSet services)
     : impl_(std::make_unique<Impl>()), log_(options.log), services_(std::move(services)) {
+    impl_->pushPixels = options.pushPixels;
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -103,8 +107,8 @@ SdlBackend::SdlBackend(SdlBackendOptions options, ServiceSet services)
         error_ = "the SDL backend needs HTTP, notifications, analytics and a game service";
     } else if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("cannot start SDL video: ") + SDL_GetError();
-    } else {
-        impl_->controllers = std::make_unique<SdlControllers>();
+    } else if (options.isControllersAtStart) {
+        startControllers();
     }
     impl_->perfStart = SDL_GetPerformanceCounter();
     impl_->ticksStart = SDL_GetTicks();
@@ -142,8 +146,12 @@ SdlBackend::SdlBackend(SdlBackendOptions options, ServiceSet services)
                 error_ = std::string("cannot open the window: ") + SDL_GetError();
                 break;
             }
-            impl_->renderer = SDL_CreateRenderer(
-                impl_->window, -1, impl_->isSoftware ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+            if (impl_->isSoftware && impl_->pushPixels) {
+                fitOwnFrame();
+            } else {
+                impl_->renderer = SDL_CreateRenderer(
+                    impl_->window, -1, impl_->isSoftware ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+            }
             if (impl_->renderer != nullptr && !impl_->isSoftware && isSoftwareGl(impl_->renderer)) {
                 SDL_DestroyRenderer(impl_->renderer);
                 impl_->renderer = nullptr;
@@ -187,6 +195,9 @@ SdlBackend::~SdlBackend() {
     if (impl_->renderer != nullptr) {
         SDL_DestroyRenderer(impl_->renderer);
     }
+    if (impl_->frame != nullptr) {
+        SDL_FreeSurface(impl_->frame);
+    }
     if (impl_->window != nullptr) {
         SDL_DestroyWindow(impl_->window);
     }
@@ -194,6 +205,40 @@ SdlBackend::~SdlBackend() {
     fonts_.reset();
     impl_->controllers.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlBackend::fitOwnFrame() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    if (impl_->frame != nullptr && impl_->frame->w == w && impl_->frame->h == h) {
+        return;
+    }
+    // The painter's textures belong to the renderer: all three are made anew.
+    const bool hadPainter = impl_->painter != nullptr;
+    impl_->painter.reset();
+    if (impl_->renderer != nullptr) {
+        SDL_DestroyRenderer(impl_->renderer);
+        impl_->renderer = nullptr;
+    }
+    if (impl_->frame != nullptr) {
+        SDL_FreeSurface(impl_->frame);
+    }
+    impl_->frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (impl_->frame != nullptr) {
+        impl_->renderer = SDL_CreateSoftwareRenderer(impl_->frame);
+    }
+    if (impl_->renderer != nullptr && hadPainter) {
+        impl_->painter = std::make_unique<Painter>(impl_->renderer, *fonts_, log_);
+    }
+    impl_->needsRepaint = true;
+}
+
+void SdlBackend::startControllers() {
+    if (!impl_->controllers) {
+        impl_->controllers = std::make_unique<SdlControllers>();
+    }
 }
 
 std::string SdlBackend::processEnvOr(const char* name) {
@@ -249,7 +294,9 @@ void SdlBackend::repaint(bool isPresenting, bool isFull) {
     const Letterbox box = letterbox();
     // The software renderer draws into the window's surface; the painter writes there directly
     // and, when it can, redraws only what changed.
-    SDL_Surface* target = impl_->isSoftware ? SDL_GetWindowSurface(impl_->window) : nullptr;
+    SDL_Surface* target = impl_->frame        ? impl_->frame
+                          : impl_->isSoftware ? SDL_GetWindowSurface(impl_->window)
+                                              : nullptr;
     const bool isAlertChange = impl_->paintedAlerts != alerts_->version();
     const PixelBox changed = impl_->painter->paint(impl_->last, content_, box, target,
                                                    isFull || isAlertChange || alerts_->isShowing());
@@ -269,7 +316,13 @@ void SdlBackend::repaint(bool isPresenting, bool isFull) {
             for (const PixelBox& b : impl_->painter->repainted()) {
                 parts.push_back(SDL_Rect{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
             }
-            SDL_UpdateWindowSurfaceRects(impl_->window, parts.data(), static_cast<int>(parts.size()));
+            if (impl_->frame != nullptr) {
+                impl_->pushPixels(PixelTarget{static_cast<std::uint32_t*>(target->pixels), target->pitch / 4,
+                                              target->w, target->h},
+                                  impl_->painter->repainted());
+            } else {
+                SDL_UpdateWindowSurfaceRects(impl_->window, parts.data(), static_cast<int>(parts.size()));
+            }
         }
     }
     ++paints_;
@@ -386,6 +439,11 @@ void SdlBackend::pollEvents(EventQueue& queue, double now) {
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
+                        if (impl_->frame != nullptr) {
+                            fitOwnFrame();
+                        }
+                        impl_->needsRepaint = true;
+                        break;
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_SHOWN:
                         impl_->needsRepaint = true;
@@ -503,6 +561,9 @@ bool SdlBackend::saveScreenshot(const std::filesystem::path& file, std::string* 
 void SdlBackend::setWindowSize(int width, int height) {
     if (impl_->window != nullptr) {
         SDL_SetWindowSize(impl_->window, width, height);
+        if (impl_->frame != nullptr) {
+            fitOwnFrame();
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Backend.h"
 #include "engine/input/Controller.h"
@@ -30,6 +31,7 @@
 #include "engine/sdl/SdlFonts.h"
 #include "engine/sdl/SdlLog.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "engine/sdl/SdlRaster.h"
 
 namespace veltis::engine::sdl {
 
@@ -94,6 +96,14 @@ struct SdlBackendOptions {
     // Shows a fatal message without waiting for it to be read; default a modal alert in the
     // window that waits for its button.
     std::function<void(const std::string&)> showFatal;
+    // With the software renderer: it draws into a surface of the backend's own, at the window's
+    // size, whose redrawn parts go here instead of SDL's window update (which in a browser page
+    // copies the whole surface to the canvas each time). Pixels are 32-bit words 0xAARRGGBB,
+    // opaque; the pitch is in pixels.
+    std::function<void(const PixelTarget& surface, const std::vector<PixelBox>& parts)> pushPixels;
+    // False: game controllers are started only by startControllers() (a browser page, where
+    // asking for pads makes the browser poll for them).
+    bool isControllersAtStart = true;
     LogSink log = logToStderr;
 };
 
@@ -141,6 +151,8 @@ class SdlBackend : public Backend {
     void setWindowSize(int width, int height);
     // The colour of a pixel of the window's drawing as last painted.
     Rgba readPixel(int x, int y);
+    // Starts game controllers, if not yet started: pads plugged in now or later are opened.
+    void startControllers();
     // Queues the event in SDL's queue; pollEvents sees it like any other.
     bool pushPlatformEvent(const PlatformEvent& event);
 
@@ -148,6 +160,8 @@ class SdlBackend : public Backend {
     struct Impl;
     static std::string processEnvOr(const char* name);
     void repaint(bool isPresenting, bool isFull = false);
+    // With pushPixels: the software renderer's own surface made or remade at the window's size.
+    void fitOwnFrame();
     void showFatal(const std::string& message);
 
     std::unique_ptr<Impl> impl_;

@@ -1,14 +1,15 @@
 #include "engine/web/FetchHttp.h"
 
-#include <emscripten/fetch.h>
+#include <emscripten.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <map>
-#include <vector>
 
 #include "engine/io/Files.h"
 #include "engine/services/HttpRules.h"
+#include "engine/services/UrlOrigin.h"
 
 namespace veltis::engine::web {
 
@@ -16,9 +17,18 @@ namespace {
 
 constexpr double kDefaultTimeoutMs = 15000;
 
-bool hasWebScheme(const std::string& url) {
-    const std::string u = lowerCase(url.substr(0, 8));
-    return u.rfind("http://", 0) == 0 || u.rfind("https://", 0) == 0;
+// What the browser's own address parser would read differently from ours (it drops tabs and
+// line breaks, takes a backslash for a slash) is refused, as is any address without an origin.
+std::string addressRefusal(const std::string& url) {
+    if (!originOf(url)) {
+        return "not an absolute http or https address";
+    }
+    for (const unsigned char c : url) {
+        if (c <= 0x20 || c >= 0x7f || c == '\\') {
+            return "the address holds a space, a control character, a backslash or a non-ASCII byte";
+        }
+    }
+    return {};
 }
 
 HttpResponse failure(std::string message) {
@@ -28,26 +38,93 @@ HttpResponse failure(std::string message) {
     return r;
 }
 
+// clang-format off
+// The page's fetch: unlike emscripten_fetch (XMLHttpRequest), it can refuse to follow a
+// redirect, so a same-origin request never sends its headers anywhere else. The answer comes
+// back through veltis_web_fetch_done; a cancelled transfer never answers.
+EM_JS(void, pageFetchStart, (void* owner, double id, const char* method, const char* url, const char* headers,
+                             const char* body, int bodyLength, double timeoutMs, double maxBytes,
+                             int isSameOriginOnly), {
+  var fetches = Module.veltisFetches || (Module.veltisFetches = {});
+  var controller = new AbortController();
+  var entry = { controller: controller, isOver: false };
+  fetches[id] = entry;
+  var finish = function (status, message, headerText, bytes) {
+    if (entry.isOver) return;
+    entry.isOver = true;
+    clearTimeout(entry.timer);
+    delete fetches[id];
+    controller.abort();
+    var put = function (text) { return allocateUTF8(text); };
+    var messagePtr = put(message), headersPtr = put(headerText || '');
+    var length = bytes ? bytes.length : 0, bodyPtr = _malloc(Math.max(1, length));
+    if (length) HEAPU8.set(bytes, bodyPtr);
+    _veltis_web_fetch_done(owner, id, status, messagePtr, headersPtr, bodyPtr, length);
+    _free(messagePtr); _free(headersPtr); _free(bodyPtr);
+    if (window.veltisPage && veltisPage.wake) veltisPage.wake();
+  };
+  var list = UTF8ToString(headers).split('\n'), sent = new Headers();
+  try {
+    for (var i = 0; i + 1 < list.length; i += 2) sent.append(list[i], list[i + 1]);
+  } catch (e) { setTimeout(function () { finish(0, 'the browser refused a header'); }); return; }
+  var init = { method: UTF8ToString(method), headers: sent, signal: controller.signal, credentials: 'omit',
+               redirect: isSameOriginOnly ? 'manual' : 'follow' };
+  if (bodyLength > 0) init.body = HEAPU8.slice(body, body + bodyLength);
+  entry.timer = setTimeout(function () { finish(0, 'timed out after ' + timeoutMs + ' ms'); }, timeoutMs);
+  var tooLarge = 'the answer is larger than ' + maxBytes + ' bytes';
+  fetch(UTF8ToString(url), init).then(function (response) {
+    if (response.type === 'opaqueredirect') {
+      finish(0, 'redirect refused: this request stays on its origin');
+      return;
+    }
+    var headerText = '';
+    response.headers.forEach(function (value, name) { headerText += name + '\n' + value + '\n'; });
+    var announced = Number(response.headers.get('content-length'));
+    if (announced > maxBytes) { finish(0, tooLarge); return; }
+    if (!response.body) { finish(response.status, '', headerText, null); return; }
+    var reader = response.body.getReader(), chunks = [], total = 0;
+    var next = function () {
+      return reader.read().then(function (part) {
+        if (entry.isOver) return;
+        if (part.done) {
+          var bytes = new Uint8Array(total), at = 0;
+          chunks.forEach(function (c) { bytes.set(c, at); at += c.length; });
+          finish(response.status, '', headerText, bytes);
+          return;
+        }
+        total += part.value.length;
+        if (total > maxBytes) { finish(0, tooLarge); return; }
+        chunks.push(part.value);
+        return next();
+      });
+    };
+    return next();
+  }).catch(function () {
+    finish(0, 'no answer (network failure, a refused redirect or a cross-origin refusal)');
+  });
+});
+EM_JS(void, pageFetchCancel, (double id), {
+  var entry = Module.veltisFetches && Module.veltisFetches[id];
+  if (!entry) return;
+  entry.isOver = true;
+  clearTimeout(entry.timer);
+  delete Module.veltisFetches[id];
+  entry.controller.abort();
+});
+// clang-format on
+
 }  // namespace
 
 struct FetchHttp::Transfer {
-    FetchHttp::Impl* owner = nullptr;
     std::uint64_t id = 0;
     HttpCallback callback;
-    std::size_t maxBytes = 0;
     std::filesystem::path target;  // downloads only
     bool isDownload = false;
-    bool isAbandoned = false;  // cancelled or stopped for size: the browser's answer is ignored
-    emscripten_fetch_t* fetch = nullptr;
-    // Strings the browser reads while the transfer runs.
-    std::string method, body;
-    std::vector<std::string> headerText;
-    std::vector<const char*> headerPointers;
 };
 
 struct FetchHttp::Impl {
     std::uint64_t lastId = 0, lastSeq = 0;
-    std::map<std::uint64_t, std::unique_ptr<Transfer>> running;
+    std::map<std::uint64_t, Transfer> running;
     struct Arrived {
         std::uint64_t id, seq;
         HttpCallback callback;
@@ -55,194 +132,110 @@ struct FetchHttp::Impl {
     };
     std::deque<Arrived> arrived;
 
-    void finish(Transfer& t, HttpResponse response) {
-        if (t.fetch != nullptr) {
-            emscripten_fetch_t* f = t.fetch;
-            t.fetch = nullptr;
-            t.isAbandoned = true;
-            emscripten_fetch_close(f);  // may call onError, which now ignores it
+    void finish(std::uint64_t id, HttpResponse response) {
+        const auto it = running.find(id);
+        if (it == running.end()) {
+            return;
         }
-        arrived.push_back({t.id, ++lastSeq, std::move(t.callback), std::move(response)});
-        running.erase(t.id);
+        arrived.push_back({id, ++lastSeq, std::move(it->second.callback), std::move(response)});
+        running.erase(it);
+    }
+
+    void answered(std::uint64_t id, int status, const char* message, const char* headerText, const char* body,
+                  std::size_t length) {
+        const auto it = running.find(id);
+        if (it == running.end()) {
+            return;
+        }
+        const Transfer& t = it->second;
+        HttpResponse r;
+        if (status < 200) {
+            r = failure(message);
+        } else {
+            r.status = status;
+            r.isError = status >= 400;
+            const std::string text(headerText);
+            std::size_t from = 0;
+            while (from < text.size()) {
+                const std::size_t nameEnd = text.find('\n', from);
+                const std::size_t valueEnd = text.find('\n', nameEnd + 1);
+                if (nameEnd == std::string::npos || valueEnd == std::string::npos) {
+                    break;
+                }
+                // The browser joins repeated headers with ", " and names them in lower case.
+                r.headers[lowerCase(text.substr(from, nameEnd - from))] =
+                    text.substr(nameEnd + 1, valueEnd - nameEnd - 1);
+                from = valueEnd + 1;
+            }
+            std::string bytes(body, length);
+            if (r.isError) {
+                r.errorMessage = "HTTP status " + std::to_string(status);
+                r.body = std::move(bytes);
+            } else if (t.isDownload) {
+                // Its closing rename is what the page hears to store the file for the next visit.
+                if (writeFileAtomically(t.target, bytes)) {
+                    r.file = t.target;
+                } else {
+                    r = failure("cannot write " + t.target.string());
+                }
+            } else {
+                r.body = std::move(bytes);
+            }
+        }
+        finish(id, std::move(r));
     }
 };
-
-namespace {
-
-std::map<std::string, std::string> headersOf(emscripten_fetch_t* fetch) {
-    std::map<std::string, std::string> out;
-    const std::size_t length = emscripten_fetch_get_response_headers_length(fetch);
-    if (length == 0) {
-        return out;
-    }
-    std::string raw(length + 1, '\0');
-    emscripten_fetch_get_response_headers(fetch, raw.data(), raw.size());
-    char** pairs = emscripten_fetch_unpack_response_headers(raw.c_str());
-    if (pairs == nullptr) {
-        return out;
-    }
-    for (char** p = pairs; p[0] != nullptr && p[1] != nullptr; p += 2) {
-        std::string name = lowerCase(p[0]);
-        std::string value = p[1];
-        while (!value.empty() && (value.back() == '\r' || value.back() == ' ')) {
-            value.pop_back();
-        }
-        auto [it, isNew] = out.emplace(name, value);
-        if (!isNew) {
-            it->second += ", " + value;
-        }
-    }
-    emscripten_fetch_free_unpacked_response_headers(pairs);
-    return out;
-}
-
-FetchHttp::Transfer* transferOf(emscripten_fetch_t* fetch) {
-    auto* t = static_cast<FetchHttp::Transfer*>(fetch->userData);
-    return t == nullptr || t->isAbandoned ? nullptr : t;
-}
-
-}  // namespace
-
-// The browser's callbacks: between frames, never inside the engine's own calls.
-extern "C" {
-static void onFetchProgress(emscripten_fetch_t* fetch) {
-    FetchHttp::Transfer* t = transferOf(fetch);
-    if (t == nullptr) {
-        return;
-    }
-    const auto seen = std::max<std::uint64_t>(fetch->totalBytes, fetch->dataOffset + fetch->numBytes);
-    if (seen > t->maxBytes) {
-        t->owner->finish(*t, failure("the answer is larger than " + std::to_string(t->maxBytes) + " bytes"));
-    }
-}
-
-static void onFetchEnd(emscripten_fetch_t* fetch) {
-    FetchHttp::Transfer* t = transferOf(fetch);
-    if (t == nullptr) {
-        return;
-    }
-    t->fetch = nullptr;  // closed below, after reading it
-    const int status = fetch->status;
-    HttpResponse r;
-    if (fetch->numBytes > t->maxBytes) {
-        r = failure("the answer is larger than " + std::to_string(t->maxBytes) + " bytes");
-    } else if (status < 200 || status == 0xFFFF) {
-        r = failure(fetch->readyState == 4 && status == 0 ? "no answer (network or cross-origin failure)"
-                                                          : "the request failed or timed out");
-    } else {
-        r.status = status;
-        r.headers = headersOf(fetch);
-        r.isError = status >= 400;
-        std::string body(fetch->data != nullptr ? fetch->data : "",
-                         static_cast<std::size_t>(fetch->numBytes));
-        if (r.isError) {
-            r.errorMessage = "HTTP status " + std::to_string(status);
-            r.body = std::move(body);
-        } else if (t->isDownload) {
-            // Its closing rename is what the page hears to store the file for the next visit.
-            if (writeFileAtomically(t->target, body)) {
-                r.file = t->target;
-            } else {
-                r = failure("cannot write " + t->target.string());
-            }
-        } else {
-            r.body = std::move(body);
-        }
-    }
-    t->isAbandoned = true;
-    emscripten_fetch_close(fetch);
-    t->owner->finish(*t, std::move(r));
-}
-}
 
 FetchHttp::FetchHttp() : impl_(std::make_unique<Impl>()) {}
 
 FetchHttp::~FetchHttp() {
-    for (auto& [id, t] : impl_->running) {
-        if (t->fetch != nullptr) {
-            t->isAbandoned = true;
-            emscripten_fetch_close(t->fetch);
-        }
+    for (const auto& [id, t] : impl_->running) {
+        pageFetchCancel(static_cast<double>(id));
     }
 }
 
 HttpRequestId FetchHttp::request(const HttpRequest& request, HttpCallback callback) {
     const HttpRequestId id{++impl_->lastId};
-    auto t = std::make_unique<Transfer>();
-    t->owner = impl_.get();
-    t->id = id.id;
-    t->callback = std::move(callback);
-    t->maxBytes = request.maxBytes;
-    t->method = request.method;
-    t->body = request.body;
-    Transfer& transfer = *t;
-    impl_->running.emplace(id.id, std::move(t));
+    Transfer& t = impl_->running[id.id];
+    t.id = id.id;
+    t.callback = std::move(callback);
 
-    std::string refusal;
-    if (!hasWebScheme(request.url)) {
-        refusal = "only http and https addresses are fetched";
-    } else if (!isToken(request.method) || request.method.size() >= 32) {
+    std::string refusal = addressRefusal(request.url);
+    if (refusal.empty() && (!isToken(request.method) || request.method.size() >= 32)) {
         refusal = "bad request method";
     }
+    std::string headers;
     for (const auto& [name, value] : request.headers) {
         if (!isToken(name) || !isHeaderValue(value)) {
             refusal = "bad request header";
         }
-        transfer.headerText.push_back(name);
-        transfer.headerText.push_back(value);
+        headers += name + "\n" + value + "\n";
     }
     if (!refusal.empty()) {
-        impl_->finish(transfer, failure(refusal));
+        impl_->finish(id.id, failure(refusal));
         return id;
     }
-    for (const auto& s : transfer.headerText) {
-        transfer.headerPointers.push_back(s.c_str());
-    }
-    transfer.headerPointers.push_back(nullptr);
-
-    emscripten_fetch_attr_t attr;
-    emscripten_fetch_attr_init(&attr);
-    std::strncpy(attr.requestMethod, transfer.method.c_str(), sizeof(attr.requestMethod) - 1);
-    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    attr.timeoutMSecs =
-        static_cast<unsigned long>(request.timeoutMs > 0 ? request.timeoutMs : kDefaultTimeoutMs);
-    attr.requestHeaders = transfer.headerPointers.data();
-    if (!transfer.body.empty()) {
-        attr.requestData = transfer.body.data();
-        attr.requestDataSize = transfer.body.size();
-    }
-    attr.userData = &transfer;
-    attr.onsuccess = onFetchEnd;
-    attr.onerror = onFetchEnd;
-    attr.onprogress = onFetchProgress;
-    transfer.fetch = emscripten_fetch(&attr, request.url.c_str());
-    if (transfer.fetch == nullptr && impl_->running.count(id.id) != 0) {
-        impl_->finish(transfer, failure("the browser refused the request"));
-    }
+    pageFetchStart(impl_.get(), static_cast<double>(id.id), request.method.c_str(), request.url.c_str(),
+                   headers.c_str(), request.body.data(), static_cast<int>(request.body.size()),
+                   request.timeoutMs > 0 ? request.timeoutMs : kDefaultTimeoutMs,
+                   static_cast<double>(request.maxBytes), request.isSameOriginOnly ? 1 : 0);
     return id;
 }
 
 HttpRequestId FetchHttp::download(const HttpRequest& request, const std::filesystem::path& target,
                                   HttpCallback callback) {
-    // Marked before the transfer starts: the browser never answers inside request().
+    // Marked before the answer: the browser never answers inside request().
     const HttpRequestId id = this->request(request, std::move(callback));
     if (const auto it = impl_->running.find(id.id); it != impl_->running.end()) {
-        it->second->isDownload = true;
-        it->second->target = target;
+        it->second.isDownload = true;
+        it->second.target = target;
     }
     return id;
 }
 
 void FetchHttp::cancel(HttpRequestId id) {
-    if (const auto it = impl_->running.find(id.id); it != impl_->running.end()) {
-        Transfer& t = *it->second;
-        if (t.fetch != nullptr) {
-            emscripten_fetch_t* f = t.fetch;
-            t.fetch = nullptr;
-            t.isAbandoned = true;
-            emscripten_fetch_close(f);
-        }
-        impl_->running.erase(it);
+    if (impl_->running.erase(id.id) != 0) {
+        pageFetchCancel(static_cast<double>(id.id));
         return;
     }
     // Arrived but not yet delivered: dropped too.
@@ -275,3 +268,11 @@ std::size_t FetchHttp::pendingCount() const {
 }
 
 }  // namespace veltis::engine::web
+
+// Called by the page's fetch when an answer is complete (status 0: no answer, message says why).
+extern "C" EMSCRIPTEN_KEEPALIVE void veltis_web_fetch_done(void* owner, double id, int status,
+                                                           const char* message, const char* headers,
+                                                           const char* body, int length) {
+    static_cast<veltis::engine::web::FetchHttp::Impl*>(owner)->answered(
+        static_cast<std::uint64_t>(id), status, message, headers, body, static_cast<std::size_t>(length));
+}

@@ -43,6 +43,9 @@ EM_JS(void, pageCanvasSize, (int* width, int* height), {
     HEAP32[width >> 2] = r[0];
     HEAP32[height >> 2] = r[1];
 });
+EM_JS(double, pageDevicePixelRatio, (), {
+    return window.devicePixelRatio || 1;
+});
 EM_JS(void, pageFirstFrame, (PageRun* run), {
     veltisPage.firstFrame(run);
 });
@@ -52,13 +55,65 @@ EM_JS(void, pageScene, (const char* scene, const char* overlay), {
 EM_JS(void, pageClosed, (int code, const char* message), {
     veltisPage.closed(code, UTF8ToString(message));
 });
+EM_JS(void, pageLoopReady, (PageRun* run), {
+    veltisPage.loopReady(run);
+});
+// The box (x, y, w, h) of a width x height picture of RGBA bytes onto the canvas.
+EM_JS(void, pagePutPixels, (const void* data, int width, int height, int x, int y, int w, int h), {
+    var ctx = Module.veltisCanvas2d || (Module.veltisCanvas2d = Module.canvas.getContext('2d'));
+    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, data, width * height * 4), width, height);
+    ctx.putImageData(image, 0, 0, x, y, w, h);
+});
 EM_JS(void, pageNotice, (const char* text), {
     veltisPage.notice(UTF8ToString(text));
 });
 // clang-format on
 
+// Only the redrawn parts travel to the canvas, turned from the surface's ARGB words into a
+// mirror of RGBA bytes; the canvas takes the box around them in one call (each call has a cost
+// of its own far above that of the pixels between a frame's few parts).
+void pushToCanvas(const sdl::PixelTarget& surface, const std::vector<sdl::PixelBox>& parts) {
+    static std::vector<std::uint32_t> rgba;
+    static int width = 0, height = 0;
+    if (width != surface.width || height != surface.height) {
+        width = surface.width;
+        height = surface.height;
+        rgba.assign(static_cast<std::size_t>(width) * height, 0xFF000000u);
+    }
+    int bx0 = width, by0 = height, bx1 = 0, by1 = 0;
+    for (const sdl::PixelBox& part : parts) {
+        const int x0 = std::max(part.x0, 0), y0 = std::max(part.y0, 0);
+        const int x1 = std::min(part.x1, width), y1 = std::min(part.y1, height);
+        if (x1 <= x0 || y1 <= y0) {
+            continue;
+        }
+        for (int y = y0; y < y1; ++y) {
+            const std::uint32_t* in = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.pitch;
+            std::uint32_t* out = rgba.data() + static_cast<std::ptrdiff_t>(y) * width;
+            for (int x = x0; x < x1; ++x) {
+                const std::uint32_t v = in[x];
+                out[x] = 0xFF000000u | ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+            }
+        }
+        bx0 = std::min(bx0, x0);
+        by0 = std::min(by0, y0);
+        bx1 = std::max(bx1, x1);
+        by1 = std::max(by1, y1);
+    }
+    if (bx1 > bx0 && by1 > by0) {
+        pagePutPixels(rgba.data(), width, height, bx0, by0, bx1 - bx0, by1 - by0);
+    }
+}
+
+// Taps a finger can hit: a tap target smaller than 44 CSS pixels takes the taps near it.
+void fitTapSize(PageRun* run) {
+    const double scale = run->backend->letterbox().scale;
+    if (scale > 0) {
+        run->engine->input().setMinimumTapSize(44 * pageDevicePixelRatio() / scale);
+    }
+}
+
 void stop(PageRun* run, int code, const std::string& message) {
-    emscripten_cancel_main_loop();
     if (run->setup.teardown) {
         run->setup.teardown();
     }
@@ -68,11 +123,12 @@ void stop(PageRun* run, int code, const std::string& message) {
     delete run;
 }
 
-void tick(void* arg) {
-    auto* run = static_cast<PageRun*>(arg);
+// One turn of the loop; the ms until the next is wanted, or -1 when none is until the page
+// calls again (the launch picture waiting for its tap, or the game has ended).
+double tick(PageRun* run) {
     Engine& engine = *run->engine;
     if (!run->isTapped && engine.drawCount() > 0) {
-        return;  // the launch picture waits for the tap
+        return -1;  // the launch picture waits for the tap
     }
     const std::optional<int> code = engine.step();
     if (!run->isTapped && engine.drawCount() > 0) {
@@ -86,7 +142,12 @@ void tick(void* arg) {
     }
     if (code) {
         stop(run, *code, "");
+        return -1;
     }
+    if (!run->isTapped && engine.drawCount() > 0) {
+        return -1;
+    }
+    return std::max(0.0, engine.nextStepMs() - run->backend->nowMs());
 }
 
 void start(PageRun* run) {
@@ -109,6 +170,9 @@ void start(PageRun* run) {
     options.windowSize = std::make_pair(std::max(w, 1), std::max(h, 1));
     options.isResizableWindow = false;
     options.isHighDpiWindow = false;
+    // Asking for pads makes the browser poll for them: only once the page has heard of one.
+    options.isControllersAtStart = false;
+    options.pushPixels = pushToCanvas;
     options.devicePixels = portraitScreenFor(w, h);
     options.showFatal = [](const std::string& message) { pageClosed(1, message.c_str()); };
     run->backend = std::make_unique<sdl::SdlBackend>(
@@ -126,8 +190,8 @@ void start(PageRun* run) {
     if (run->setup.setup) {
         run->setup.setup(*run->engine, *run->backend);
     }
-    emscripten_set_main_loop_arg(
-        tick, run, static_cast<int>(run->engine->frameMs() > 0 ? 1000 / run->engine->frameMs() : 30), 0);
+    fitTapSize(run);
+    pageLoopReady(run);
 }
 
 void pushKey(PageRun* run, const char* key) {
@@ -234,6 +298,16 @@ EMSCRIPTEN_KEEPALIVE void veltis_web_saves_loaded(PageRun* run) {
         veltis::engine::web::pageClosed(1, e.what());
     }
 }
+// The page calls it when a turn is due (its frame callback or timer), and after any input.
+EMSCRIPTEN_KEEPALIVE double veltis_web_tick(PageRun* run) {
+    return veltis::engine::web::tick(run);
+}
+// A game pad was connected: from now on pads are read.
+EMSCRIPTEN_KEEPALIVE void veltis_web_gamepad(PageRun* run) {
+    if (run->backend) {
+        run->backend->startControllers();
+    }
+}
 EMSCRIPTEN_KEEPALIVE void veltis_web_tapped(PageRun* run) {
     run->isTapped = true;
 }
@@ -241,6 +315,9 @@ EMSCRIPTEN_KEEPALIVE void veltis_web_tapped(PageRun* run) {
 EMSCRIPTEN_KEEPALIVE void veltis_web_resize(PageRun* run, int width, int height) {
     if (run->backend && width > 0 && height > 0) {
         run->backend->setWindowSize(width, height);
+        if (run->engine) {
+            veltis::engine::web::fitTapSize(run);
+        }
     }
 }
 EMSCRIPTEN_KEEPALIVE void veltis_web_back(PageRun* run) {

@@ -5,7 +5,10 @@
 //  - the saved files are on IndexedDB: the documents and caches folders are loaded from it
 //    before anything reads them, and written back after every completed atomic write (the
 //    rename that ends it) and when the page is hidden;
-//  - the frame comes from emscripten_set_main_loop at the engine's frame rate; nothing waits;
+//  - the page calls the loop (veltis_web_tick) only when a turn is due: the browser's frame
+//    callback or a timer at the time the engine names (Engine::nextStepMs), and after input;
+//    a still screen leaves the page asleep; nothing waits;
+//  - game pads are read only once the page heard a pad connect;
 //  - the canvas fills the page; the content area is cut for a portrait screen, so a landscape
 //    window letterboxes; the device pixel ratio sets the pixel size;
 //  - after the first frame (the launch picture) the loop holds until the page's "Tap to play"

@@ -58,7 +58,7 @@ TEST_F(GameSettingsTest, TheOverrideReplacesMembersOfTheRightTypeOnly) {
         EXPECT_EQ(line.find(secret), std::string::npos);
 }
 
-TEST_F(GameSettingsTest, APlainHttpBackEndOnAnotherMachineIsRefusedNamingTheSetting) {
+TEST_F(GameSettingsTest, APlainHttpOrMalformedBackEndAddressIsRefusedNamingTheSetting) {
     struct Case {
         const char* baseUrl;
         bool isRefused;
@@ -73,7 +73,9 @@ TEST_F(GameSettingsTest, APlainHttpBackEndOnAnotherMachineIsRefusedNamingTheSett
                           {"http:/parse.test/1/", true},
                           {"http:///parse.test/1/", true},
                           {"ftp://parse.test/1/", true},
-                          {"https://", true}};
+                          {"https://", true},
+                          {"https://:443/1/", true},
+                          {"parse.test/1/", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.baseUrl);
         lines.clear();
