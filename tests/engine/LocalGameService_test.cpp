@@ -335,6 +335,32 @@ TEST_F(LocalGameServiceTest, ANewUnlockShowsTheServicesBannerForAWhile) {
     EXPECT_FALSE(h.findShownText("Achievement unlocked"));
 }
 
+TEST_F(LocalGameServiceTest, TheWheelScrollsTheAchievementsList) {
+    json forty = json::array();
+    std::vector<std::string> ids;
+    for (int i = 1; i <= 40; ++i) {
+        forty.push_back({{"title", "Title " + std::to_string(i)}});
+        ids.push_back("ACH-" + std::to_string(i));
+    }
+    writeFile(directories.resource / RESOURCE, forty.dump());
+    LocalGameServiceOptions options;
+    options.directories = directories;
+    options.achievementsResource = RESOURCE;
+    options.achievementIds = ids;
+    service = std::make_unique<LocalGameService>(std::move(options));
+    service->attach(h.engine());
+    signIn(*service);
+    service->showAchievements();
+    h.advanceFrames(1);
+    const auto last = h.findTexts("Title 40");
+    ASSERT_EQ(last.size(), 1u);
+    const double before = last[0]->contentBounds().yMin;
+    h.wheel(160, 240, 200);
+    h.advanceFrames(1);
+    EXPECT_NEAR(last[0]->contentBounds().yMin, before - 200, 0.01);
+    EXPECT_TRUE(service->isViewOpen()) << "a wheel turn is no tap";
+}
+
 TEST_F(LocalGameServiceTest, WithoutAnEngineTheViewsOpenNothing) {
     service->showAchievements();
     service->showLeaderboards(LeaderboardScope::Week);
