@@ -78,6 +78,27 @@ class LocalGameServiceTest : public ::testing::Test {
         ASSERT_EQ(isError, false);
     }
 
+    // The leaderboard's ranked lines on screen.
+    std::vector<std::string> shownRows() {
+        std::vector<std::string> out;
+        std::function<void(const DisplayObjectPtr&)> walk = [&](const DisplayObjectPtr& o) {
+            if (o->kind() == ObjectKind::Text && o->isShown()) {
+                const std::string& text = static_cast<const Text&>(*o).text();
+                if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0])) &&
+                    text.find(".  ") != std::string::npos) {
+                    out.push_back(text);
+                }
+            }
+            if (o->kind() == ObjectKind::Group || o->kind() == ObjectKind::ScrollView) {
+                for (const auto& c : static_cast<const Group&>(*o).children()) {
+                    walk(c);
+                }
+            }
+        };
+        walk(h.engine().stagePtr());
+        return out;
+    }
+
     std::size_t countNamed(const std::string& name) {
         std::vector<DisplayObjectPtr> out;
         collectNamed(h.engine().stagePtr(), name, out);
@@ -274,6 +295,33 @@ TEST_F(LocalGameServiceTest, TheWeeksLeaderboardIsDrawnAndClosesOnATap) {
     h.advanceFrames(1);
     EXPECT_FALSE(service->isViewOpen());
     EXPECT_FALSE(h.findShownText("LEADERBOARD - THIS WEEK"));
+}
+
+TEST_F(LocalGameServiceTest, TheBoardListsThePlayerOnceWithTheBestOfThePeriod) {
+    service->attach(h.engine());
+    signIn(*service);
+    // Successive totals, as the game sends one after every result; an old best out of the week.
+    const std::pair<std::int64_t, std::int64_t> submitted[] = {
+        {T0 - 9 * DAY, 5000}, {T0 - 3 * DAY, 120}, {T0 - 2 * DAY, 260}, {T0 - DAY + 3600, 260}, {T0, 250}};
+    for (const auto& [when, value] : submitted) {
+        now = when;
+        service->submitScore("LDB", value, {});
+    }
+    struct Case {
+        LeaderboardScope scope;
+        const char* row;
+    };
+    const Case cases[] = {{LeaderboardScope::Week, "1.  260   2027-01-13"},
+                          {LeaderboardScope::Today, "1.  260   2027-01-14"},
+                          {LeaderboardScope::AllTime, "1.  5000   2027-01-06"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        service->showLeaderboards(c.scope);
+        h.advanceFrames(1);
+        EXPECT_TRUE(h.findShownText(c.row));
+        EXPECT_EQ(shownRows(), std::vector<std::string>{c.row}) << "no rank 2 for the same player";
+        service->closeView();
+    }
 }
 
 TEST_F(LocalGameServiceTest, TheAchievementsViewMarksWhatIsUnlockedAndClosesOnTheBackKey) {

@@ -276,6 +276,15 @@ std::vector<LocalScore> LocalGameService::scoresIn(LeaderboardScope scope) const
     return out;
 }
 
+std::vector<LocalScore> LocalGameService::boardIn(LeaderboardScope scope) const {
+    const auto scores = scoresIn(scope);
+    if (scores.empty()) {
+        return {};
+    }
+    // Highest first, and in submission order among equals: the first reaches the best.
+    return {scores.front()};
+}
+
 bool LocalGameService::deliver() {
     std::deque<std::function<void()>> ready;
     ready.swap(answers_);
@@ -389,7 +398,7 @@ void LocalGameService::showLeaderboards(LeaderboardScope scope) {
         return;
     }
     const char* titles[] = {"LEADERBOARD - TODAY", "LEADERBOARD - THIS WEEK", "LEADERBOARD - ALL TIME"};
-    const auto scores = scoresIn(scope);
+    const auto scores = boardIn(scope);
     const double rowHeight = 24, panelHeight = 60 + rowHeight * static_cast<double>(VIEW_ROWS);
     auto view = openPanel(titles[static_cast<int>(scope)], panelHeight);
     Engine& e = *engine_;

@@ -3,10 +3,10 @@
 // (unless told to fail, to try the error path), unlocks are answered with the achievement's
 // identifier (with a short banner of the service's own for a new one), descriptions come from
 // a resource file in its order, submitted scores are kept (signed in or not) with their
-// time so a week's leaderboard can be shown, and the two views are drawn in the
-// window and close on a tap or the back key. State lives in a file of its own in the
-// documents directory. Like a real service, every answer comes later: deliver() runs them,
-// from the backend's answer step, on the engine thread.
+// time so a week's leaderboard (the player's best of the week) can be shown, and the two views are drawn in
+// the window and close on a tap or the back key. State lives in a file of its own in the documents directory.
+// Like a real service, every answer comes later: deliver() runs them, from the backend's answer step, on the
+// engine thread.
 //
 // The resource is a JSON array, one entry per achievement in table order:
 //   {"title": text, "description": text}, where a text is a string or {"en": ..., "fr": ...};
@@ -96,6 +96,9 @@ class LocalGameService : public GameService {
     bool isUnlocked(const std::string& identifier) const;
     // The scores of a scope (the last day, the last seven days, or all), highest first.
     std::vector<LocalScore> scoresIn(LeaderboardScope scope) const;
+    // What the leaderboard view lists: one line per player, their best of the scope (the
+    // earliest when tied). A device has one player, whose successive totals are no rivals.
+    std::vector<LocalScore> boardIn(LeaderboardScope scope) const;
 
   private:
     void loadDescriptions();
