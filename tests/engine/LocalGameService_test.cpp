@@ -383,6 +383,37 @@ TEST_F(LocalGameServiceTest, ANewUnlockShowsTheServicesBannerForAWhile) {
     EXPECT_FALSE(h.findShownText("Achievement unlocked"));
 }
 
+TEST_F(LocalGameServiceTest, UnlocksThatComeTogetherAreAnnouncedInTurnWhereTheScreenAsks) {
+    service->attach(h.engine());
+    signIn(*service);
+    service->unlockAchievement("ACH-2", {});
+    service->unlockAchievement("ACH-3", {});
+    service->deliver();
+    h.advanceFrames(1);
+    auto banner = [&] {
+        const auto found = h.findNamed("unlockBanner");
+        return found.empty() ? nullptr : found.front();
+    };
+    ASSERT_TRUE(banner());
+    EXPECT_TRUE(h.findShownText("Spark"));
+    EXPECT_FALSE(h.findShownText("Glimmer")) << "one at a time";
+    EXPECT_DOUBLE_EQ(banner()->y, LocalGameService::UNLOCK_BANNER_TOP_Y);
+
+    service->placePopups(400);  // the screen beneath keeps that band clear
+    h.advanceFrames(1);
+    const Bounds placed = banner()->contentBounds();
+    EXPECT_NEAR(placed.yMin, 400 - LocalGameService::UNLOCK_BANNER_HEIGHT / 2, 0.01);
+    EXPECT_NEAR(placed.yMax, 400 + LocalGameService::UNLOCK_BANNER_HEIGHT / 2, 0.01);
+
+    h.advance(LocalGameService::UNLOCK_BANNER_MS + 50);
+    EXPECT_FALSE(h.findShownText("Spark"));
+    EXPECT_TRUE(h.findShownText("Glimmer"));
+    EXPECT_DOUBLE_EQ(banner()->y, 400) << "the next one takes the asked place too";
+    service->placePopups(std::nullopt);
+    h.advance(LocalGameService::UNLOCK_BANNER_MS + 50);
+    EXPECT_FALSE(banner());
+}
+
 TEST_F(LocalGameServiceTest, TheWheelScrollsTheAchievementsList) {
     json forty = json::array();
     std::vector<std::string> ids;

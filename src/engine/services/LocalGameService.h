@@ -57,8 +57,12 @@ class LocalGameService : public GameService {
     // Older scores beyond this are dropped, except each leaderboard's best.
     static constexpr std::size_t MAX_SCORES = 500;
     static constexpr std::size_t VIEW_ROWS = 10;
-    // How long the service's own banner for a new unlock stays.
+    // How long the service's own banner for a new unlock stays; unlocks that come together
+    // are shown one after the other.
     static constexpr double UNLOCK_BANNER_MS = 2500;
+    static constexpr double UNLOCK_BANNER_HEIGHT = 36;
+    // The banner's centre when no screen asked for another place.
+    static constexpr double UNLOCK_BANNER_TOP_Y = 24;
 
     explicit LocalGameService(LocalGameServiceOptions options);
     ~LocalGameService() override;
@@ -75,6 +79,8 @@ class LocalGameService : public GameService {
     void loadAchievements(std::function<void(std::optional<std::vector<PlayerAchievement>>)> done) override;
     void showLeaderboards(LeaderboardScope scope) override;
     void showAchievements() override;
+    bool isOnDevice() const override { return true; }
+    void placePopups(std::optional<double> centreY) override;
 
     // The views are drawn with this engine, on its stage above every scene; its back key
     // closes them. Call detach() before the engine goes if this service is to outlive it
@@ -108,7 +114,10 @@ class LocalGameService : public GameService {
     void later(std::function<void()> answer) { answers_.push_back(std::move(answer)); }
     GroupPtr openPanel(const std::string& title, double panelHeight);
     void showUnlockBanner(const std::string& identifier);
+    // Takes the banner down and forgets the unlocks still waiting (the engine goes).
     void closeUnlockBanner();
+    void removeUnlockBanner();
+    void showNextUnlock();
 
     LocalGameServiceOptions options_;
     Files files_;
@@ -124,6 +133,8 @@ class LocalGameService : public GameService {
     GroupPtr view_;
     GroupPtr unlockBanner_;
     TimerHandle unlockBannerTimer_;
+    std::deque<std::string> waitingUnlocks_;
+    std::optional<double> popupCentreY_;
 };
 
 }  // namespace veltis::engine

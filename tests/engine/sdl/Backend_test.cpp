@@ -160,9 +160,9 @@ TEST_F(BackendTest, WheelNotchesScrollByARowAtThePointerAndNotUnderAnAlert) {
         return true;
     });
     backend->setWindowSize(1000, 960);  // 180-pixel bars left and right
-    PlatformEvent away{Kind::Wheel, 380, 100};
+    PlatformEvent away{Kind::Wheel, 380, 100, {}};
     away.wheelY = 1;  // away from the player: up the content
-    PlatformEvent toward{Kind::Wheel, 580, 300};
+    PlatformEvent toward{Kind::Wheel, 580, 300, {}};
     toward.wheelY = -0.5;  // half a notch of a touchpad
     ASSERT_TRUE(backend->pushPlatformEvent(away));
     ASSERT_TRUE(backend->pushPlatformEvent(toward));
