@@ -219,11 +219,18 @@ TEST_F(FocusRingTest, OnlyButtonsThatCanBeSeenOnTheTopScreenTakeTheRing) {
     EXPECT_EQ(focused(), "shown");
 }
 
-TEST_F(FocusRingTest, PreferredButtonTakesTheRingWhileStillFadingIn) {
+TEST_F(FocusRingTest, PreferredButtonTakesTheRingWhileStillFadingInAndTheFirstKeyActsThere) {
     auto s = show("s", {{"a", 50, 50}, {"main", 150, 300, true}});
     s->rects[1]->alpha = 0;
-    press("tab");
+    press("enter");
+    EXPECT_EQ(taps, std::vector<std::string>{"main"}) << "the ring starts there: no press only to show it";
     EXPECT_EQ(focused(), "main");
+    // After a touch the next key acts again: it moves on from the main button.
+    h.tapAt(300, 450);
+    h.advanceFrames(1);
+    ASSERT_FALSE(e.focus().isShown());
+    press("left");
+    EXPECT_EQ(focused(), "a");
 }
 
 TEST_F(FocusRingTest, TouchPutsTheRingAwayUntilTheNextKey) {

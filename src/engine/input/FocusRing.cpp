@@ -129,12 +129,19 @@ std::vector<DisplayObjectPtr> FocusRing::candidates() const {
     return out;
 }
 
-DisplayObjectPtr FocusRing::firstOf(const std::vector<DisplayObjectPtr>& list) const {
+DisplayObjectPtr FocusRing::preferredOf(const std::vector<DisplayObjectPtr>& list) const {
     for (const auto& button : list) {
         const Entry* e = entryOf(button.get());
         if (e != nullptr && e->options.isPreferred) {
             return button;
         }
+    }
+    return nullptr;
+}
+
+DisplayObjectPtr FocusRing::firstOf(const std::vector<DisplayObjectPtr>& list) const {
+    if (auto main = preferredOf(list)) {
+        return main;
     }
     return list.empty() ? nullptr : list.front();
 }
@@ -224,12 +231,18 @@ bool FocusRing::handleKey(const KeyEvent& event, double nowMs) {
         view_->isVisible = false;
         return false;
     }
-    const bool wasShown = isShown() && focused_.lock() != nullptr;
+    bool wasShown = isShown() && focused_.lock() != nullptr;
     if (!wasShown) {
-        step(list, 0);
-    } else if (name == keys::UP || name == keys::DOWN) {
+        // Where the screen prefers a button the ring's place is known: the key acts at once
+        // from there instead of only showing the ring.
+        const auto main = preferredOf(list);
+        focused_ = main ? main : firstOf(list);
+        wasShown = main != nullptr;
+        place();
+    }
+    if (wasShown && (name == keys::UP || name == keys::DOWN)) {
         stepLine(name == keys::UP ? -1 : 1);
-    } else if (isMove) {
+    } else if (wasShown && isMove) {
         const bool isBack = name == keys::LEFT || (name == keys::TAB && event.isShift);
         step(list, isBack ? -1 : 1);
     }

@@ -3,7 +3,8 @@
 // move a ring between those of the screen on top (the open overlay, else the current scene)
 // in reading order, Up and Down to the nearest one of the line above or below (a grid's
 // column), Enter and Space tap the one in the ring. The ring appears with the first
-// of those keys and goes with the next touch; while it is up, a new screen shows it at once
+// of those keys (which also acts where the screen prefers a button: the ring starts there)
+// and goes with the next touch; while it is up, a new screen shows it at once
 // on its first button (or the one it prefers). Keys it used, press and release both, reach
 // no other listener; the back key it leaves alone.
 
@@ -94,6 +95,7 @@ class FocusRing {
     bool isCandidate(const Entry& entry, const Group* screen) const;
     // The preferred candidate, else the first.
     DisplayObjectPtr firstOf(const std::vector<DisplayObjectPtr>& list) const;
+    DisplayObjectPtr preferredOf(const std::vector<DisplayObjectPtr>& list) const;
     GroupPtr screen() const;
     // Moves the ring by delta places in list, the screen's candidates now.
     void step(const std::vector<DisplayObjectPtr>& list, int delta);
