@@ -456,7 +456,7 @@ void SdlBackend::pollEvents(EventQueue& queue, double now) {
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP: {
                 auto key = keyEventFor(ev);
-                if (!key || alerts_->handleKey(key->keyName, key->phase)) {
+                if (!key || alerts_->handleKey(key->keyName, key->phase, key->isShift)) {
                     break;
                 }
                 queue.push(std::move(*key));
