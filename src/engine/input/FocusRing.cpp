@@ -119,14 +119,18 @@ std::vector<FocusRing::Line> FocusRing::lines() const {
     return out;
 }
 
-std::vector<DisplayObjectPtr> FocusRing::candidates() const {
+std::vector<DisplayObjectPtr> FocusRing::inReadingOrder(const std::vector<Line>& lines) {
     std::vector<DisplayObjectPtr> out;
-    for (const auto& line : lines()) {
+    for (const auto& line : lines) {
         for (const auto& p : line) {
             out.push_back(p.button);
         }
     }
     return out;
+}
+
+std::vector<DisplayObjectPtr> FocusRing::candidates() const {
+    return inReadingOrder(lines());
 }
 
 DisplayObjectPtr FocusRing::preferredOf(const std::vector<DisplayObjectPtr>& list) const {
@@ -162,8 +166,7 @@ void FocusRing::step(const std::vector<DisplayObjectPtr>& list, int delta) {
     focused_ = list[static_cast<std::size_t>(next)];
 }
 
-void FocusRing::stepLine(int delta) {
-    const auto all = lines();
+void FocusRing::stepLine(const std::vector<Line>& all, int delta) {
     const auto current = focused_.lock();
     std::size_t row = 0, column = 0;
     bool isFound = false;
@@ -179,7 +182,7 @@ void FocusRing::stepLine(int delta) {
     }
     if (!isFound || all.size() < 2) {
         // One line: Up and Down go along it, as Left and Right do.
-        step(candidates(), delta);
+        step(inReadingOrder(all), delta);
         return;
     }
     const auto n = static_cast<std::ptrdiff_t>(all.size());
@@ -226,7 +229,9 @@ bool FocusRing::handleKey(const KeyEvent& event, double nowMs) {
         return false;
     }
     isActive_ = true;
-    const auto list = candidates();
+    // Worked out once per key: the buttons the ring moves along are the ones that showed.
+    const auto all = lines();
+    const auto list = inReadingOrder(all);
     if (list.empty()) {
         view_->isVisible = false;
         return false;
@@ -241,7 +246,7 @@ bool FocusRing::handleKey(const KeyEvent& event, double nowMs) {
         place();
     }
     if (wasShown && (name == keys::UP || name == keys::DOWN)) {
-        stepLine(name == keys::UP ? -1 : 1);
+        stepLine(all, name == keys::UP ? -1 : 1);
     } else if (wasShown && isMove) {
         const bool isBack = name == keys::LEFT || (name == keys::TAB && event.isShift);
         step(list, isBack ? -1 : 1);

@@ -91,6 +91,7 @@ class FocusRing {
     // The candidates by line, top to bottom, each left to right.
     using Line = std::vector<Placed>;
     std::vector<Line> lines() const;
+    static std::vector<DisplayObjectPtr> inReadingOrder(const std::vector<Line>& lines);
     const Entry* entryOf(const DisplayObject* button) const;
     bool isCandidate(const Entry& entry, const Group* screen) const;
     // The preferred candidate, else the first.
@@ -100,7 +101,7 @@ class FocusRing {
     // Moves the ring by delta places in list, the screen's candidates now.
     void step(const std::vector<DisplayObjectPtr>& list, int delta);
     // Up or Down: to the nearest button in x of the line above or below (wrapping).
-    void stepLine(int delta);
+    void stepLine(const std::vector<Line>& lines, int delta);
     void activate(double nowMs);
     void place();
 

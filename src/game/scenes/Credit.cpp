@@ -158,7 +158,6 @@ void Credit::turnPage(bool isForward) {
     fadeOut.time = FADE_MS;
     fadeOut.alpha = 0;
     fadeOut.onComplete = [this, start] {
-        isFading_ = false;
         if (page_) {
             page_->removeSelf();
             page_.reset();
@@ -199,9 +198,12 @@ void Credit::showPage(std::size_t start) {
     }
     nextLine_ = start + static_cast<std::size_t>(count);
 
+    // A wheel turn waits for the page to be in: two fades on one page would fight.
+    isFading_ = true;
     engine::TransitionParams fadeIn;
     fadeIn.time = FADE_MS;
     fadeIn.alpha = 1;
+    fadeIn.onComplete = [this] { isFading_ = false; };
     transitions_.to(page_, fadeIn);
 }
 
@@ -214,7 +216,6 @@ void Credit::beginPageChange() {
     fadeOut.time = FADE_MS;
     fadeOut.alpha = 0;
     fadeOut.onComplete = [this] {
-        isFading_ = false;
         if (page_) {
             page_->removeSelf();
             page_.reset();

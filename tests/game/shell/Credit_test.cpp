@@ -312,14 +312,14 @@ TEST_F(ThirtyLines, TheWheelTurnsThePagesBothWaysAndEachStaysItsFullTime) {
     for (const auto& t : turns) {
         SCOPED_TRACE(::testing::Message() << "to line " << t.from);
         h.wheel(160, 240, t.dy);
-        h.wheel(160, 240, t.dy);  // a second notch while the page fades does nothing more
-        h.advance(2 * Credit::FADE_MS);
+        h.wheel(160, 240, t.dy);               // a second notch while the page fades does nothing more
+        h.advance(2 * Credit::FADE_MS + 100);  // out, then in
         EXPECT_EQ(pageLines(), numbered("line", t.from, t.to));
     }
     // The pager counts the page's time from when the turn built it, half a second into the turn.
-    h.advance(Credit::PAGE_MS - Credit::FADE_MS - 100);
+    h.advance(Credit::PAGE_MS - Credit::FADE_MS - 200);
     EXPECT_EQ(pageLines(), numbered("line", 1, 12));
     EXPECT_DOUBLE_EQ(credit().page()->alpha, 1);
-    h.advance(Credit::FADE_MS + 200);
+    h.advance(Credit::FADE_MS + 300);
     EXPECT_EQ(pageLines(), numbered("line", 13, 24));
 }
