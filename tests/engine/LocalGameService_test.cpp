@@ -401,6 +401,8 @@ TEST_F(LocalGameServiceTest, UnlocksThatComeTogetherAreAnnouncedInTurnWhereTheSc
 
     service->placePopups(400);  // the screen beneath keeps that band clear
     h.advanceFrames(1);
+    EXPECT_LT(banner()->y, 400) << "it glides there";
+    h.advance(LocalGameService::POPUP_MOVE_MS);
     const Bounds placed = banner()->contentBounds();
     EXPECT_NEAR(placed.yMin, 400 - LocalGameService::UNLOCK_BANNER_HEIGHT / 2, 0.01);
     EXPECT_NEAR(placed.yMax, 400 + LocalGameService::UNLOCK_BANNER_HEIGHT / 2, 0.01);

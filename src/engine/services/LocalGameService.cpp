@@ -330,8 +330,14 @@ void LocalGameService::closeView() {
 
 void LocalGameService::placePopups(std::optional<double> centreY) {
     popupCentreY_ = centreY;
-    if (unlockBanner_ != nullptr) {
-        unlockBanner_->y = centreY.value_or(UNLOCK_BANNER_TOP_Y);
+    if (unlockBanner_ != nullptr && engine_ != nullptr) {
+        // The banner on screen glides to the new place rather than jumping.
+        engine_->cancel(unlockBannerMove_);
+        TransitionParams move;
+        move.time = POPUP_MOVE_MS;
+        move.easing = easing::outQuad;
+        move.y = centreY.value_or(UNLOCK_BANNER_TOP_Y);
+        unlockBannerMove_ = engine_->to(unlockBanner_, move);
     }
 }
 
@@ -385,6 +391,10 @@ void LocalGameService::removeUnlockBanner() {
     if (engine_ != nullptr && unlockBannerTimer_.id != 0) {
         engine_->cancel(unlockBannerTimer_);
     }
+    if (engine_ != nullptr) {
+        engine_->cancel(unlockBannerMove_);
+    }
+    unlockBannerMove_ = {};
     unlockBannerTimer_ = {};
     if (unlockBanner_ != nullptr) {
         unlockBanner_->removeSelf();

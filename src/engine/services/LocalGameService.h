@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/anim/Timers.h"
+#include "engine/anim/Transitions.h"
 #include "engine/display/Group.h"
 #include "engine/input/InputEvents.h"
 #include "engine/input/ListenerList.h"
@@ -63,6 +64,8 @@ class LocalGameService : public GameService {
     static constexpr double UNLOCK_BANNER_HEIGHT = 36;
     // The banner's centre when no screen asked for another place.
     static constexpr double UNLOCK_BANNER_TOP_Y = 24;
+    // How long a banner on screen takes to reach a new place.
+    static constexpr double POPUP_MOVE_MS = 250;
 
     explicit LocalGameService(LocalGameServiceOptions options);
     ~LocalGameService() override;
@@ -133,6 +136,7 @@ class LocalGameService : public GameService {
     GroupPtr view_;
     GroupPtr unlockBanner_;
     TimerHandle unlockBannerTimer_;
+    TransitionHandle unlockBannerMove_;
     std::deque<std::string> waitingUnlocks_;
     std::optional<double> popupCentreY_;
 };
