@@ -213,6 +213,18 @@ TEST_F(LocalGameServiceTest, ThePlayersAchievementsAndScoresSurviveARestart) {
     EXPECT_TRUE(std::filesystem::exists(directories.documents / "localgameservice"));
 }
 
+TEST_F(LocalGameServiceTest, AFileSavedByEarlierBuildsLoadsAsItIs) {
+    writeFile(directories.documents / "localgameservice",
+              R"({"unlocked": [{"identifier": "ACH-2", "utcSeconds": 1799990000}],
+                  "scores": [{"leaderboard": "LDB", "value": 40, "utcSeconds": 1799990000},
+                             {"leaderboard": "LDB", "value": 90, "utcSeconds": 1799995000}]})");
+    auto s = make();
+    EXPECT_TRUE(s->isUnlocked("ACH-2"));
+    EXPECT_FALSE(s->isUnlocked("ACH-1"));
+    EXPECT_EQ(s->boardIn(LeaderboardScope::Week), (std::vector<LocalScore>{{"LDB", 90, 1799995000}}));
+    EXPECT_EQ(s->scoresIn(LeaderboardScope::AllTime).size(), 2u);
+}
+
 TEST_F(LocalGameServiceTest, ABrokenResourceNamesItsFileAndLoadsNothing) {
     struct Case {
         const char* text;  // nullptr: no file
