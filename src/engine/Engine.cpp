@@ -131,6 +131,8 @@ bool Engine::handleInput() {
             input_.dispatchSystem(*system);
         } else if (auto* note = std::get_if<NotificationEvent>(&event)) {
             input_.dispatchNotification(*note);
+        } else if (auto* wheel = std::get_if<WheelEvent>(&event)) {
+            input_.dispatchWheel(*wheel);
         }
     }
     return !events.empty();

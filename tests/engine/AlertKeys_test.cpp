@@ -81,6 +81,24 @@ TEST_F(BackKeyBox, EnterPicksTheFirstButtonAndOtherKeysAreSwallowed) {
     EXPECT_TRUE(heard.empty());
 }
 
+TEST_F(BackKeyBox, TabMovesTheRingBetweenTheButtonsAndEnterPicksTheOneInIt) {
+    press("back", false);
+    heard.clear();
+    EXPECT_EQ(h.alerts().focusedButton(), 1);
+    press("tab", false);
+    EXPECT_EQ(h.alerts().focusedButton(), 2);
+    h.key("tab", KeyPhase::Down, true);
+    h.key("tab", KeyPhase::Up, true);
+    h.advance(100);
+    EXPECT_EQ(h.alerts().focusedButton(), 1) << "Shift+Tab goes back";
+    press("right", false);
+    press("enter", false);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].index, 2);
+    EXPECT_TRUE(heard.empty()) << "the keys stayed in the box";
+    EXPECT_EQ(h.alerts().focusedButton(), 0) << "no box waits";
+}
+
 TEST_F(BackKeyBox, AKeyHeldWhenTheBoxOpensIsReleasedIntoTheBox) {
     h.key("a", KeyPhase::Down);
     h.advance(100);

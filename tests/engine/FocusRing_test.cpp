@@ -115,6 +115,25 @@ TEST_F(FocusRingTest, EachKeyStepsOneWay) {
     }
 }
 
+TEST_F(FocusRingTest, UpAndDownGoToTheNearestButtonOfTheLineAboveOrBelow) {
+    // Three columns over two lines, a lone button under them.
+    show("s", {{"a1", 60, 100},
+               {"a2", 160, 100},
+               {"a3", 260, 100},
+               {"b1", 60, 200},
+               {"b2", 160, 200},
+               {"b3", 260, 200},
+               {"c", 220, 300}});
+    press("tab");
+    const std::pair<const char*, const char*> steps[] = {{"right", "a2"}, {"down", "b2"}, {"right", "b3"},
+                                                         {"down", "c"},   {"down", "a3"}, {"up", "c"},
+                                                         {"up", "b3"},    {"left", "b2"}, {"up", "a2"}};
+    for (const auto& [key, expected] : steps) {
+        press(key);
+        EXPECT_EQ(focused(), expected) << "after " << key;
+    }
+}
+
 TEST_F(FocusRingTest, EnterAndSpaceTapTheFocusedButtonOnceTheRingIsUp) {
     show("s", {{"a", 50, 50}, {"b", 150, 50}});
     press("enter");
@@ -200,11 +219,18 @@ TEST_F(FocusRingTest, OnlyButtonsThatCanBeSeenOnTheTopScreenTakeTheRing) {
     EXPECT_EQ(focused(), "shown");
 }
 
-TEST_F(FocusRingTest, PreferredButtonTakesTheRingWhileStillFadingIn) {
+TEST_F(FocusRingTest, PreferredButtonTakesTheRingWhileStillFadingInAndTheFirstKeyActsThere) {
     auto s = show("s", {{"a", 50, 50}, {"main", 150, 300, true}});
     s->rects[1]->alpha = 0;
-    press("tab");
+    press("enter");
+    EXPECT_EQ(taps, std::vector<std::string>{"main"}) << "the ring starts there: no press only to show it";
     EXPECT_EQ(focused(), "main");
+    // After a touch the next key acts again: it moves on from the main button.
+    h.tapAt(300, 450);
+    h.advanceFrames(1);
+    ASSERT_FALSE(e.focus().isShown());
+    press("left");
+    EXPECT_EQ(focused(), "a");
 }
 
 TEST_F(FocusRingTest, TouchPutsTheRingAwayUntilTheNextKey) {

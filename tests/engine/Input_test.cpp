@@ -466,6 +466,68 @@ TEST_F(InputTest, ScrollViewDragsItsContentAndStillPassesTaps) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(InputTest, TheWheelScrollsTheTopmostScrollViewUnderThePointerThatCanMove) {
+    // An outer list (window 60..260 x 140..340) holding an inner one (window 110..210 x 190..290).
+    auto outer = e.newScrollView(&e.stage(), 160, 240, 200, 200);
+    outer->scrollHeight = 500;
+    auto inner = e.newScrollView(outer.get(), 100, 100, 100, 100);
+    inner->scrollHeight = 150;
+    std::vector<double> unclaimed;
+    e.input().addWheelListener([&](const WheelEvent& w) {
+        unclaimed.push_back(w.dy);
+        return true;
+    });
+    struct Turn {
+        double x, y, dy;
+        double outerY, innerY;  // the scrolls after it
+        bool isUnclaimed;
+    };
+    const Turn turns[] = {
+        {160, 240, 30, 0, 30, false},    // over the inner list
+        {160, 240, 40, 0, 50, false},    // the inner one stops at its end
+        {160, 240, 20, 20, 50, false},   // ... where the outer one takes the wheel
+        {80, 160, 500, 300, 50, false},  // over the outer one only: up to its end
+        {80, 160, 10, 300, 50, true},    // nothing can move: the listeners hear it
+        {300, 450, -40, 300, 50, true},  // outside every list
+        {80, 160, -1000, 0, 50, false},  // back up to the top
+    };
+    for (const auto& t : turns) {
+        SCOPED_TRACE(testing::Message() << t.x << "," << t.y << " by " << t.dy);
+        unclaimed.clear();
+        h.wheel(t.x, t.y, t.dy);
+        h.advanceFrames(1);
+        EXPECT_DOUBLE_EQ(outer->scrollY(), t.outerY);
+        EXPECT_DOUBLE_EQ(inner->scrollY(), t.innerY);
+        EXPECT_EQ(unclaimed.size(), t.isUnclaimed ? 1u : 0u);
+    }
+
+    outer->isLocked = true;
+    h.wheel(80, 160, 50);
+    h.advanceFrames(1);
+    EXPECT_DOUBLE_EQ(outer->scrollY(), 0) << "a locked list ignores the wheel as it ignores drags";
+}
+
+TEST_F(InputTest, AModalOverlayKeepsTheWheelFromTheSceneBeneath) {
+    e.scenes().registerScene("list", [] { return std::make_shared<PlainScene>(); });
+    e.scenes().registerScene("modal", [] { return std::make_shared<PlainScene>(); });
+    e.scenes().gotoScene("list");
+    auto beneath = e.newScrollView(&e.scenes().scene("list")->view(), 160, 240, 200, 200);
+    beneath->scrollHeight = 600;
+    int unclaimed = 0;
+    e.input().addWheelListener([&](const WheelEvent&) { return ++unclaimed > 0; });
+    OverlayOptions modal;
+    modal.isModal = true;
+    e.scenes().showOverlay("modal", modal);
+    auto own = e.newScrollView(&e.scenes().scene("modal")->view(), 160, 400, 100, 60);
+    own->scrollHeight = 200;
+    h.wheel(160, 240, 40);
+    h.wheel(160, 400, 40);
+    h.advanceFrames(1);
+    EXPECT_DOUBLE_EQ(beneath->scrollY(), 0);
+    EXPECT_DOUBLE_EQ(own->scrollY(), 40);
+    EXPECT_EQ(unclaimed, 0);
+}
+
 TEST_F(InputTest, ObjectThatTakesATouchKeepsItToTheEnd) {
     std::vector<std::string> seen;
     auto below = e.newRect(&e.stage(), 100, 100, 40, 40);

@@ -78,6 +78,27 @@ class LocalGameServiceTest : public ::testing::Test {
         ASSERT_EQ(isError, false);
     }
 
+    // The leaderboard's ranked lines on screen.
+    std::vector<std::string> shownRows() {
+        std::vector<std::string> out;
+        std::function<void(const DisplayObjectPtr&)> walk = [&](const DisplayObjectPtr& o) {
+            if (o->kind() == ObjectKind::Text && o->isShown()) {
+                const std::string& text = static_cast<const Text&>(*o).text();
+                if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0])) &&
+                    text.find(".  ") != std::string::npos) {
+                    out.push_back(text);
+                }
+            }
+            if (o->kind() == ObjectKind::Group || o->kind() == ObjectKind::ScrollView) {
+                for (const auto& c : static_cast<const Group&>(*o).children()) {
+                    walk(c);
+                }
+            }
+        };
+        walk(h.engine().stagePtr());
+        return out;
+    }
+
     std::size_t countNamed(const std::string& name) {
         std::vector<DisplayObjectPtr> out;
         collectNamed(h.engine().stagePtr(), name, out);
@@ -192,6 +213,18 @@ TEST_F(LocalGameServiceTest, ThePlayersAchievementsAndScoresSurviveARestart) {
     EXPECT_TRUE(std::filesystem::exists(directories.documents / "localgameservice"));
 }
 
+TEST_F(LocalGameServiceTest, AFileSavedByEarlierBuildsLoadsAsItIs) {
+    writeFile(directories.documents / "localgameservice",
+              R"({"unlocked": [{"identifier": "ACH-2", "utcSeconds": 1799990000}],
+                  "scores": [{"leaderboard": "LDB", "value": 40, "utcSeconds": 1799990000},
+                             {"leaderboard": "LDB", "value": 90, "utcSeconds": 1799995000}]})");
+    auto s = make();
+    EXPECT_TRUE(s->isUnlocked("ACH-2"));
+    EXPECT_FALSE(s->isUnlocked("ACH-1"));
+    EXPECT_EQ(s->boardIn(LeaderboardScope::Week), (std::vector<LocalScore>{{"LDB", 90, 1799995000}}));
+    EXPECT_EQ(s->scoresIn(LeaderboardScope::AllTime).size(), 2u);
+}
+
 TEST_F(LocalGameServiceTest, ABrokenResourceNamesItsFileAndLoadsNothing) {
     struct Case {
         const char* text;  // nullptr: no file
@@ -276,6 +309,33 @@ TEST_F(LocalGameServiceTest, TheWeeksLeaderboardIsDrawnAndClosesOnATap) {
     EXPECT_FALSE(h.findShownText("LEADERBOARD - THIS WEEK"));
 }
 
+TEST_F(LocalGameServiceTest, TheBoardListsThePlayerOnceWithTheBestOfThePeriod) {
+    service->attach(h.engine());
+    signIn(*service);
+    // Successive totals, as the game sends one after every result; an old best out of the week.
+    const std::pair<std::int64_t, std::int64_t> submitted[] = {
+        {T0 - 9 * DAY, 5000}, {T0 - 3 * DAY, 120}, {T0 - 2 * DAY, 260}, {T0 - DAY + 3600, 260}, {T0, 250}};
+    for (const auto& [when, value] : submitted) {
+        now = when;
+        service->submitScore("LDB", value, {});
+    }
+    struct Case {
+        LeaderboardScope scope;
+        const char* row;
+    };
+    const Case cases[] = {{LeaderboardScope::Week, "1.  260   2027-01-13"},
+                          {LeaderboardScope::Today, "1.  260   2027-01-14"},
+                          {LeaderboardScope::AllTime, "1.  5000   2027-01-06"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        service->showLeaderboards(c.scope);
+        h.advanceFrames(1);
+        EXPECT_TRUE(h.findShownText(c.row));
+        EXPECT_EQ(shownRows(), std::vector<std::string>{c.row}) << "no rank 2 for the same player";
+        service->closeView();
+    }
+}
+
 TEST_F(LocalGameServiceTest, TheAchievementsViewMarksWhatIsUnlockedAndClosesOnTheBackKey) {
     service->attach(h.engine());
     bool gameHeardBack = false;
@@ -333,6 +393,65 @@ TEST_F(LocalGameServiceTest, ANewUnlockShowsTheServicesBannerForAWhile) {
     service->deliver();
     h.advanceFrames(1);
     EXPECT_FALSE(h.findShownText("Achievement unlocked"));
+}
+
+TEST_F(LocalGameServiceTest, UnlocksThatComeTogetherAreAnnouncedInTurnWhereTheScreenAsks) {
+    service->attach(h.engine());
+    signIn(*service);
+    service->unlockAchievement("ACH-2", {});
+    service->unlockAchievement("ACH-3", {});
+    service->deliver();
+    h.advanceFrames(1);
+    auto banner = [&] {
+        const auto found = h.findNamed("unlockBanner");
+        return found.empty() ? nullptr : found.front();
+    };
+    ASSERT_TRUE(banner());
+    EXPECT_TRUE(h.findShownText("Spark"));
+    EXPECT_FALSE(h.findShownText("Glimmer")) << "one at a time";
+    EXPECT_DOUBLE_EQ(banner()->y, LocalGameService::UNLOCK_BANNER_TOP_Y);
+
+    service->placePopups(400);  // the screen beneath keeps that band clear
+    h.advanceFrames(1);
+    EXPECT_LT(banner()->y, 400) << "it glides there";
+    h.advance(LocalGameService::POPUP_MOVE_MS);
+    const Bounds placed = banner()->contentBounds();
+    EXPECT_NEAR(placed.yMin, 400 - LocalGameService::UNLOCK_BANNER_HEIGHT / 2, 0.01);
+    EXPECT_NEAR(placed.yMax, 400 + LocalGameService::UNLOCK_BANNER_HEIGHT / 2, 0.01);
+
+    h.advance(LocalGameService::UNLOCK_BANNER_MS + 50);
+    EXPECT_FALSE(h.findShownText("Spark"));
+    EXPECT_TRUE(h.findShownText("Glimmer"));
+    EXPECT_DOUBLE_EQ(banner()->y, 400) << "the next one takes the asked place too";
+    service->placePopups(std::nullopt);
+    h.advance(LocalGameService::UNLOCK_BANNER_MS + 50);
+    EXPECT_FALSE(banner());
+}
+
+TEST_F(LocalGameServiceTest, TheWheelScrollsTheAchievementsList) {
+    json forty = json::array();
+    std::vector<std::string> ids;
+    for (int i = 1; i <= 40; ++i) {
+        forty.push_back({{"title", "Title " + std::to_string(i)}});
+        ids.push_back("ACH-" + std::to_string(i));
+    }
+    writeFile(directories.resource / RESOURCE, forty.dump());
+    LocalGameServiceOptions options;
+    options.directories = directories;
+    options.achievementsResource = RESOURCE;
+    options.achievementIds = ids;
+    service = std::make_unique<LocalGameService>(std::move(options));
+    service->attach(h.engine());
+    signIn(*service);
+    service->showAchievements();
+    h.advanceFrames(1);
+    const auto last = h.findTexts("Title 40");
+    ASSERT_EQ(last.size(), 1u);
+    const double before = last[0]->contentBounds().yMin;
+    h.wheel(160, 240, 200);
+    h.advanceFrames(1);
+    EXPECT_NEAR(last[0]->contentBounds().yMin, before - 200, 0.01);
+    EXPECT_TRUE(service->isViewOpen()) << "a wheel turn is no tap";
 }
 
 TEST_F(LocalGameServiceTest, WithoutAnEngineTheViewsOpenNothing) {

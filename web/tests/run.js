@@ -340,6 +340,27 @@ test('the back key on the play scene asks before leaving, and the page back gest
   await context.close();
 });
 
+test('the mouse wheel turns the credits\' pages, as on the desktop', async () => {
+  const { context, page, errors } = await phonePage(browser);
+  await page.goto(server.url + '?arg=--scene&arg=Credit');
+  await tapPrompt(page);
+  await g.waitScene(page, 'Credit', 30000);
+  await g.sleep(800);  // the first page is in
+  const lines = async () => (await g.shown(page)).drawn.filter((c) => c.kind === 'text').map((c) => c.name);
+  const first = await lines();
+  assert.ok(first.length > 2, `the first page: ${JSON.stringify(first)}`);
+  const at = await g.toPage(page, 160, 240);
+  await page.mouse.move(at.x, at.y);
+  await page.mouse.wheel({ deltaY: 100 });
+  // Well before the pager's own change, five seconds after the first page.
+  await g.waitFor('the next page', async () => {
+    const now = await lines();
+    return now.length > 1 && !now.includes(first[1]);
+  }, 2500);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('a landscape window keeps the portrait content area letterboxed', async () => {
   const { context, page } = await phonePage(browser);
   await page.goto(server.url);

@@ -84,6 +84,10 @@ void Headless::advanceFrames(int count) {
     }
 }
 
+void Headless::wheel(double x, double y, double dy) {
+    backend_.inject(clockMs_, WheelEvent{x, y, dy, clockMs_});
+}
+
 void Headless::touch(TouchPhase phase, double x, double y, int id) {
     TouchEvent e;
     e.phase = phase;

@@ -53,6 +53,8 @@ class Headless {
     bool tap(const DisplayObject& object);
     // began now, moved on each frame between, ended after durationMs: advance to see it all.
     void swipe(double x1, double y1, double x2, double y2, double durationMs, int id = 0);
+    // A wheel turn over a content point: dy > 0 scrolls down into the content.
+    void wheel(double x, double y, double dy);
     void key(const std::string& keyName, KeyPhase phase, bool isShift = false);
     void pressKey(const std::string& keyName, bool isShift = false);  // down then up
     // A game controller's button, as the backends translate it.

@@ -8,7 +8,7 @@ AlertId HeadlessAlerts::show(const std::string& title, const std::string& messag
                              const std::vector<std::string>& buttons, AlertCallback callback) {
     const std::uint64_t id = ++lastId_;
     records_.push_back(AlertRecord{AlertId{id}, title, message, buttons, true});
-    open_.push_back(Open{id, std::move(callback), false, AlertAnswer{}});
+    open_.push_back(Open{id, static_cast<int>(buttons.size()), std::move(callback), false, AlertAnswer{}});
     if (!script_.empty()) {
         const int index = script_.front();
         script_.pop_front();
@@ -40,10 +40,22 @@ bool HeadlessAlerts::answer(int index) {
     return false;
 }
 
-bool HeadlessAlerts::handleKey(const std::string& keyName, KeyPhase phase) {
-    const bool isWaiting =
-        std::any_of(open_.begin(), open_.end(), [](const Open& o) { return !o.isAnswered; });
-    return keys_.handle(keyName, phase, isWaiting, [this](int index) { answer(index); });
+const HeadlessAlerts::Open* HeadlessAlerts::waiting() const {
+    const auto it = std::find_if(open_.begin(), open_.end(), [](const Open& o) { return !o.isAnswered; });
+    return it == open_.end() ? nullptr : &*it;
+}
+
+bool HeadlessAlerts::handleKey(const std::string& keyName, KeyPhase phase, bool isShift) {
+    AlertKeys::OnScreen onScreen;
+    if (const Open* o = waiting()) {
+        onScreen = {o->id, o->buttonCount};
+    }
+    return keys_.handle(keyName, phase, isShift, onScreen, [this](int index) { answer(index); });
+}
+
+int HeadlessAlerts::focusedButton() const {
+    const Open* o = waiting();
+    return o == nullptr ? 0 : keys_.focusedButton(o->id);
 }
 
 std::size_t HeadlessAlerts::openCount() const {

@@ -2,7 +2,8 @@
 // Alerts answered by the test: each shown alert is recorded; answer() clicks a button of
 // the oldest open one, or scripted answers (0 = cancel) answer new alerts as they come.
 // Answers reach the callback at the next frame's answer step. Keys behave as in the window
-// (AlertKeys): while an alert waits for its answer it takes them all.
+// (AlertKeys): while an alert waits for its answer it takes them all, its focus ring moving
+// between its buttons.
 
 #include <deque>
 #include <vector>
@@ -33,18 +34,23 @@ class HeadlessAlerts : public Alerts {
     void forgetClosed();
     std::size_t openCount() const;
     // A key from the platform; true when the alert layer took it.
-    bool handleKey(const std::string& keyName, KeyPhase phase);
+    bool handleKey(const std::string& keyName, KeyPhase phase, bool isShift = false);
+    // The 1-based button in the focus ring of the oldest open alert; 0 when none waits.
+    int focusedButton() const;
     // True when it ran an answer (the display may have changed).
     bool deliver();
 
   private:
     struct Open {
         std::uint64_t id;
+        int buttonCount = 0;
         AlertCallback callback;
         bool isAnswered = false;
         AlertAnswer answer;
     };
     void settle(Open& open, int index);
+    // The oldest alert waiting for its answer, or null.
+    const Open* waiting() const;
     std::vector<AlertRecord> records_;
     std::vector<Open> open_;
     std::deque<int> script_;

@@ -29,7 +29,7 @@ void HeadlessBackend::pollEvents(EventQueue& queue, double nowMs) {
         auto& event = scheduled_[n].event;
         const auto* key = std::get_if<KeyEvent>(&event);
         // As in the window, an alert on screen takes the keys before the game sees them.
-        if (key == nullptr || !alerts_.handleKey(key->keyName, key->phase)) {
+        if (key == nullptr || !alerts_.handleKey(key->keyName, key->phase, key->isShift)) {
             queue.push(std::move(event));
         }
         ++n;

@@ -18,7 +18,8 @@ struct ScoreRecord {
 class HeadlessGameService : public GameService {
   public:
     bool isLoginOk = true;
-    bool isOnline = true;  // false: every call answers with a failure
+    bool isOnline = true;         // false: every call answers with a failure
+    bool isKeptOnDevice = false;  // answers isOnDevice()
     std::optional<std::vector<AchievementDescription>> descriptions;
     std::optional<std::vector<PlayerAchievement>> achievements;
 
@@ -34,12 +35,16 @@ class HeadlessGameService : public GameService {
     void loadAchievements(std::function<void(std::optional<std::vector<PlayerAchievement>>)> done) override;
     void showLeaderboards(LeaderboardScope scope) override { leaderboardViews_.push_back(scope); }
     void showAchievements() override { ++achievementViews_; }
+    bool isOnDevice() const override { return isKeptOnDevice; }
+    void placePopups(std::optional<double> centreY) override { popupCentreY_ = centreY; }
 
     const std::vector<bool>& logins() const { return logins_; }  // userInitiated of each
     const std::vector<ScoreRecord>& scores() const { return scores_; }
     const std::vector<std::string>& unlocked() const { return unlocked_; }
     const std::vector<LeaderboardScope>& leaderboardViews() const { return leaderboardViews_; }
     int achievementViews() const { return achievementViews_; }
+    // The last place a screen asked for the popups.
+    std::optional<double> popupCentreY() const { return popupCentreY_; }
     // True when it ran an answer (the display may have changed).
     bool deliver();
 
@@ -51,6 +56,7 @@ class HeadlessGameService : public GameService {
     std::vector<std::string> unlocked_;
     std::vector<LeaderboardScope> leaderboardViews_;
     int achievementViews_ = 0;
+    std::optional<double> popupCentreY_;
 };
 
 }  // namespace veltis::engine

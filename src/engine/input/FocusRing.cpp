@@ -1,6 +1,7 @@
 #include "engine/input/FocusRing.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace veltis::engine {
 
@@ -86,13 +87,8 @@ GroupPtr FocusRing::screen() const {
     return activeView_ ? activeView_() : nullptr;
 }
 
-std::vector<DisplayObjectPtr> FocusRing::candidates() const {
+std::vector<FocusRing::Line> FocusRing::lines() const {
     const GroupPtr screen = this->screen();
-    struct Placed {
-        DisplayObjectPtr button;
-        Point centre;
-        double height;
-    };
     std::vector<Placed> placed;
     for (const auto& e : entries_) {
         if (isCandidate(e, screen.get())) {
@@ -104,7 +100,7 @@ std::vector<DisplayObjectPtr> FocusRing::candidates() const {
     std::stable_sort(placed.begin(), placed.end(),
                      [](const Placed& a, const Placed& b) { return a.centre.y < b.centre.y; });
     // Lines: buttons whose centres lie within half a button's height of the line's first one.
-    std::vector<DisplayObjectPtr> out;
+    std::vector<Line> out;
     std::size_t start = 0;
     while (start < placed.size()) {
         std::size_t end = start + 1;
@@ -116,20 +112,40 @@ std::vector<DisplayObjectPtr> FocusRing::candidates() const {
         std::stable_sort(placed.begin() + static_cast<std::ptrdiff_t>(start),
                          placed.begin() + static_cast<std::ptrdiff_t>(end),
                          [](const Placed& a, const Placed& b) { return a.centre.x < b.centre.x; });
-        for (std::size_t i = start; i < end; ++i) {
-            out.push_back(placed[i].button);
-        }
+        out.emplace_back(placed.begin() + static_cast<std::ptrdiff_t>(start),
+                         placed.begin() + static_cast<std::ptrdiff_t>(end));
         start = end;
     }
     return out;
 }
 
-DisplayObjectPtr FocusRing::firstOf(const std::vector<DisplayObjectPtr>& list) const {
+std::vector<DisplayObjectPtr> FocusRing::inReadingOrder(const std::vector<Line>& lines) {
+    std::vector<DisplayObjectPtr> out;
+    for (const auto& line : lines) {
+        for (const auto& p : line) {
+            out.push_back(p.button);
+        }
+    }
+    return out;
+}
+
+std::vector<DisplayObjectPtr> FocusRing::candidates() const {
+    return inReadingOrder(lines());
+}
+
+DisplayObjectPtr FocusRing::preferredOf(const std::vector<DisplayObjectPtr>& list) const {
     for (const auto& button : list) {
         const Entry* e = entryOf(button.get());
         if (e != nullptr && e->options.isPreferred) {
             return button;
         }
+    }
+    return nullptr;
+}
+
+DisplayObjectPtr FocusRing::firstOf(const std::vector<DisplayObjectPtr>& list) const {
+    if (auto main = preferredOf(list)) {
+        return main;
     }
     return list.empty() ? nullptr : list.front();
 }
@@ -148,6 +164,35 @@ void FocusRing::step(const std::vector<DisplayObjectPtr>& list, int delta) {
     const auto n = static_cast<std::ptrdiff_t>(list.size());
     const std::ptrdiff_t next = ((at - list.begin()) + delta % n + n) % n;
     focused_ = list[static_cast<std::size_t>(next)];
+}
+
+void FocusRing::stepLine(const std::vector<Line>& all, int delta) {
+    const auto current = focused_.lock();
+    std::size_t row = 0, column = 0;
+    bool isFound = false;
+    for (std::size_t r = 0; r < all.size() && !isFound; ++r) {
+        for (std::size_t c = 0; c < all[r].size(); ++c) {
+            if (all[r][c].button == current) {
+                row = r;
+                column = c;
+                isFound = true;
+                break;
+            }
+        }
+    }
+    if (!isFound || all.size() < 2) {
+        // One line: Up and Down go along it, as Left and Right do.
+        step(inReadingOrder(all), delta);
+        return;
+    }
+    const auto n = static_cast<std::ptrdiff_t>(all.size());
+    const Line& next = all[static_cast<std::size_t>((static_cast<std::ptrdiff_t>(row) + delta % n + n) % n)];
+    // The button of the next line nearest in x: down a grid's column; a shorter line's nearest.
+    const double x = all[row][column].centre.x;
+    const auto nearest = std::min_element(next.begin(), next.end(), [x](const Placed& a, const Placed& b) {
+        return std::abs(a.centre.x - x) < std::abs(b.centre.x - x);
+    });
+    focused_ = nearest->button;
 }
 
 void FocusRing::activate(double nowMs) {
@@ -184,16 +229,26 @@ bool FocusRing::handleKey(const KeyEvent& event, double nowMs) {
         return false;
     }
     isActive_ = true;
-    const auto list = candidates();
+    // Worked out once per key: the buttons the ring moves along are the ones that showed.
+    const auto all = lines();
+    const auto list = inReadingOrder(all);
     if (list.empty()) {
         view_->isVisible = false;
         return false;
     }
-    const bool wasShown = isShown() && focused_.lock() != nullptr;
+    bool wasShown = isShown() && focused_.lock() != nullptr;
     if (!wasShown) {
-        step(list, 0);
-    } else if (isMove) {
-        const bool isBack = name == keys::UP || name == keys::LEFT || (name == keys::TAB && event.isShift);
+        // Where the screen prefers a button the ring's place is known: the key acts at once
+        // from there instead of only showing the ring.
+        const auto main = preferredOf(list);
+        focused_ = main ? main : firstOf(list);
+        wasShown = main != nullptr;
+        place();
+    }
+    if (wasShown && (name == keys::UP || name == keys::DOWN)) {
+        stepLine(all, name == keys::UP ? -1 : 1);
+    } else if (wasShown && isMove) {
+        const bool isBack = name == keys::LEFT || (name == keys::TAB && event.isShift);
         step(list, isBack ? -1 : 1);
     }
     usedKeys_.insert(name);

@@ -1,8 +1,10 @@
 #pragma once
-// Buttons by keyboard and controller: screens register their buttons; Tab and the arrow keys
+// Buttons by keyboard and controller: screens register their buttons; Tab, Left and Right
 // move a ring between those of the screen on top (the open overlay, else the current scene)
-// in reading order, Enter and Space tap the one in the ring. The ring appears with the first
-// of those keys and goes with the next touch; while it is up, a new screen shows it at once
+// in reading order, Up and Down to the nearest one of the line above or below (a grid's
+// column), Enter and Space tap the one in the ring. The ring appears with the first
+// of those keys (which also acts where the screen prefers a button: the ring starts there)
+// and goes with the next touch; while it is up, a new screen shows it at once
 // on its first button (or the one it prefers). Keys it used, press and release both, reach
 // no other listener; the back key it leaves alone.
 
@@ -81,13 +83,25 @@ class FocusRing {
         std::weak_ptr<DisplayObject> button;
         FocusOptions options;
     };
+    struct Placed {
+        DisplayObjectPtr button;
+        Point centre;
+        double height;
+    };
+    // The candidates by line, top to bottom, each left to right.
+    using Line = std::vector<Placed>;
+    std::vector<Line> lines() const;
+    static std::vector<DisplayObjectPtr> inReadingOrder(const std::vector<Line>& lines);
     const Entry* entryOf(const DisplayObject* button) const;
     bool isCandidate(const Entry& entry, const Group* screen) const;
     // The preferred candidate, else the first.
     DisplayObjectPtr firstOf(const std::vector<DisplayObjectPtr>& list) const;
+    DisplayObjectPtr preferredOf(const std::vector<DisplayObjectPtr>& list) const;
     GroupPtr screen() const;
     // Moves the ring by delta places in list, the screen's candidates now.
     void step(const std::vector<DisplayObjectPtr>& list, int delta);
+    // Up or Down: to the nearest button in x of the line above or below (wrapping).
+    void stepLine(const std::vector<Line>& lines, int delta);
     void activate(double nowMs);
     void place();
 

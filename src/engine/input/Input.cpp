@@ -247,6 +247,27 @@ std::vector<DisplayObjectPtr> Input::smallTargetsNear(Point p) const {
     return out;
 }
 
+bool Input::dispatchWheel(const WheelEvent& event) {
+    // Scroll views listen for touches (their drags), so the touch walk finds them, innermost first.
+    for (const auto& o : objectsAt({event.x, event.y}, true)) {
+        if (o->kind() != ObjectKind::ScrollView || !canReceive(*o)) {
+            continue;
+        }
+        auto& view = static_cast<ScrollView&>(*o);
+        const double before = view.scrollY();
+        if (!view.isLocked) {
+            view.scrollToY(before + event.dy);
+        }
+        if (view.scrollY() != before) {
+            return true;
+        }
+    }
+    if (modal_ != nullptr) {
+        return false;  // as screen-wide touch listeners, the screen beneath a modal one hears nothing
+    }
+    return wheel_.dispatch([&](WheelListener& fn) { return fn(event); });
+}
+
 bool Input::dispatchKey(const KeyEvent& event) {
     const auto ask = [&](KeyListener& fn) { return fn(event); };
     if (event.phase == KeyPhase::Down) {

@@ -14,6 +14,8 @@
 //   listeners (a screen's own use of keys: the focus ring, a board's cursor) before the others.
 //   A key's release goes where its press went: to the listener that took the press alone, or,
 //   when none took it, to every listener as above. A release without a press is dropped.
+// - A wheel turn scrolls the topmost scroll view under the pointer that can move that way,
+//   else goes to the wheel listeners.
 
 #include <functional>
 #include <map>
@@ -30,6 +32,7 @@ using TouchListener = std::function<void(const TouchEvent&)>;
 using KeyListener = std::function<bool(const KeyEvent&)>;
 using SystemListener = std::function<void(const SystemEvent&)>;
 using NotificationListener = std::function<void(const NotificationEvent&)>;
+using WheelListener = std::function<bool(const WheelEvent&)>;
 
 class Input {
   public:
@@ -45,6 +48,10 @@ class Input {
     bool removeSystemListener(ListenerId id) { return system_.remove(id); }
     ListenerId addNotificationListener(NotificationListener l) { return notification_.add(std::move(l)); }
     bool removeNotificationListener(ListenerId id) { return notification_.remove(id); }
+    // Hears the wheel turns that no scroll view under the pointer took (a paged screen turns
+    // its page); asked in order of addition until one returns true.
+    ListenerId addWheelListener(WheelListener listener) { return wheel_.add(std::move(listener)); }
+    bool removeWheelListener(ListenerId id) { return wheel_.remove(id); }
 
     // stage: the root; sceneLayer: the group of scene views (its siblings above it are never
     // blocked by a modal view); modal: the modal overlay's view or null.
@@ -57,6 +64,9 @@ class Input {
     bool dispatchKey(const KeyEvent& event);
     void dispatchSystem(const SystemEvent& event);
     void dispatchNotification(const NotificationEvent& event);
+    // Scrolls the topmost scroll view under the point that can still move that way (modal and
+    // leaving views as for touches), else asks the wheel listeners. Whether something took it.
+    bool dispatchWheel(const WheelEvent& event);
     // Sends a tap at a content point; returns whether it was handled.
     bool dispatchTap(const TapEvent& event);
 
@@ -88,6 +98,7 @@ class Input {
     ListenerList<KeyListener> screenKey_;
     ListenerList<SystemListener> system_;
     ListenerList<NotificationListener> notification_;
+    ListenerList<WheelListener> wheel_;
     GroupPtr stage_, sceneLayer_, modal_;
     std::vector<GroupPtr> leaving_;
     std::map<int, Tracked> tracked_;

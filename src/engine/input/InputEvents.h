@@ -30,6 +30,13 @@ struct TapEvent {
     DisplayObject* target = nullptr;
 };
 
+// A turn of the mouse wheel (or a two-finger scroll) over a content point (the pointer).
+struct WheelEvent {
+    double x = 0, y = 0;
+    double dy = 0;  // content units; > 0 scrolls down into the content, as a drag upwards does
+    double time = 0;
+};
+
 enum class KeyPhase { Down, Up };
 
 // keyName is the platform's name: "back" (Escape on the desktop), "volumeUp", "a", ...
@@ -67,6 +74,6 @@ struct NotificationEvent {
     nlohmann::json custom;
 };
 
-using InputEvent = std::variant<TouchEvent, KeyEvent, SystemEvent, NotificationEvent>;
+using InputEvent = std::variant<TouchEvent, KeyEvent, SystemEvent, NotificationEvent, WheelEvent>;
 
 }  // namespace veltis::engine

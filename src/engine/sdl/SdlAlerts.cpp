@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/input/FocusRing.h"
+
 namespace veltis::engine::sdl {
 
 namespace {
@@ -9,6 +11,7 @@ namespace {
 constexpr double kPadding = 16;
 constexpr double kTitleSize = 17, kMessageSize = 14, kButtonSize = 16;
 constexpr double kButtonHeight = 44;
+constexpr double kRingInset = 3;
 
 DrawCommand rect(const Bounds& b, Color fill, double alpha) {
     DrawCommand c;
@@ -117,8 +120,22 @@ bool SdlAlerts::handleTouch(TouchPhase phase, Point p) {
     return true;
 }
 
-bool SdlAlerts::handleKey(const std::string& keyName, KeyPhase phase) {
-    return keys_.handle(keyName, phase, !open_.empty(), [this](int index) { answer(index); });
+bool SdlAlerts::handleKey(const std::string& keyName, KeyPhase phase, bool isShift) {
+    AlertKeys::OnScreen onScreen;
+    if (!open_.empty()) {
+        onScreen = {open_.front().id, static_cast<int>(open_.front().buttons.size())};
+    }
+    const int before = focusedButton();
+    const bool isTaken =
+        keys_.handle(keyName, phase, isShift, onScreen, [this](int index) { answer(index); });
+    if (focusedButton() != before) {
+        ++version_;
+    }
+    return isTaken;
+}
+
+int SdlAlerts::focusedButton() const {
+    return open_.empty() ? 0 : keys_.focusedButton(open_.front().id);
 }
 
 void SdlAlerts::build(DrawList& out) const {
@@ -149,6 +166,19 @@ void SdlAlerts::build(DrawList& out) const {
         if (i > 0) {
             out.commands.push_back(
                 rect(Bounds{b.xMin, b.yMin, b.xMin + 1, b.yMax, false}, {0.8, 0.8, 0.8}, 1));
+        }
+        if (focusedButton() == static_cast<int>(i) + 1) {
+            // The game's focus ring, inside the button's cell so that it never leaves the panel.
+            const double m = kRingInset, t = FocusRing::RING_WIDTH;
+            const Color ring = FocusRing::RING_COLOR;
+            out.commands.push_back(
+                rect(Bounds{b.xMin + m, b.yMin + m, b.xMax - m, b.yMin + m + t, false}, ring, 1));
+            out.commands.push_back(
+                rect(Bounds{b.xMin + m, b.yMax - m - t, b.xMax - m, b.yMax - m, false}, ring, 1));
+            out.commands.push_back(
+                rect(Bounds{b.xMin + m, b.yMin + m, b.xMin + m + t, b.yMax - m, false}, ring, 1));
+            out.commands.push_back(
+                rect(Bounds{b.xMax - m - t, b.yMin + m, b.xMax - m, b.yMax - m, false}, ring, 1));
         }
         const TextSize size = metrics_.measure("", kButtonSize, open.buttons[i], 0);
         out.commands.push_back(text(open.buttons[i], (b.xMin + b.xMax) / 2,

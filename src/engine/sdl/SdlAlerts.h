@@ -1,8 +1,9 @@
 #pragma once
 // Alerts drawn in the window: the oldest open alert shows as a modal panel (title, message,
 // one or more buttons in a row) over a dimmed screen while the loop keeps running. It takes
-// all input while shown: a click on a button answers with its number, Enter picks the first
-// button, Escape (the back key) cancels (AlertKeys). Answers reach their callbacks in deliver(), the
+// all input while shown: a click on a button answers with its number; the focus ring, drawn
+// round the button Enter would pick, starts on the first and moves with Tab and the arrows;
+// Escape (the back key) cancels (AlertKeys). Answers reach their callbacks in deliver(), the
 // loop's answer step.
 
 #include <cstdint>
@@ -34,9 +35,12 @@ class SdlAlerts : public Alerts {
     std::uint64_t version() const { return version_; }
     // Input while an alert shows; true when it was taken (always, while one shows).
     bool handleTouch(TouchPhase phase, Point content);
-    // "enter" or "back"; other keys are swallowed too, and so is the release of any press
-    // taken while the alert showed.
-    bool handleKey(const std::string& keyName, KeyPhase phase);
+    // Tab and the arrows move the ring between the buttons, Enter or Space picks the one in
+    // it, "back" cancels (AlertKeys); other keys are swallowed too, and so is the release of
+    // any press taken while the alert showed.
+    bool handleKey(const std::string& keyName, KeyPhase phase, bool isShift = false);
+    // The 1-based button in the ring of the alert on screen.
+    int focusedButton() const;
     // The panel of the alert on screen, in content units; empty when none.
     void build(DrawList& out) const;
     // True when it ran an answer (the display may have changed).

@@ -477,6 +477,18 @@ void SdlBackend::pollEvents(EventQueue& queue, double now) {
                           timeOf(ev.button.timestamp));
                 }
                 break;
+            case SDL_MOUSEWHEEL: {
+                // The browser's SDL sends the same events, a page's wheel and touchpad included. A
+                // "flipped" direction is the player's natural scrolling: it stays as it comes.
+                const double turn = ev.wheel.preciseY;
+                if (alerts_->isShowing() || turn == 0) {
+                    break;
+                }
+                const Point p = windowToContent({double(ev.wheel.mouseX), double(ev.wheel.mouseY)});
+                // Away from the player is up the content.
+                queue.push(WheelEvent{p.x, p.y, -turn * WHEEL_STEP, timeOf(ev.wheel.timestamp)});
+                break;
+            }
             case SDL_FINGERDOWN: {
                 const int id = impl_->nextFinger++;
                 impl_->fingers[ev.tfinger.fingerId] = id;
@@ -502,7 +514,7 @@ void SdlBackend::pollEvents(EventQueue& queue, double now) {
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP: {
                 auto key = keyEventFor(ev);
-                if (!key || alerts_->handleKey(key->keyName, key->phase)) {
+                if (!key || alerts_->handleKey(key->keyName, key->phase, key->isShift)) {
                     break;
                 }
                 queue.push(std::move(*key));
@@ -601,6 +613,15 @@ bool SdlBackend::pushPlatformEvent(const PlatformEvent& event) {
             ev.button.clicks = 1;
             ev.button.x = static_cast<Sint32>(std::lround(event.x));
             ev.button.y = static_cast<Sint32>(std::lround(event.y));
+            break;
+        case Kind::Wheel:
+            ev.type = SDL_MOUSEWHEEL;
+            ev.wheel.timestamp = now;
+            ev.wheel.windowID = windowId;
+            ev.wheel.preciseY = static_cast<float>(event.wheelY);
+            ev.wheel.y = static_cast<Sint32>(event.wheelY);
+            ev.wheel.mouseX = static_cast<Sint32>(std::lround(event.x));
+            ev.wheel.mouseY = static_cast<Sint32>(std::lround(event.y));
             break;
         case Kind::MouseMove:
             ev.type = SDL_MOUSEMOTION;

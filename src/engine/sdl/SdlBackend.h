@@ -66,6 +66,7 @@ struct PlatformEvent {
         KeyUp,
         ControllerDown,
         ControllerUp,
+        Wheel,  // at (x, y), turned by wheelY notches (> 0 away from the player)
         Minimise,
         Restore,
         Close
@@ -77,6 +78,7 @@ struct PlatformEvent {
     bool isShift = false;     // for the key kinds
     bool isRepeat = false;    // for KeyDown: the auto-repeat of a key held down
     ControllerButton button = ControllerButton::A;
+    double wheelY = 0;
 };
 
 struct SdlBackendOptions {
@@ -109,6 +111,9 @@ struct SdlBackendOptions {
 
 class SdlBackend : public Backend {
   public:
+    // Content units scrolled by one notch of the mouse wheel: about a row of a list.
+    static constexpr double WHEEL_STEP = 40;
+
     SdlBackend(SdlBackendOptions options, ServiceSet services);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;

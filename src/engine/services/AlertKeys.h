@@ -1,9 +1,12 @@
 #pragma once
-// The keys of an alert on screen, the same in the window and in tests: Enter picks the
-// first button, the back key cancels, and every other key is swallowed while an alert
-// shows. The release of a press the alert took is swallowed as well, also once the alert
-// has closed, so it never reaches the screen beneath as a new press.
+// The keys of an alert on screen, the same in the window and in tests: the alert takes the
+// focus ring, which starts on its first button; Tab and the arrows move it between the
+// buttons (Shift+Tab, Left and Up back), Enter or Space picks the button in the ring, the
+// back key cancels, and every other key is swallowed while an alert shows. The release of a
+// press the alert took is swallowed as well, also once the alert has closed, so it never
+// reaches the screen beneath as a new press.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -14,13 +17,24 @@ namespace veltis::engine {
 
 class AlertKeys {
   public:
-    // isShowing: an alert is on screen; answer(index) answers it (1: the first button,
-    // 0: cancel). Returns whether the key was taken (kept from the game).
-    bool handle(const std::string& keyName, KeyPhase phase, bool isShowing,
+    // The alert on screen: its id (a new one puts the ring back on its first button) and how
+    // many buttons it has; none when no alert shows.
+    struct OnScreen {
+        std::uint64_t id = 0;
+        int buttonCount = 0;
+    };
+
+    // answer(index) answers the alert on screen (its 1-based button, 0: cancel). Returns
+    // whether the key was taken (kept from the game).
+    bool handle(const std::string& keyName, KeyPhase phase, bool isShift, OnScreen alert,
                 const std::function<void(int index)>& answer);
+    // The 1-based button in the ring of that alert.
+    int focusedButton(std::uint64_t alertId) const { return alertId == alertId_ ? focused_ : 1; }
 
   private:
     KeyPresses taken_;
+    std::uint64_t alertId_ = 0;
+    int focused_ = 1;
 };
 
 }  // namespace veltis::engine

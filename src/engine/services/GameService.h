@@ -44,6 +44,14 @@ class GameService {
         std::function<void(std::optional<std::vector<PlayerAchievement>>)> done) = 0;
     virtual void showLeaderboards(LeaderboardScope scope) = 0;
     virtual void showAchievements() = 0;
+
+    // A service kept on the device (the desktop's and the browser's stand-in) needs no network:
+    // what the player earns offline is still unlocked there at once.
+    virtual bool isOnDevice() const { return false; }
+    // Where the service's own popups (the banner of an unlock) stand: the centre height, in
+    // content units, that a screen keeps clear of its texts; nothing: the service's own place,
+    // at the top. A popup on screen moves there.
+    virtual void placePopups(std::optional<double> centreY) { (void)centreY; }
 };
 
 }  // namespace veltis::engine

@@ -276,6 +276,15 @@ std::vector<LocalScore> LocalGameService::scoresIn(LeaderboardScope scope) const
     return out;
 }
 
+std::vector<LocalScore> LocalGameService::boardIn(LeaderboardScope scope) const {
+    const auto scores = scoresIn(scope);
+    if (scores.empty()) {
+        return {};
+    }
+    // Highest first, and in submission order among equals: the first reaches the best.
+    return {scores.front()};
+}
+
 bool LocalGameService::deliver() {
     std::deque<std::function<void()>> ready;
     ready.swap(answers_);
@@ -319,46 +328,83 @@ void LocalGameService::closeView() {
     }
 }
 
+void LocalGameService::placePopups(std::optional<double> centreY) {
+    popupCentreY_ = centreY;
+    if (unlockBanner_ != nullptr && engine_ != nullptr) {
+        // The banner on screen glides to the new place rather than jumping.
+        engine_->cancel(unlockBannerMove_);
+        TransitionParams move;
+        move.time = POPUP_MOVE_MS;
+        move.easing = easing::outQuad;
+        move.y = centreY.value_or(UNLOCK_BANNER_TOP_Y);
+        unlockBannerMove_ = engine_->to(unlockBanner_, move);
+    }
+}
+
 void LocalGameService::showUnlockBanner(const std::string& identifier) {
     if (engine_ == nullptr) {
         return;
     }
+    waitingUnlocks_.push_back(identifier);
+    if (unlockBanner_ == nullptr) {
+        showNextUnlock();
+    }
+}
+
+void LocalGameService::showNextUnlock() {
+    if (engine_ == nullptr || waitingUnlocks_.empty()) {
+        return;
+    }
+    const std::string identifier = waitingUnlocks_.front();
+    waitingUnlocks_.pop_front();
     const auto d = std::find_if(descriptions_.begin(), descriptions_.end(),
                                 [&](const AchievementDescription& a) { return a.identifier == identifier; });
-    closeUnlockBanner();
     Engine& e = *engine_;
-    const double w = e.contentWidth();
+    const double w = e.contentWidth(), left = -0.45 * w;
+    // The group stands on the banner's centre, so a screen's place moves it whole.
     unlockBanner_ = e.newGroup(&e.stage());
     unlockBanner_->name = "unlockBanner";
-    auto back = e.newRect(unlockBanner_.get(), w / 2, 28, w * 0.9, 44);
+    unlockBanner_->x = w / 2;
+    unlockBanner_->y = popupCentreY_.value_or(UNLOCK_BANNER_TOP_Y);
+    auto back = e.newRect(unlockBanner_.get(), 0, 0, w * 0.9, UNLOCK_BANNER_HEIGHT);
     back->fill = PANEL;
-    auto mark = e.newRect(unlockBanner_.get(), w * 0.05 + 22, 28, 20, 20);
+    auto mark = e.newRect(unlockBanner_.get(), left + 20, 0, 18, 18);
     mark->fill = UNLOCKED;
-    TextOptions heading{"Achievement unlocked", w * 0.05 + 40, 20, options_.font, 10};
+    TextOptions heading{"Achievement unlocked", left + 38, -7, options_.font, 10};
     heading.align = TextAlign::Left;
     auto headingText = e.newText(unlockBanner_.get(), heading);
     headingText->anchorX = 0;
     headingText->fill = ROW;
-    TextOptions title{d != descriptions_.end() ? d->title : identifier, w * 0.05 + 40, 36, options_.font, 12};
+    TextOptions title{d != descriptions_.end() ? d->title : identifier, left + 38, 7, options_.font, 12};
     title.align = TextAlign::Left;
     auto titleText = e.newText(unlockBanner_.get(), title);
     titleText->anchorX = 0;
     titleText->fill = TITLE;
     unlockBannerTimer_ = e.performWithDelay(UNLOCK_BANNER_MS, [this] {
         unlockBannerTimer_ = {};
-        closeUnlockBanner();
+        removeUnlockBanner();
+        showNextUnlock();
     });
 }
 
-void LocalGameService::closeUnlockBanner() {
+void LocalGameService::removeUnlockBanner() {
     if (engine_ != nullptr && unlockBannerTimer_.id != 0) {
         engine_->cancel(unlockBannerTimer_);
     }
+    if (engine_ != nullptr) {
+        engine_->cancel(unlockBannerMove_);
+    }
+    unlockBannerMove_ = {};
     unlockBannerTimer_ = {};
     if (unlockBanner_ != nullptr) {
         unlockBanner_->removeSelf();
         unlockBanner_.reset();
     }
+}
+
+void LocalGameService::closeUnlockBanner() {
+    waitingUnlocks_.clear();
+    removeUnlockBanner();
 }
 
 GroupPtr LocalGameService::openPanel(const std::string& title, double panelHeight) {
@@ -389,7 +435,7 @@ void LocalGameService::showLeaderboards(LeaderboardScope scope) {
         return;
     }
     const char* titles[] = {"LEADERBOARD - TODAY", "LEADERBOARD - THIS WEEK", "LEADERBOARD - ALL TIME"};
-    const auto scores = scoresIn(scope);
+    const auto scores = boardIn(scope);
     const double rowHeight = 24, panelHeight = 60 + rowHeight * static_cast<double>(VIEW_ROWS);
     auto view = openPanel(titles[static_cast<int>(scope)], panelHeight);
     Engine& e = *engine_;

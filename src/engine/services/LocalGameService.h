@@ -3,10 +3,10 @@
 // (unless told to fail, to try the error path), unlocks are answered with the achievement's
 // identifier (with a short banner of the service's own for a new one), descriptions come from
 // a resource file in its order, submitted scores are kept (signed in or not) with their
-// time so a week's leaderboard can be shown, and the two views are drawn in the
-// window and close on a tap or the back key. State lives in a file of its own in the
-// documents directory. Like a real service, every answer comes later: deliver() runs them,
-// from the backend's answer step, on the engine thread.
+// time so a week's leaderboard (the player's best of the week) can be shown, and the two views are drawn in
+// the window and close on a tap or the back key. State lives in a file of its own in the documents directory.
+// Like a real service, every answer comes later: deliver() runs them, from the backend's answer step, on the
+// engine thread.
 //
 // The resource is a JSON array, one entry per achievement in table order:
 //   {"title": text, "description": text}, where a text is a string or {"en": ..., "fr": ...};
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/anim/Timers.h"
+#include "engine/anim/Transitions.h"
 #include "engine/display/Group.h"
 #include "engine/input/InputEvents.h"
 #include "engine/input/ListenerList.h"
@@ -57,8 +58,14 @@ class LocalGameService : public GameService {
     // Older scores beyond this are dropped, except each leaderboard's best.
     static constexpr std::size_t MAX_SCORES = 500;
     static constexpr std::size_t VIEW_ROWS = 10;
-    // How long the service's own banner for a new unlock stays.
+    // How long the service's own banner for a new unlock stays; unlocks that come together
+    // are shown one after the other.
     static constexpr double UNLOCK_BANNER_MS = 2500;
+    static constexpr double UNLOCK_BANNER_HEIGHT = 36;
+    // The banner's centre when no screen asked for another place.
+    static constexpr double UNLOCK_BANNER_TOP_Y = 24;
+    // How long a banner on screen takes to reach a new place.
+    static constexpr double POPUP_MOVE_MS = 250;
 
     explicit LocalGameService(LocalGameServiceOptions options);
     ~LocalGameService() override;
@@ -75,6 +82,8 @@ class LocalGameService : public GameService {
     void loadAchievements(std::function<void(std::optional<std::vector<PlayerAchievement>>)> done) override;
     void showLeaderboards(LeaderboardScope scope) override;
     void showAchievements() override;
+    bool isOnDevice() const override { return true; }
+    void placePopups(std::optional<double> centreY) override;
 
     // The views are drawn with this engine, on its stage above every scene; its back key
     // closes them. Call detach() before the engine goes if this service is to outlive it
@@ -96,6 +105,9 @@ class LocalGameService : public GameService {
     bool isUnlocked(const std::string& identifier) const;
     // The scores of a scope (the last day, the last seven days, or all), highest first.
     std::vector<LocalScore> scoresIn(LeaderboardScope scope) const;
+    // What the leaderboard view lists: one line per player, their best of the scope (the
+    // earliest when tied). A device has one player, whose successive totals are no rivals.
+    std::vector<LocalScore> boardIn(LeaderboardScope scope) const;
 
   private:
     void loadDescriptions();
@@ -105,7 +117,10 @@ class LocalGameService : public GameService {
     void later(std::function<void()> answer) { answers_.push_back(std::move(answer)); }
     GroupPtr openPanel(const std::string& title, double panelHeight);
     void showUnlockBanner(const std::string& identifier);
+    // Takes the banner down and forgets the unlocks still waiting (the engine goes).
     void closeUnlockBanner();
+    void removeUnlockBanner();
+    void showNextUnlock();
 
     LocalGameServiceOptions options_;
     Files files_;
@@ -121,6 +136,9 @@ class LocalGameService : public GameService {
     GroupPtr view_;
     GroupPtr unlockBanner_;
     TimerHandle unlockBannerTimer_;
+    TransitionHandle unlockBannerMove_;
+    std::deque<std::string> waitingUnlocks_;
+    std::optional<double> popupCentreY_;
 };
 
 }  // namespace veltis::engine

@@ -78,6 +78,10 @@ void Credit::create(const engine::SceneEvent&) {
     menuGenerator();
 
     shell::addBackControl(engine, view(), [this] { didTapBack(); });
+    wheelListener_ = engine.input().addWheelListener([this](const engine::WheelEvent& wheel) {
+        turnPage(wheel.dy > 0);
+        return true;
+    });
 }
 
 void Credit::show(engine::ScenePhase phase, const engine::SceneEvent&) {
@@ -125,12 +129,51 @@ void Credit::menuGenerator() {
     sample->removeSelf();
 
     showPage(0);
+    startPager();
+}
+
+void Credit::startPager() {
+    game_.engine.cancel(pager_);
     pager_ = game_.engine.performWithDelay(
         PAGE_MS, [this] { beginPageChange(); }, 0);
 }
 
+void Credit::turnPage(bool isForward) {
+    if (!page_ || isFading_ || isLeaving_ || lines_.empty()) {
+        return;
+    }
+    std::size_t start = nextLine_ < lines_.size() ? nextLine_ : 0;
+    if (!isForward) {
+        if (pageStarts_.size() < 2) {
+            return;  // the cycle's first page: nothing before it
+        }
+        pageStarts_.pop_back();
+        start = pageStarts_.back();
+        pageStarts_.pop_back();
+    }
+    game_.engine.cancel(pager_);
+    pager_ = {};
+    isFading_ = true;
+    engine::TransitionParams fadeOut;
+    fadeOut.time = FADE_MS;
+    fadeOut.alpha = 0;
+    fadeOut.onComplete = [this, start] {
+        if (page_) {
+            page_->removeSelf();
+            page_.reset();
+        }
+        showPage(start);
+        startPager();
+    };
+    transitions_.to(page_, fadeOut);
+}
+
 void Credit::showPage(std::size_t start) {
     auto& engine = game_.engine;
+    if (start == 0) {
+        pageStarts_.clear();
+    }
+    pageStarts_.push_back(start);
     const double w = engine.contentWidth();
     cursor_ = TOP * engine.contentHeight();
     const int count = pageLineCount(lines_, start);
@@ -155,9 +198,12 @@ void Credit::showPage(std::size_t start) {
     }
     nextLine_ = start + static_cast<std::size_t>(count);
 
+    // A wheel turn waits for the page to be in: two fades on one page would fight.
+    isFading_ = true;
     engine::TransitionParams fadeIn;
     fadeIn.time = FADE_MS;
     fadeIn.alpha = 1;
+    fadeIn.onComplete = [this] { isFading_ = false; };
     transitions_.to(page_, fadeIn);
 }
 
@@ -165,6 +211,7 @@ void Credit::beginPageChange() {
     if (!page_) {
         return;
     }
+    isFading_ = true;
     engine::TransitionParams fadeOut;
     fadeOut.time = FADE_MS;
     fadeOut.alpha = 0;
@@ -186,6 +233,11 @@ void Credit::stopPager() {
     game_.engine.cancel(pager_);
     pager_ = {};
     transitions_.cancelAll();
+    isFading_ = false;
+    if (wheelListener_) {
+        game_.engine.input().removeWheelListener(*wheelListener_);
+        wheelListener_.reset();
+    }
 }
 
 void Credit::didTapBack() {

@@ -54,6 +54,9 @@ class Credit : public engine::Scene {
     // Starts a cycle at the first line.
     void menuGenerator();
     void stopPager();
+    // The mouse wheel turns the pages (forward: the next page, or the first after the last),
+    // each then staying its full time. Ignored while a page fades.
+    void turnPage(bool isForward);
 
     const std::vector<CreditLine>& lines() const { return lines_; }
     // The page on screen (nothing between a page's fade-out and the next one).
@@ -65,6 +68,7 @@ class Credit : public engine::Scene {
     void showPage(std::size_t start);
     void beginPageChange();
     void didTapBack();
+    void startPager();
 
     Game& game_;
     TransitionManager transitions_;
@@ -72,6 +76,10 @@ class Credit : public engine::Scene {
     std::size_t nextLine_ = 0;
     engine::GroupPtr page_;
     engine::TimerHandle pager_;
+    std::optional<engine::ListenerId> wheelListener_;
+    // The first lines of this cycle's pages so far, the page on screen last.
+    std::vector<std::size_t> pageStarts_;
+    bool isFading_ = false;
     double lineHeight_ = 0;
     double cursor_ = 0;
     bool isLeaving_ = false;

@@ -20,6 +20,7 @@ constexpr double kIconSize = 37;
 constexpr double kCheckSize = 18;
 constexpr double kLineSize = 15;
 constexpr double kToggleMs = 500;
+constexpr double kAchievementIconSize = 49;
 
 std::string lookUp(const TextDictionary& texts, const std::string& key) {
     return texts.getString(key).value_or("");
@@ -90,6 +91,14 @@ void GameStats::show(engine::ScenePhase phase, const engine::SceneEvent& event) 
     }
     build(event);
     back_.install([this] { onBack(); });
+    game_.engine.gameService().placePopups(popupCentreY(game_.engine.contentHeight()));
+}
+
+double GameStats::popupCentreY(double h) {
+    // The band between the banner and the controls holds no text.
+    const double bannerBottom = 0.75 * h + kAchievementIconSize / 2;
+    const double controlsTop = 0.93 * h - kIconSize / 2;
+    return (bannerBottom + controlsTop) / 2;
 }
 
 void GameStats::hide(engine::ScenePhase phase, const engine::SceneEvent&) {
@@ -103,6 +112,7 @@ void GameStats::destroy() {
 }
 
 void GameStats::cleanUp() {
+    game_.engine.gameService().placePopups(std::nullopt);
     transitions_.cancelAll();
     timers_.cancelAll();
     back_.release();
@@ -299,7 +309,8 @@ void GameStats::buildAchievementBanner() {
         title = toUpper(*found);
     }
 
-    auto icon = engine.newImage(content_.get(), ACHIEVEMENT_ICON_FILE, 49, 49);
+    auto icon =
+        engine.newImage(content_.get(), ACHIEVEMENT_ICON_FILE, kAchievementIconSize, kAchievementIconSize);
     icon->x = 0.1 * w;
     icon->y = 0.75 * h;
     icon->isVisible = false;

@@ -68,6 +68,9 @@ class GameStats : public engine::Scene {
     // Upper case for the Latin letters of both languages; other characters stay as they are.
     static std::string toUpper(const std::string& text);
 
+    // Where the game service's popups go while the screen shows: clear of its texts.
+    static double popupCentreY(double contentHeight);
+
     bool isToggleOn() const { return toggleOn_; }
     // What the content toggle fades: everything but the four controls, all inside content().
     const std::vector<engine::DisplayObjectPtr>& toggledElements() const { return toggled_; }

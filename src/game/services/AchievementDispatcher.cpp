@@ -66,8 +66,13 @@ std::vector<std::string> AchievementDispatcher::completedList() const {
     return out;
 }
 
+bool AchievementDispatcher::isServiceReachable() const {
+    // A service kept on the device needs no network: offline wins still unlock there.
+    return service_.isOnDevice() || call(isWorking_);
+}
+
 void AchievementDispatcher::dispatchAchievementIfNecessary() {
-    if (!gameCenter_.isLogged || !call(isWorking_)) {
+    if (!gameCenter_.isLogged || !isServiceReachable()) {
         return;
     }
     const auto completed = completedList();
@@ -86,7 +91,7 @@ void AchievementDispatcher::dispatchAchievementIfNecessary() {
 
 bool AchievementDispatcher::shouldDispatchLocalAchievement() const {
     return unlockAchievementIndex.has_value() && getAllAchievements().has_value() && gameCenter_.isLogged &&
-           call(isWorking_);
+           isServiceReachable();
 }
 
 std::optional<json> AchievementDispatcher::getAllAchievements() const {

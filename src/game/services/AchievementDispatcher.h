@@ -37,7 +37,8 @@ class AchievementDispatcher {
     static constexpr int ACHIEVEMENT_COUNT = 40;
 
     // achievementIds: the forty identifiers in table order (a setting); another count stops
-    // the game. isWorking is the connectivity flag.
+    // the game. isWorking is the connectivity flag, which a service kept on the device
+    // (GameService::isOnDevice) does without.
     AchievementDispatcher(engine::GameService& service, const engine::Files& files,
                           const GameCenterManager& gameCenter, std::vector<std::string> achievementIds,
                           AchievementProgress progress, std::function<bool()> isWorking);
@@ -67,6 +68,8 @@ class AchievementDispatcher {
 
   private:
     std::vector<std::string> completedList() const;
+    // Online, or the service needs no network.
+    bool isServiceReachable() const;
 
     engine::GameService& service_;
     const engine::Files& files_;

@@ -153,6 +153,33 @@ TEST_F(BackendTest, FingersAreTouchesWithTheirOwnIds) {
     EXPECT_EQ(touches[3].id, touches[0].id);
 }
 
+TEST_F(BackendTest, WheelNotchesScrollByARowAtThePointerAndNotUnderAnAlert) {
+    std::vector<WheelEvent> wheels;
+    engine->input().addWheelListener([&](const WheelEvent& w) {
+        wheels.push_back(w);
+        return true;
+    });
+    backend->setWindowSize(1000, 960);  // 180-pixel bars left and right
+    PlatformEvent away{Kind::Wheel, 380, 100, {}};
+    away.wheelY = 1;  // away from the player: up the content
+    PlatformEvent toward{Kind::Wheel, 580, 300, {}};
+    toward.wheelY = -0.5;  // half a notch of a touchpad
+    ASSERT_TRUE(backend->pushPlatformEvent(away));
+    ASSERT_TRUE(backend->pushPlatformEvent(toward));
+    frame();
+    ASSERT_EQ(wheels.size(), 2u);
+    EXPECT_NEAR(wheels[0].x, 100, 0.01);
+    EXPECT_NEAR(wheels[0].y, 50, 0.01);
+    EXPECT_DOUBLE_EQ(wheels[0].dy, -SdlBackend::WHEEL_STEP);
+    EXPECT_NEAR(wheels[1].x, 200, 0.01);
+    EXPECT_DOUBLE_EQ(wheels[1].dy, SdlBackend::WHEEL_STEP / 2);
+
+    backend->alerts().show("Title", "", {"OK"}, nullptr);
+    ASSERT_TRUE(backend->pushPlatformEvent(away));
+    frame();
+    EXPECT_EQ(wheels.size(), 2u) << "the alert's panel takes the input";
+}
+
 TEST_F(BackendTest, EscapeAndAndroidBackAreTheBackKeyWithBothPhases) {
     push(Kind::KeyDown, 0, 0, "Escape");
     push(Kind::KeyUp, 0, 0, "Escape");

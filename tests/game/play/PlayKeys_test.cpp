@@ -162,6 +162,23 @@ TEST_F(PlayByKeys, TouchPutsTheCursorAwayUntilTheNextArrow) {
     EXPECT_EQ(cursor().column, 1) << "back on the first tile";
 }
 
+TEST_F(PlayByKeys, TheCursorIsNotDrawnUnderAnOverlayAndComesBackAfter) {
+    enterLevel(kBeginner, 1);
+    press("right");
+    press("right");
+    ASSERT_TRUE(isCursorShown());
+    press("h");
+    ASSERT_EQ(e().scenes().overlayName(), "HintLayer");
+    EXPECT_FALSE(isCursorShown()) << "from the overlay's first frame, while it fades in";
+    h->advance(1000);
+    EXPECT_FALSE(isCursorShown());
+    h->pressKey("back");
+    h->advance(1000);
+    ASSERT_EQ(e().scenes().overlayName(), "");
+    EXPECT_TRUE(isCursorShown());
+    EXPECT_EQ(cursor().column, 2) << "on its cell";
+}
+
 TEST_F(PlayByKeys, LettersAndShouldersWorkTheButtonsThatAreShown) {
     game->savedFiles.save({{"initialpack", 1}, {"beginnerpack", 2}, {"mediumpack", 1}, {"hardpack", 1}},
                           UnlockedLevelChecker::UNLOCK_FILE);

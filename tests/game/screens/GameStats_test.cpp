@@ -223,17 +223,29 @@ TEST_F(GameStatsTest, NextOnAnotherLevelResumesAndHandsTheBackKeyBack) {
 
 TEST_F(GameStatsTest, ControllerRingStartsOnNextAndWalksTheControls) {
     win(2, 30000, 1);
-    headless().pressButton(engine::ControllerButton::DpadRight);  // the ring comes up
     headless().advance(1000);
-    EXPECT_EQ(engine().focus().focused(), shown(GameStats::NEXT_FILE)) << "the main button first";
+    EXPECT_FALSE(engine().focus().isShown()) << "no key yet";
+    // The ring starts on the main button, so the first press already moves on from it.
     headless().pressButton(engine::ControllerButton::DpadRight);
     headless().advance(100);
     EXPECT_EQ(engine().focus().focused(), shown(GameStats::TOGGLE_FILE)) << "wrapped past the last";
     headless().pressButton(engine::ControllerButton::DpadLeft);
+    headless().advance(100);
+    EXPECT_EQ(engine().focus().focused(), shown(GameStats::NEXT_FILE));
     headless().pressButton(engine::ControllerButton::A);
     headless().advance(100);
     EXPECT_EQ(resumes, 1);
     EXPECT_EQ(scenes().overlayName(), "");
+}
+
+TEST_F(GameStatsTest, AfterATouchTheFirstEnterGoesOnToTheNextLevel) {
+    win(2, 30000, 1);
+    headless().advance(1000);
+    headless().tapAt(W() / 2, 0.1 * H());  // on the title: nothing there takes it
+    headless().advance(100);
+    headless().pressKey("enter");
+    headless().advance(100);
+    EXPECT_EQ(resumes, 1) << "one press, not one to bring the ring back and one to act";
 }
 
 TEST_F(GameStatsTest, BackKeyReplaysTheLevel) {

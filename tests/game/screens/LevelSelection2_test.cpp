@@ -262,6 +262,40 @@ TEST_F(LevelSelectionTest, BackArrowFadesToThePackListAndTheKeyGoesAtOnce) {
     EXPECT_EQ(countPlayed("drevak-windwo2.wav"), 1u);
 }
 
+TEST_F(LevelSelectionTest, ArrowsMoveTheRingByRowAndColumnOfTheGrid) {
+    enter(21);
+    auto focusedLevel = [&]() -> std::string {
+        const auto f = engine().focus().focused();
+        if (!f) {
+            return "none";
+        }
+        for (const auto& cell : screen()->cells()) {
+            if (cell.picture == f) {
+                return std::to_string(cell.index);
+            }
+        }
+        return f == screen()->footer().arrow ? "back" : "other";
+    };
+    headless().pressKey("right");
+    headless().advanceFrames(1);
+    ASSERT_EQ(focusedLevel(), "1") << "the first key shows the ring on the first level";
+    struct Step {
+        const char* key;
+        const char* level;  // where the ring is after it
+    };
+    // Four levels a row: down a column, then the back arrow below the grid, and round again.
+    const Step steps[] = {{"right", "2"}, {"right", "3"},   {"down", "7"},   {"down", "11"},
+                          {"left", "10"}, {"up", "6"},      {"down", "10"},  {"down", "14"},
+                          {"down", "18"}, {"down", "back"}, {"down", "2"},   {"up", "back"},
+                          {"up", "18"},   {"right", "19"},  {"right", "20"}, {"right", "back"},
+                          {"right", "1"}, {"left", "back"}};
+    for (const auto& step : steps) {
+        headless().pressKey(step.key);
+        headless().advanceFrames(1);
+        EXPECT_EQ(focusedLevel(), step.level) << "after " << step.key;
+    }
+}
+
 TEST_F(LevelSelectionTest, LeavingRemovesThePagesAndStopsListening) {
     enter(45);
     auto detector = &screen()->touchManager();

@@ -9,12 +9,14 @@
 #include "core/DirectionUtils.h"
 #include "engine/sdl/SdlCanvas.h"
 #include "engine/sdl/SdlFonts.h"
+#include "engine/services/LocalGameService.h"
 #include "game/scenes/GameOverLayer.h"
 #include "game/scenes/GameStats.h"
 #include "game/scenes/HintLayer.h"
 #include "game/scenes/LevelSelection2.h"
 #include "game/scenes/PackSelection.h"
 #include "game/scenes/PlayerStatistics.h"
+#include "game/scenes/ScreenRegistration.h"
 #include "game/scenes/ShellScenes.h"
 
 namespace veltis::game::testing {
@@ -219,6 +221,88 @@ TEST_F(ScreenPicturesTest, Statistics) {
     EXPECT_TRUE(near(at(today_bar.x, today_bar.y - 2), 0x7b, 0x2f, 0xbe, 12))
         << "today's bar in the daily purple";
     EXPECT_TRUE(near(at(20, 470), 0xEE, 0xEE, 0xEE)) << "the bottom bar";
+}
+
+// The win screen wired to the game's dispatcher, with the desktop's game service drawing its
+// unlock banners on the stage.
+class WinWithUnlocksPicture : public ScreenPicturesTest {
+  protected:
+    WinScreenSettings winSettings() override { return winScreenSettings(game(), &game().achievements); }
+
+    // Whether the box covers a text or picture of the win screen, or one of its controls.
+    std::string coveredBy(const engine::Bounds& box) {
+        std::string out;
+        std::function<void(const engine::DisplayObjectPtr&)> walk = [&](const engine::DisplayObjectPtr& o) {
+            const auto kind = o->kind();
+            if (kind == engine::ObjectKind::Group) {
+                for (const auto& c : static_cast<const engine::Group&>(*o).children()) {
+                    walk(c);
+                }
+                return;
+            }
+            if ((kind == engine::ObjectKind::Text || kind == engine::ObjectKind::Image) && o->isShown()) {
+                const engine::Bounds b = o->contentBounds();
+                if (b.xMin < box.xMax && box.xMin < b.xMax && b.yMin < box.yMax && box.yMin < b.yMax) {
+                    const auto* text = dynamic_cast<const engine::Text*>(o.get());
+                    out += (text ? text->text() : static_cast<const engine::Image&>(*o).file()) + "; ";
+                }
+            }
+        };
+        walk(scenes().scene(GameStats::NAME)->view().shared_from_this());
+        return out;
+    }
+};
+
+TEST_F(WinWithUnlocksPicture, EachUnlockIsAnnouncedInTurnClearOfTheWinScreensTexts) {
+    start();
+    std::vector<std::string> ids;
+    for (int i = 1; i <= 40; ++i) {
+        ids.push_back("ACH-" + std::to_string(i));
+    }
+    engine::LocalGameServiceOptions options;
+    options.directories = engine().files().directories();
+    options.achievementsResource = "assets/data/achievements.json";
+    options.achievementIds = ids;
+    options.font = "HelveticaNeue-Light";
+    engine::LocalGameService local(options);
+    local.attach(engine());
+    local.login(false, {});
+    local.deliver();
+    writeDocument(AchievementDispatcher::ALL_ACHIEVEMENTS_FILE,
+                  json::array({{{"identifier", ids[0]}, {"title", "First Steps"}},
+                               {{"identifier", ids[1]}, {"title", "Spark"}},
+                               {{"identifier", ids[2]}, {"title", "Glimmer"}}})
+                      .dump());
+    game().gameCenter.isLogged = true;
+    headless().gameService().isKeptOnDevice = true;  // no network needed, as on the desktop
+    game().achievements.unlockAchievementIndex = 3;
+    playLevel(packOf("Initial Pack", "r", 3), 1);
+    enterPlay();
+    openWin(3, 23456);
+    // The backend's service heard where the screen wants the popups; the desktop one takes it.
+    const auto place = headless().gameService().popupCentreY();
+    ASSERT_TRUE(place.has_value());
+    local.placePopups(place);
+    local.unlockAchievement(ids[1], {});
+    local.unlockAchievement(ids[2], {});
+    local.deliver();
+    for (const char* title : {"Spark", "Glimmer"}) {
+        SCOPED_TRACE(title);
+        headless().advanceFrames(1);
+        ASSERT_TRUE(headless().findShownText(title));
+        const auto banners = headless().findNamed("unlockBanner");
+        ASSERT_EQ(banners.size(), 1u);
+        const engine::Bounds box = banners[0]->contentBounds();
+        EXPECT_EQ(coveredBy(box), "");
+        EXPECT_GE(box.yMin, 0);
+        EXPECT_LE(box.yMax, H());
+        draw(std::string("win-unlock-") + title);
+        headless().advance(engine::LocalGameService::UNLOCK_BANNER_MS);
+    }
+    ASSERT_TRUE(headless().tap(*headless().findShownImage(GameStats::REPLAY_FILE)));
+    headless().advance(500);
+    EXPECT_FALSE(headless().gameService().popupCentreY().has_value()) << "other screens get the top back";
+    local.detach();
 }
 
 }  // namespace

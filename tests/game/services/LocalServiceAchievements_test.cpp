@@ -26,6 +26,7 @@ class LocalServiceAchievementsTest : public ::testing::Test {
     std::vector<std::string> ids = shippedIds();
     game::GameCenterManager gameCenter;
     int levelsDone = 0;
+    bool isTutorialDone = false;
 
     std::unique_ptr<engine::LocalGameService> makeService() {
         engine::LocalGameServiceOptions options;
@@ -36,11 +37,13 @@ class LocalServiceAchievementsTest : public ::testing::Test {
         return std::make_unique<engine::LocalGameService>(std::move(options));
     }
 
-    std::unique_ptr<game::AchievementDispatcher> makeDispatcher(engine::GameService& service) {
+    std::unique_ptr<game::AchievementDispatcher> makeDispatcher(engine::GameService& service,
+                                                                bool isOnline = true) {
         game::AchievementProgress progress;
         progress.getNumberOfLevelDone = [this] { return levelsDone; };
+        progress.haveFinishedTutorial = [this] { return isTutorialDone; };
         return std::make_unique<game::AchievementDispatcher>(service, files, gameCenter, ids, progress,
-                                                             [] { return true; });
+                                                             [isOnline] { return isOnline; });
     }
 
     // What the home screen does after a silent sign-in.
@@ -95,6 +98,33 @@ TEST_F(LocalServiceAchievementsTest, ARestartKeepsTheServicesRecordAndTheLocalLi
     signIn(*service, *dispatcher);
     EXPECT_EQ(json::parse(*files.readText("completedachievement", engine::BaseDir::Documents)),
               json::array({ids[1]}));
+}
+
+TEST_F(LocalServiceAchievementsTest, OfflineWinsUnlockOnTheDeviceAndTheWinScreenAnnouncesThem) {
+    {
+        auto service = makeService();
+        auto dispatcher = makeDispatcher(*service, false);
+        signIn(*service, *dispatcher);
+        ASSERT_TRUE(gameCenter.isLogged) << "the local service signs in without a network";
+        // The tutorial's achievement holds only at the win that finishes it.
+        isTutorialDone = true;
+        levelsDone = 10;
+        dispatcher->dispatchAchievementIfNecessary();
+        service->deliver();
+        EXPECT_TRUE(dispatcher->shouldDispatchLocalAchievement());
+        EXPECT_EQ(dispatcher->unlockAchievementIndex, 2);
+        EXPECT_TRUE(service->isUnlocked(ids[0]));
+        EXPECT_TRUE(service->isUnlocked(ids[1]));
+    }
+    auto again = makeService();
+    std::optional<std::vector<engine::PlayerAchievement>> mine;
+    again->login(false, {});
+    again->deliver();
+    again->loadAchievements([&](auto answer) { mine = std::move(answer); });
+    again->deliver();
+    ASSERT_TRUE(mine);
+    const auto done = std::count_if(mine->begin(), mine->end(), [](const auto& a) { return a.isCompleted; });
+    EXPECT_EQ(done, 2) << "kept across a restart, so the view counts them";
 }
 
 }  // namespace

@@ -299,3 +299,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+TEST_F(ThirtyLines, TheWheelTurnsThePagesBothWaysAndEachStaysItsFullTime) {
+    visitCredits();
+    h.advance(1000);
+    struct Turn {
+        double dy;
+        int from, to;  // the page shown once the turn's fades are over
+    };
+    const Turn turns[] = {{40, 13, 24}, {40, 25, 30}, {-40, 13, 24}, {-40, 1, 12},
+                          {-40, 1, 12}, {40, 13, 24}, {40, 25, 30},  {40, 1, 12}};
+    for (const auto& t : turns) {
+        SCOPED_TRACE(::testing::Message() << "to line " << t.from);
+        h.wheel(160, 240, t.dy);
+        h.wheel(160, 240, t.dy);               // a second notch while the page fades does nothing more
+        h.advance(2 * Credit::FADE_MS + 100);  // out, then in
+        EXPECT_EQ(pageLines(), numbered("line", t.from, t.to));
+    }
+    // The pager counts the page's time from when the turn built it, half a second into the turn.
+    h.advance(Credit::PAGE_MS - Credit::FADE_MS - 200);
+    EXPECT_EQ(pageLines(), numbered("line", 1, 12));
+    EXPECT_DOUBLE_EQ(credit().page()->alpha, 1);
+    h.advance(Credit::FADE_MS + 300);
+    EXPECT_EQ(pageLines(), numbered("line", 13, 24));
+}

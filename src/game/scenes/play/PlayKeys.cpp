@@ -57,7 +57,8 @@ void drawCursor(PlayState& s) {
     const ScreenPosition centre = PlayLayout::cellPosition(s, s.cursor.row, s.cursor.column);
     s.cursorView->x = centre.x;
     s.cursorView->y = centre.y;
-    s.cursorView->isVisible = true;
+    // Never through an overlay, however it is drawn: it comes back when the overlay has gone.
+    s.cursorView->isVisible = s.engine.scenes().overlayName().empty();
     const double outer = s.grid._tileWidth + s.grid._tilePaddingWidth + 2 * CURSOR_WIDTH;
     const auto& bars = s.cursorView->children();
     for (int layer = 0; layer < 2; ++layer) {
@@ -182,6 +183,12 @@ void placeCursor(PlayState& s) {
         s.cursor = firstTileCell(s).value_or(Cell{1, 1});
     }
     drawCursor(s);
+}
+
+void coverCursor(PlayState& s) {
+    if (s.cursorView) {
+        s.cursorView->isVisible = false;
+    }
 }
 
 void hideCursor(PlayState& s) {

@@ -32,7 +32,9 @@ bool handleKey(proto& scene, const engine::KeyEvent& event);
 
 // Draws the cursor where it stands, above the board; after a rebuild of the board it stays on
 // its cell, or goes to the first tile on a new level.
+// While an overlay is open the cursor is not drawn (it stays up and comes back with placeCursor).
 void placeCursor(PlayState& state);
+void coverCursor(PlayState& state);
 void hideCursor(PlayState& state);
 
 }  // namespace veltis::game::PlayKeys

@@ -95,9 +95,18 @@ void proto::destroy() {
     }
 }
 
+void proto::overlayBegan(const std::string&, const engine::SceneParams&) {
+    if (state_) {
+        PlayKeys::coverCursor(*state_);
+    }
+}
+
 void proto::overlayEnded(const std::string&) {
     // Once an overlay has closed the back key leaves the level again.
     registerBackAction();
+    if (state_) {
+        PlayKeys::placeCursor(*state_);
+    }
 }
 
 void proto::takeCurrentLevel() {

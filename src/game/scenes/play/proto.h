@@ -32,6 +32,7 @@ class proto : public engine::Scene, public std::enable_shared_from_this<proto> {
     void show(engine::ScenePhase phase, const engine::SceneEvent& event) override;
     void hide(engine::ScenePhase phase, const engine::SceneEvent& event) override;
     void destroy() override;
+    void overlayBegan(const std::string& overlayName, const engine::SceneParams& params) override;
     void overlayEnded(const std::string& overlayName) override;
 
     // Restarts the current level in place.
