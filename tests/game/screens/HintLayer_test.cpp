@@ -84,11 +84,8 @@ TEST_F(HintLayerTest, ShowAMoveClosesTheHintThenAsksThePlaySceneForTheMove) {
 
 // The ring starts on what the screen is for: "Show a move" when it is offered, else the back arrow.
 TEST_F(HintLayerTest, KeyboardRingStartsOnShowAMove) {
+    // The ring starts on the main button, so the very first key acts from there.
     openHintOn(threeByThree(), false, true);
-    headless().pressKey("tab");
-    headless().advance(100);
-    ASSERT_NE(engine().focus().focused(), nullptr);
-    EXPECT_EQ(engine().focus().focused(), hint()->showMoveButton());
     headless().pressKey("enter");
     headless().advance(100);
     EXPECT_EQ(order, "resume show ");
