@@ -91,12 +91,12 @@ TEST_P(ShowMoveOnShippedLevels, TheHandsMovesWinInThePredictedNumberOfMoves) {
     }
     EXPECT_EQ(state().movesMade - movesBefore, predicted);
     h->advance(1500);
-    // The record says a move was shown, and the win earns two stars at most.
+    // The record says a move was shown, and the win is rated solved, not within the reference.
     const auto& records = game->scoring.levels();
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records.back().levelid, *state().level->levelID);
     EXPECT_TRUE(records.back().moveShown);
-    EXPECT_LE(game->scoring.starsOf(records.back()), 2);
+    EXPECT_EQ(game->scoring.isLevelCompleted(state().level.get()), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
