@@ -158,6 +158,11 @@ PackSelection::PackRow PackSelection::buildRow(const std::shared_ptr<GamePack>& 
     count->y = -0.1 * count->height;
     count->fill = toColor(color);
 
+    // A long name in the player's language gives way to the count rather than run under it.
+    if (const double room = count->x - count->width - 6 - name->x; name->width > room && room > 0) {
+        name->xScale = name->yScale = room / name->width;
+    }
+
     auto label = engine.newText(
         &group, textOptions(texts.dictionary.getString("LEVELS").value_or(""), count->x - count->width / 2,
                             completion->y, FontUtils::gameFont, 15));

@@ -39,6 +39,9 @@ TEST_F(DailyPlay, AWinIsSavedWithItsRatingAndPointsButOpensNoPackLevel) {
     EXPECT_EQ(state().moveBudget, 6);
     EXPECT_FALSE(state().nextButton->isVisible);
     EXPECT_FALSE(state().previousButton->isVisible);
+    // Its HUD line is its day, not a place in a pack.
+    EXPECT_EQ(state().levelIndexText->text(), "2026-01-01");
+    EXPECT_EQ(state().packSizeText->text(), "");
     for (const Move& move : game->daily.solution()) {
         ASSERT_TRUE(playMove(move)) << moveToText(move);
     }

@@ -97,6 +97,11 @@ TEST_P(ShowMoveOnShippedLevels, TheHandsMovesWinInThePredictedNumberOfMoves) {
     EXPECT_EQ(records.back().levelid, *state().level->levelID);
     EXPECT_TRUE(records.back().moveShown);
     EXPECT_EQ(game->scoring.isLevelCompleted(state().level.get()), 1);
+    // The win screen is told, to say so.
+    h->advance(2000);
+    const Entered* stats = lastEntered("GameStats");
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->params.data.value("moveshown", false), true);
 }
 
 INSTANTIATE_TEST_SUITE_P(
