@@ -334,7 +334,7 @@ TEST_P(HintPicture, OverTheBoard) {
 INSTANTIATE_TEST_SUITE_P(Symbols, HintPicture, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "On" : "Off"); });
 
-TEST_F(ScreenPicturesTest, Statistics) {
+TEST_F(RealTextPicturesTest, Statistics) {
     const int today = 20454;
     json records = json::array();
     for (int i = 1; i <= 12; ++i) {

@@ -137,7 +137,8 @@ void buildPins(PlayState& state) {
         if (state.showsSymbols) {
             placed.symbol = ColorSymbols::newSymbol(state.engine, &state.view, state.colors, shownColor,
                                                     placed.unlit.image->width * ColorSymbols::PIN_SHARE,
-                                                    placed.unlit.image->x, placed.unlit.image->y);
+                                                    placed.unlit.image->x, placed.unlit.image->y,
+                                                    ColorSymbols::Surface::Pin);
             placed.symbol->alpha = 0;
         }
 

@@ -4,6 +4,7 @@
 
 #include "core/DirectionUtils.h"
 #include "core/GameBrain.h"
+#include "game/board/ColorSymbols.h"
 #include "game/toolkit/SoundDispatcher.h"
 
 namespace veltis::game::PlayLighting {
@@ -227,6 +228,10 @@ void updatePins(PlayState& state) {
         if (!isLit[tile]) {
             stopGem(state, tile);
         }
+        if (const auto& symbol = state.tileViews[tile].symbol) {
+            ColorSymbols::retint(*symbol, state.colors, state.grid.tiles[tile].colorIndex,
+                                 isLit[tile] ? ColorSymbols::Surface::LitTile : ColorSymbols::Surface::Tile);
+        }
     }
     for (std::size_t pin = 0; pin < state.pins.size(); ++pin) {
         displayPinLink(state, pin);
@@ -238,6 +243,11 @@ void updatePins(PlayState& state) {
             view.lit.image->isVisible = true;
         } else {
             view.lit.image->isVisible = false;
+        }
+        if (view.symbol) {
+            ColorSymbols::retint(
+                *view.symbol, state.colors, std::max(1, view.unlit.gamePin.colorIndex),
+                view.lit.image->isVisible ? ColorSymbols::Surface::LitPin : ColorSymbols::Surface::Pin);
         }
     }
     state.isUpdatingPins = false;
