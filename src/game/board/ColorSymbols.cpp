@@ -57,7 +57,7 @@ double leastContrast(const Rgb& tint, const std::vector<Rgb>& under) {
 
 }  // namespace
 
-std::vector<Rgb> colorsUnder(const ColorUtils& colors, int colorIndex, Surface surface) {
+std::vector<Rgb> colorsUnder(const ColorUtils& colors, int colorIndex, Surface surface, const Rgb& behind) {
     const int shown = std::clamp(colorIndex, 1, ColorUtils::kPaletteSize);
     const Rgb face = colors.RGBByIndex(shown);
     const Rgb companion = colors.RGBGradientByIndex(shown);
@@ -67,7 +67,7 @@ std::vector<Rgb> colorsUnder(const ColorUtils& colors, int colorIndex, Surface s
         case Surface::LitTile:
             return {companion, over(companion, kGemLowAlpha, face)};
         case Surface::Pin:
-            return {over(face, kUnlitPinFill, Rgb{1, 1, 1})};
+            return {over(face, kUnlitPinFill, behind)};
         case Surface::LitPin:
             return {companion};
     }
@@ -87,12 +87,13 @@ Rgb tintOn(const std::vector<Rgb>& under) {
     return leastContrast(dark, under) >= leastContrast(light, under) ? dark : light;
 }
 
-Rgb tintFor(const ColorUtils& colors, int colorIndex, Surface surface) {
-    return tintOn(colorsUnder(colors, colorIndex, surface));
+Rgb tintFor(const ColorUtils& colors, int colorIndex, Surface surface, const Rgb& behind) {
+    return tintOn(colorsUnder(colors, colorIndex, surface, behind));
 }
 
-void retint(engine::Image& symbol, const ColorUtils& colors, int colorIndex, Surface surface) {
-    const Rgb tint = tintFor(colors, colorIndex, surface);
+void retint(engine::Image& symbol, const ColorUtils& colors, int colorIndex, Surface surface,
+            const Rgb& behind) {
+    const Rgb tint = tintFor(colors, colorIndex, surface, behind);
     symbol.fill = {tint.r, tint.g, tint.b};
 }
 

@@ -11,6 +11,7 @@
 #include "WindowPicture.h"
 #include "core/Contrast.h"
 #include "core/DirectionUtils.h"
+#include "game/scenes/play/PlayLayout.h"
 #include "game/scenes/play/PlayLighting.h"
 
 namespace veltis::game::testing {
@@ -109,6 +110,29 @@ TEST_F(SymbolPicture, EverySymbolReadsOnWhatItStandsOnUnlitAndLit) {
             tile.gem->alpha = alpha;
         }
         expectSymbolsRead(alpha == 1 ? "symbols-lit" : "symbols-lit-faint");
+    }
+}
+
+// A pin's unlit centre lets the tile behind it show: its symbol reads on a dark and on a light
+// neighbour alike.
+TEST_F(SymbolPicture, APinsSymbolReadsOverTheTileBehindIt) {
+    showsSymbols = true;
+    e().setBackgroundColor({1, 1, 1});
+    for (const char neighbour : {letterOf(9), letterOf(19)}) {
+        std::vector<std::string> rows;
+        std::vector<PinAt> pins;
+        for (const int color : kColorsInPlay) {
+            const int row = static_cast<int>(rows.size()) + 1;
+            rows.push_back(std::string(1, letterOf(color)) + neighbour + letterOf(color));
+            pins.push_back({row, 1, RIGHT, color});
+            pins.push_back({row, 3, LEFT, color});
+        }
+        if (state) {
+            PlayLayout::removeBoard(*state);
+        }
+        load(levelOf(rows, pins));
+        h.advance(1500);
+        expectSymbolsRead(std::string("symbols-over-") + neighbour);
     }
 }
 

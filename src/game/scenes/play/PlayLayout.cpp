@@ -139,6 +139,7 @@ void buildPins(PlayState& state) {
                                                     placed.unlit.image->width * ColorSymbols::PIN_SHARE,
                                                     placed.unlit.image->x, placed.unlit.image->y,
                                                     ColorSymbols::Surface::Pin);
+            PlayLighting::retintPinSymbol(state, i);
             placed.symbol->alpha = 0;
         }
 
