@@ -5,6 +5,7 @@
 
 #include "SceneFixture.h"
 #include "core/DirectionUtils.h"
+#include "core/LevelFingerprint.h"
 #include "game/scenes/play/PlayControls.h"
 #include "game/scenes/play/PlayHint.h"
 
@@ -96,6 +97,8 @@ TEST_P(ShowMoveOnShippedLevels, TheHandsMovesWinInThePredictedNumberOfMoves) {
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records.back().levelid, *state().level->levelID);
     EXPECT_TRUE(records.back().moveShown);
+    // New records keep the content they were made on.
+    EXPECT_EQ(records.back().fingerprint, LevelFingerprint::of(*state().level));
     EXPECT_EQ(game->scoring.isLevelCompleted(state().level.get()), 1);
     // The win screen is told, to say so.
     h->advance(2000);
