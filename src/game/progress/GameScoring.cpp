@@ -303,8 +303,9 @@ void GameScoring::updateLevel(const nlohmann::json& levelID, int moves, double e
             existing->elapsedtime = elapsedMs;
             existing->moveShown = moveShown;
             existing->fingerprint = fingerprint;
-        } else if (moveShown && lowersRating) {
-            // A helped win keeps the better result the player earned alone.
+        } else if (moveShown && !existing->moveShown &&
+                   (lowersRating || (moves >= existing->moves && existing->moves != 0))) {
+            // A helped win never lowers what the player earned alone, nor lends its time to it.
         } else if (moves <= existing->moves || existing->moves == 0) {
             // Fewer moves wins; the time only improves along with the moves. At equal moves a
             // result counts as helped only when both were.

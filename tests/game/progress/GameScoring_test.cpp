@@ -101,6 +101,13 @@ TEST_F(GameScoringTest, AShownMoveCapsItsWinAndNeverLowersTheRecord) {
          50000,
          true,
          1},
+        {"a helped faster win lends no time to a clean record",
+         {{5, 70000, false}, {5, 30000, true}},
+         5,
+         70000,
+         false,
+         1},
+        {"helped wins improve a helped record", {{8, 70000, true}, {8, 30000, true}}, 8, 30000, true, 1},
     };
     const auto level = levelWithID(1);
     for (const auto& c : cases) {
