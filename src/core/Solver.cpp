@@ -85,20 +85,144 @@ Solver::PinNeeds Solver::needsOf(const Board& board) {
     return needs;
 }
 
-int Solver::movesLowerBound(const Board& board) {
-    return lowerBound(board, needsOf(board));
+std::vector<std::uint8_t> Solver::strayCellsOf(const Board& board) {
+    // A tile of a pin colour c on a won board lies in a lit region of c, and a lit region holds a
+    // pin's cell: one of a pin of c or, through the lighting of a CENTER pin's own cell, one of any
+    // CENTER pin. The region has at most as many tiles as there are of c, so each of its cells is
+    // that close to such a cell over side-by-side tiles. When c has just two side pins on two cells,
+    // a region holding one of them holds both (each is lit only by a region through its cell that
+    // reaches the other), so a cell of it is joined to both pins by a tree of at least half the three
+    // distances' sum in steps. A cell that no region can take in this way never holds c on a won
+    // board, so a tile of c there must leave it: its row or its column moves.
+    const int cellCount = board.rows() * board.columns();
+    constexpr int FAR = 1 << 20;
+    auto distancesFrom = [&](const std::vector<int>& sources) {
+        std::vector<int> distance(static_cast<std::size_t>(cellCount), FAR);
+        std::vector<int> queue;
+        for (int cell : sources) {
+            if (board.colorAtIndex(cell) != Board::EMPTY && distance[cell] != 0) {
+                distance[cell] = 0;
+                queue.push_back(cell);
+            }
+        }
+        for (std::size_t head = 0; head < queue.size(); ++head) {
+            const int cell = queue[head];
+            const int row = cell / board.columns();
+            const int col = cell % board.columns();
+            const std::array<std::array<int, 2>, 4> steps{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
+            for (const auto& step : steps) {
+                const int r = row + step[0];
+                const int c = col + step[1];
+                if (r < 0 || r >= board.rows() || c < 0 || c >= board.columns()) {
+                    continue;
+                }
+                const int next = r * board.columns() + c;
+                if (board.colorAtIndex(next) != Board::EMPTY && distance[next] == FAR) {
+                    distance[next] = distance[cell] + 1;
+                    queue.push_back(next);
+                }
+            }
+        }
+        return distance;
+    };
+    std::vector<int> centreCells;
+    std::vector<int> colours;
+    for (const BoardPin& pin : board.pins()) {
+        if (pin.orientation == DirectionUtils::CENTER) {
+            centreCells.push_back(board.cellIndex(pin.row, pin.col));
+        }
+        if (std::find(colours.begin(), colours.end(), pin.colorIndex) == colours.end()) {
+            colours.push_back(pin.colorIndex);
+        }
+    }
+    const std::vector<int> nearCentre = distancesFrom(centreCells);
+    std::vector<std::uint8_t> stray(static_cast<std::size_t>(BOARD_MAX_CELLS) * 256, 0);
+    for (int colour : colours) {
+        int tiles = 0;
+        for (int cell = 0; cell < cellCount; ++cell) {
+            tiles += board.colorAtIndex(cell) == colour ? 1 : 0;
+        }
+        std::vector<int> pinCells;
+        bool allSide = true;
+        int pinsOfColour = 0;
+        for (const BoardPin& pin : board.pins()) {
+            if (pin.colorIndex != colour) {
+                continue;
+            }
+            ++pinsOfColour;
+            allSide = allSide && pin.orientation != DirectionUtils::CENTER;
+            const int cell = board.cellIndex(pin.row, pin.col);
+            if (std::find(pinCells.begin(), pinCells.end(), cell) == pinCells.end()) {
+                pinCells.push_back(cell);
+            }
+        }
+        const bool sidePair = pinsOfColour == 2 && pinCells.size() == 2 && allSide;
+        const std::vector<int> nearPin = distancesFrom(pinCells);
+        const std::vector<int> nearA = distancesFrom({pinCells.front()});
+        const std::vector<int> nearB = distancesFrom({pinCells.back()});
+        const int apart = nearA[pinCells.back()];
+        for (int cell = 0; cell < cellCount; ++cell) {
+            if (board.colorAtIndex(cell) == Board::EMPTY) {
+                continue;
+            }
+            bool reachable = nearCentre[cell] <= tiles - 1;
+            if (sidePair) {
+                const long long sum = static_cast<long long>(nearA[cell]) + nearB[cell] + apart;
+                reachable = reachable || (apart < FAR && (sum + 1) / 2 + 1 <= tiles);
+            } else {
+                reachable = reachable || nearPin[cell] <= tiles - 1;
+            }
+            stray[static_cast<std::size_t>(cell) * 256 + static_cast<std::size_t>(colour)] =
+                reachable ? 0 : 1;
+        }
+    }
+    return stray;
 }
 
-int Solver::lowerBound(const Board& board, const PinNeeds& needs, SideCover* cover) {
+void Solver::markStray(const Board& board, const std::vector<std::uint8_t>& stray,
+                       const std::vector<int>& cells, LineMasks& columnsOfRow) {
+    const int columns = board.columns();
+    for (int cell : cells) {
+        const unsigned bit = 1u << (cell % columns);
+        if (stray[static_cast<std::size_t>(cell) * 256 +
+                  static_cast<std::size_t>(board.colorAtIndex(cell))]) {
+            columnsOfRow[cell / columns] |= bit;
+        } else {
+            columnsOfRow[cell / columns] &= ~bit;
+        }
+    }
+}
+
+int Solver::movesLowerBound(const Board& board, bool groupBound) {
+    if (!groupBound) {
+        return lowerBound(board, needsOf(board), nullptr);
+    }
+    const std::vector<std::uint8_t> stray = strayCellsOf(board);
+    LineMasks strayRows{};
+    for (int r = 1; r <= board.rows(); ++r) {
+        markStray(board, stray, board.lineCells(true, r), strayRows);
+    }
+    return lowerBound(board, needsOf(board), &strayRows);
+}
+
+int Solver::lowerBound(const Board& board, const PinNeeds& needs, const LineMasks* strayRows,
+                       SideCover* cover) {
     // Each unlit pin needs a move on one of the lines through the cells that could give it its colour;
-    // pins whose line sets are disjoint need distinct moves. Side pins give a row and a column, so
-    // the largest disjoint family of them is a bipartite matching.
+    // pins whose line sets are disjoint need distinct moves. A cell that must change its colour (a
+    // side pin off its colour, a tile where its colour can never be on a won board) needs a move of
+    // its row or its column, so the fewest moves cover them all: a bipartite matching's size.
     std::array<unsigned, BOARD_MAX_SIDE> columnsOfRow{};
     bool any = false;
     for (const SideNeed& need : needs.side) {
         if (board.colorAtIndex(need.cell) != need.colour) {
             columnsOfRow[need.row] |= 1u << need.column;
             any = true;
+        }
+    }
+    if (strayRows != nullptr) {
+        for (int row = 0; row < BOARD_MAX_SIDE; ++row) {
+            columnsOfRow[row] |= (*strayRows)[row];
+            any = any || (*strayRows)[row] != 0;
         }
     }
     int bound = 0;
@@ -112,6 +236,12 @@ int Solver::lowerBound(const Board& board, const PinNeeds& needs, SideCover* cov
                 cover->columns |= columnsOfRow[row];
             }
         }
+        // One move covers them all only on the row or the column that holds every one.
+        const auto one = [](unsigned lines) {
+            return lines == 0 ? ~0u : (lines & (lines - 1)) == 0 ? lines : 0u;
+        };
+        cover->oneRow = one(cover->rows);
+        cover->oneColumn = one(cover->columns);
     }
     if (any) {
         std::array<int, BOARD_MAX_SIDE> rowOf;
@@ -204,7 +334,14 @@ void Solver::start(const Board& start, const SolveLimits& limits) {
     maxDepth_ = limits_.known.empty() ? limits_.maxDepth : static_cast<int>(limits_.known.size()) - 1;
     rootHash_ = hashOf(board);
     needs_ = needsOf(board);
-    bound_ = std::max(1, lowerBound(board, needs_));
+    stray_ = limits_.groupBound ? strayCellsOf(board) : std::vector<std::uint8_t>{};
+    strayRows_ = {};
+    if (!stray_.empty()) {
+        for (int r = 1; r <= board.rows(); ++r) {
+            markStray(board, stray_, board.lineCells(true, r), strayRows_);
+        }
+    }
+    bound_ = std::max(1, lowerBound(board, needs_, stray_.empty() ? nullptr : &strayRows_));
     result_.lowerBound = bound_;
     beginDepth();
 }
@@ -248,7 +385,11 @@ void Solver::outOfBudget() {
 
 void Solver::backtrack() {
     if (!path_.empty()) {
-        board_->apply(path_.back().inverse());
+        const Move& move = path_.back();
+        board_->apply(move.inverse());
+        if (!stray_.empty()) {
+            markStray(*board_, stray_, board_->lineCells(move.isRow, move.index), strayRows_);
+        }
         path_.pop_back();
         return;
     }
@@ -302,7 +443,7 @@ bool Solver::resume(std::uint64_t nodes) {
             }
             const int remaining = bound_ - depth;
             SideCover cover;
-            if (lowerBound(board, needs_, &cover) > remaining) {
+            if (lowerBound(board, needs_, stray_.empty() ? nullptr : &strayRows_, &cover) > remaining) {
                 backtrack();
                 continue;
             }
@@ -320,12 +461,8 @@ bool Solver::resume(std::uint64_t nodes) {
             unsigned lastRows = ~0u;
             unsigned lastColumns = ~0u;
             if (remaining == 1) {
-                for (const SideNeed& need : needs_.side) {
-                    if (board.colorAtIndex(need.cell) != need.colour) {
-                        lastRows &= 1u << need.row;
-                        lastColumns &= 1u << need.column;
-                    }
-                }
+                lastRows = cover.oneRow;
+                lastColumns = cover.oneColumn;
             } else if (cover.matching == remaining) {
                 lastRows = cover.rows;
                 lastColumns = cover.columns;
@@ -343,6 +480,11 @@ bool Solver::resume(std::uint64_t nodes) {
                 continue;
             }
             int nextRun = 1;
+            // A row and a column that cross on a hole share no tile and commute: the row first.
+            if (limits_.groupBound && last != nullptr && !last->move.isRow && move.isRow &&
+                board.colorAt(move.index, last->move.index) == Board::EMPTY) {
+                continue;
+            }
             if (last != nullptr && last->move.isRow == move.isRow) {
                 // Moves on different rows (or columns) commute: take them in increasing order. On one
                 // line, k tiles turned m times one way equal k - m turns the other way.
@@ -373,6 +515,9 @@ bool Solver::resume(std::uint64_t nodes) {
             board.apply(move);
             for (int cell : line) {
                 next ^= cellKeys_[cell * 256 + board.colorAtIndex(cell)];
+            }
+            if (!stray_.empty()) {
+                markStray(board, stray_, line, strayRows_);
             }
             path_.push_back(move);
             entering_ = true;

@@ -1,8 +1,9 @@
 #pragma once
 // Shortest solutions of a level by exhaustive search over row and column rotations: iterative
 // deepening with a lower bound from the pins, moves taken in one canonical order, and a table of
-// positions already searched to a given depth. The search keeps its own stack, so it can run to its
-// end in one call or a slice at a time (a few milliseconds per frame) and be dropped at any point.
+// positions already searched to a given depth (and, for the hint, the colour groups' bound). The
+// search keeps its own stack, so it can run to its end in one call or a slice at a time (a few
+// milliseconds per frame) and be dropped at any point.
 
 #include <array>
 #include <chrono>
@@ -28,6 +29,10 @@ struct SolveLimits {
     // Search time summed over the slices; zero means no limit. Unlike the node budget, it makes
     // the outcome depend on the machine.
     std::chrono::steady_clock::duration timeBudget{};
+    // Adds the colour groups' bound and the order of rows and columns that cross on a hole: far
+    // fewer positions for the hint. Off for the level tools, whose counted budgets decide which
+    // levels are made, so the shipped packs and the daily levels stay as they are.
+    bool groupBound = false;
 };
 
 struct SolveResult {
@@ -64,8 +69,9 @@ class Solver {
     const SolveResult& result() const { return result_; }
     std::uint64_t nodes() const { return nodes_; }
 
-    // A lower bound on the moves left: lines that must move so that every pin can be lit.
-    static int movesLowerBound(const Board& board);
+    // A lower bound on the moves left: lines that must move so that every pin can be lit (and, with
+    // groupBound, so that no tile stays where its colour can never be on a won board).
+    static int movesLowerBound(const Board& board, bool groupBound = false);
 
   private:
     struct Candidate {
@@ -107,13 +113,23 @@ class Solver {
     };
 
     static PinNeeds needsOf(const Board& board);
-    // Rows and columns holding a side pin off its colour, and the size of their largest matching.
+    // For each cell and colour, whether no won board has a tile of that colour there.
+    static std::vector<std::uint8_t> strayCellsOf(const Board& board);
+    // Rows and columns holding a cell that must change, and the size of their largest matching.
     struct SideCover {
         int matching = 0;
         unsigned rows = 0;
         unsigned columns = 0;
+        // The line holding all of them, when one does.
+        unsigned oneRow = ~0u;
+        unsigned oneColumn = ~0u;
     };
-    static int lowerBound(const Board& board, const PinNeeds& needs, SideCover* cover = nullptr);
+    // Per row, the columns of its cells that hold a colour they never hold on a won board.
+    using LineMasks = std::array<unsigned, BOARD_MAX_SIDE>;
+    static void markStray(const Board& board, const std::vector<std::uint8_t>& stray,
+                          const std::vector<int>& cells, LineMasks& columnsOfRow);
+    static int lowerBound(const Board& board, const PinNeeds& needs, const LineMasks* strayRows,
+                          SideCover* cover = nullptr);
     std::uint64_t hashOf(const Board& board) const;
 
     void beginDepth();
@@ -134,6 +150,8 @@ class Solver {
     SolveResult result_;
     std::vector<Candidate> candidates_;
     PinNeeds needs_;
+    std::vector<std::uint8_t> stray_;  // cell * 256 + colour; empty without groupBound
+    LineMasks strayRows_{};            // kept up to date with every move on the path
     std::vector<Move> path_;
     std::vector<Frame> stack_;
     std::uint64_t rootHash_ = 0;

@@ -1,5 +1,8 @@
 #include "game/GameSettings.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <optional>
 
 #include "core/FatalError.h"
@@ -98,6 +101,47 @@ std::string faultOf(const json& table) {
     return reader.fault();
 }
 
+// A member name as the player typed it can hold anything: shown escaped, and cut.
+std::string printable(const std::string& name) {
+    constexpr std::size_t MAX_SHOWN = 64;
+    std::string out;
+    for (const char ch : name) {
+        if (out.size() >= MAX_SHOWN) {
+            return out + "...";
+        }
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7f || c == '\\' || c == '"') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+bool hasControlCharacter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c < 0x20 || c == 0x7f;
+    });
+}
+
+// The override holds the keys, and a decoder message quotes the text it stopped at: only the
+// position of the fault is kept.
+std::string withoutText(const std::string& fault) {
+    if (fault.rfind("it is not valid JSON", 0) != 0) {
+        return fault;
+    }
+    const auto at = fault.find(" at line ");
+    if (at == std::string::npos) {
+        return "it is not valid JSON";
+    }
+    const auto end = fault.find(':', at);
+    return "it is not valid JSON" + fault.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
 std::string overrideNamed() {
     return std::string("Settings override \"") + SETTINGS_OVERRIDE + "\": ";
 }
@@ -107,7 +151,7 @@ std::string overrideNamed() {
 void mergeOverride(json& merged, json& at, const json& override, const std::string& path,
                    const DiagnosticLog& log) {
     for (const auto& [key, value] : override.items()) {
-        const std::string where = path.empty() ? key : path + "." + key;
+        const std::string where = printable(path.empty() ? key : path + "." + key);
         auto it = at.find(key);
         if (it == at.end()) {
             log(overrideNamed() + "unknown member \"" + where + "\" is ignored");
@@ -138,16 +182,22 @@ GameSettings loadGameSettings(const engine::JsonStore& store, const DiagnosticLo
     if (const std::string fault = faultOf(*shipped); !fault.empty()) {
         stopGame(std::string("Settings file \"") + SETTINGS_RESOURCE + "\"" + fault);
     }
-    std::string baseUrlSource = SETTINGS_RESOURCE;
+    // Which file each back-end member came from, for the messages about it.
+    std::map<std::string, std::string> sourceOf = {{"parse.baseUrl", SETTINGS_RESOURCE},
+                                                   {"parse.applicationId", SETTINGS_RESOURCE},
+                                                   {"parse.restKey", SETTINGS_RESOURCE}};
     const auto override = store.load(SETTINGS_OVERRIDE);
     if (override.status == engine::JsonStore::Status::Unreadable) {
-        log(overrideNamed() + "ignored because " + override.fault);
+        log(overrideNamed() + "ignored because " + withoutText(override.fault));
     } else if (override.status == engine::JsonStore::Status::Read) {
         if (override.table.is_object()) {
-            const std::string shippedBaseUrl = (*shipped)["parse"].value("baseUrl", std::string());
+            const json shippedParse = (*shipped)["parse"];
             mergeOverride(*shipped, *shipped, override.table, "", log);
-            if ((*shipped)["parse"].value("baseUrl", std::string()) != shippedBaseUrl) {
-                baseUrlSource = SETTINGS_OVERRIDE;
+            for (auto& [member, source] : sourceOf) {
+                const std::string key = member.substr(std::string("parse.").size());
+                if ((*shipped)["parse"].value(key, std::string()) != shippedParse.value(key, std::string())) {
+                    source = SETTINGS_OVERRIDE;
+                }
             }
         } else {
             log(overrideNamed() + "not a JSON object, ignored");
@@ -155,14 +205,29 @@ GameSettings loadGameSettings(const engine::JsonStore& store, const DiagnosticLo
     }
     Reader reader(*shipped);
     GameSettings settings = read(reader);
-    // The keys go with every read: in clear only to this machine.
-    if (const auto origin = engine::originOf(settings.parseBaseUrl);
-        origin && origin->scheme == "http" && !origin->isLoopback()) {
-        log("settings: member \"parse.baseUrl\" of \"" + baseUrlSource + "\" is refused: \"" +
-            settings.parseBaseUrl +
-            "\" is plain http to another machine and would carry the back-end's keys in clear; use https "
-            "(plain http only for 127.0.0.1 or localhost). The cloud sync is off.");
+    // Refused here, naming the file and the member, rather than failing later without a word.
+    const auto refuse = [&](const char* member, const std::string& why) {
+        log("settings: member \"" + std::string(member) + "\" of \"" + sourceOf[member] +
+            "\" is refused: " + why + ". The cloud sync is off.");
         settings.parseBaseUrl.clear();
+    };
+    const auto origin = engine::originOf(settings.parseBaseUrl);
+    if (settings.parseBaseUrl.empty()) {
+        // no back-end
+    } else if (!origin || hasControlCharacter(settings.parseBaseUrl)) {
+        refuse("parse.baseUrl", "\"" + printable(settings.parseBaseUrl) +
+                                    "\" is not an http or https address with a host (https://host/path/)");
+    } else if (origin->scheme == "http" && !origin->isLoopback()) {
+        // The keys go with every read: in clear only to this machine.
+        refuse("parse.baseUrl",
+               "\"" + printable(settings.parseBaseUrl) +
+                   "\" is plain http to another machine and would carry the back-end's keys in "
+                   "clear; use https (plain http only for 127.0.0.1 or localhost)");
+    } else if (hasControlCharacter(settings.parseApplicationId)) {
+        // A key is a secret: never shown. It would go out in a request header.
+        refuse("parse.applicationId", "it holds a control character, which no request header may carry");
+    } else if (hasControlCharacter(settings.parseRestKey)) {
+        refuse("parse.restKey", "it holds a control character, which no request header may carry");
     }
     return settings;
 }

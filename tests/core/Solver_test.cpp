@@ -4,12 +4,14 @@
 
 #include <chrono>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <ostream>
 #include <random>
 #include <string>
 
 #include "BoardRows.h"
+#include "core/LevelProvider.h"
 
 namespace veltis {
 namespace {
@@ -239,7 +241,10 @@ TEST(Solver, SlicedSearchMatchesTheWholeSearch) {
 
 // Random small boards against the unpruned search: the canonical order, the table and the lower
 // bound must never lose a shortest solution.
-TEST(SolverProperty, AgreesWithBreadthFirstOnRandomBoards) {
+class SolverProperty : public testing::TestWithParam<bool> {};
+
+TEST_P(SolverProperty, AgreesWithBreadthFirstOnRandomBoards) {
+    const bool groupBound = GetParam();
     std::mt19937 random(5);
     Solver solver;
     int solvable = 0;
@@ -270,8 +275,11 @@ TEST(SolverProperty, AgreesWithBreadthFirstOnRandomBoards) {
         }
         const Board start(rows, columns, cells, pins);
         const int expected = shortestByBreadthFirst(start, 4);
-        const SolveResult result = solver.solve(start, {4, 50'000'000});
-        ASSERT_LE(Solver::movesLowerBound(start), expected < 0 ? 99 : expected) << "round " << round;
+        SolveLimits limits{4, 50'000'000};
+        limits.groupBound = groupBound;
+        const SolveResult result = solver.solve(start, limits);
+        ASSERT_LE(Solver::movesLowerBound(start, groupBound), expected < 0 ? 99 : expected)
+            << "round " << round;
         if (expected < 0) {
             EXPECT_EQ(result.status, SolveResult::Status::NO_SOLUTION) << "round " << round;
         } else {
@@ -281,6 +289,64 @@ TEST(SolverProperty, AgreesWithBreadthFirstOnRandomBoards) {
         }
     }
     EXPECT_GT(solvable, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, SolverProperty, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "GroupBound" : "PinBound";
+                         });
+
+// Shipped boards a few random swipes off their start, searched within the moves they leave: the
+// colour groups' bound and the hole order find the same lengths and the same proofs of none as the
+// plain search, in fewer positions.
+TEST(Solver, GroupBoundAgreesWithThePlainSearchOnShippedBoards) {
+    std::mt19937 random(11);
+    Solver plain(20);
+    Solver grouped(20);
+    std::uint64_t plainNodes = 0;
+    std::uint64_t groupedNodes = 0;
+    int found = 0;
+    int none = 0;
+    for (const char* file : {"beginner.txt", "medium.txt"}) {
+        const auto levels =
+            LevelProvider::levelMatchingPack(file, std::filesystem::path(VELTIS_ASSETS_DIR) / "packs");
+        for (std::size_t i = 0; i < levels.size(); i += 4) {
+            Board board = Board::fromLevel(*levels[i]);
+            const int swipes = 1 + static_cast<int>(random() % 2);
+            std::vector<Move> lines;
+            for (int r = 1; r <= board.rows(); ++r) {
+                lines.push_back(Move::row(r, random() % 2 ? DirectionUtils::LEFT : DirectionUtils::RIGHT));
+            }
+            for (int c = 1; c <= board.columns(); ++c) {
+                lines.push_back(Move::column(c, random() % 2 ? DirectionUtils::UP : DirectionUtils::DOWN));
+            }
+            for (int k = 0; k < swipes; ++k) {
+                const Move& move = lines[random() % lines.size()];
+                if (board.canPlay(move)) {
+                    board.apply(move);
+                }
+            }
+            const int depth = 2 + static_cast<int>(random() % 3);
+            SolveLimits limits{depth, 20'000'000};
+            const SolveResult expected = plain.solve(board, limits);
+            limits.groupBound = true;
+            const SolveResult result = grouped.solve(board, limits);
+            ASSERT_EQ(result.status, expected.status) << file << " " << i + 1;
+            ASSERT_EQ(result.moves.size(), expected.moves.size()) << file << " " << i + 1;
+            Board replay = board;
+            for (const Move& move : result.moves) {
+                replay.apply(move);
+            }
+            EXPECT_EQ(replay.isComplete(), result.status == SolveResult::Status::PROVEN_OPTIMAL);
+            found += expected.status == SolveResult::Status::PROVEN_OPTIMAL ? 1 : 0;
+            none += expected.status == SolveResult::Status::NO_SOLUTION ? 1 : 0;
+            plainNodes += expected.nodes;
+            groupedNodes += result.nodes;
+        }
+    }
+    EXPECT_GT(found, 5);
+    EXPECT_GT(none, 5);
+    EXPECT_LT(groupedNodes, plainNodes);
 }
 
 }  // namespace

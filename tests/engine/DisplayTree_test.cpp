@@ -195,6 +195,30 @@ TEST(DisplayTree, ScrollViewClampsAndOffsetsItsChildren) {
     EXPECT_EQ(list.commands[2].kind, DrawKind::ClipPop);
 }
 
+TEST(DisplayTree, AClippedGroupIsCutToItsBox) {
+    auto root = std::make_shared<Group>();
+    auto board = std::make_shared<Group>();
+    board->x = 50;
+    root->insert(board);
+    board->insert(std::make_shared<Rect>(0, 0, 40, 40));
+    board->insert(std::make_shared<Rect>(200, 0, 10, 10));
+    EXPECT_DOUBLE_EQ(board->contentBounds().xMax, 50 + 205);
+    board->clip = Bounds{-10, -10, 100, 10, false};
+    EXPECT_DOUBLE_EQ(board->contentBounds().xMin, 50 - 10);
+    EXPECT_DOUBLE_EQ(board->contentBounds().xMax, 50 + 100);
+    EXPECT_DOUBLE_EQ(board->contentBounds().yMax, 10);
+    DrawList list;
+    buildDrawList(*root, {}, list);
+    ASSERT_EQ(list.commands.size(), 4u);
+    EXPECT_EQ(list.commands[0].kind, DrawKind::ClipPush);
+    EXPECT_EQ(list.commands[0].box, *board->clip);
+    EXPECT_DOUBLE_EQ(list.commands[0].transform.tx, 50);
+    EXPECT_EQ(list.commands[3].kind, DrawKind::ClipPop);
+    // A box the children do not reach leaves the group with no size.
+    board->clip = Bounds{300, 300, 400, 400, false};
+    EXPECT_TRUE(board->localBounds().isEmpty);
+}
+
 TEST(DisplayTree, LineBoundsFollowItsPoints) {
     Line l(10, 10, 30, 20);
     l.append(0, 40);

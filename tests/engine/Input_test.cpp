@@ -366,6 +366,22 @@ TEST_F(InputTest, ListenerRemovedDuringDispatchHearsNoMore) {
     EXPECT_EQ(b, 0);
 }
 
+TEST_F(InputTest, AClippedGroupTakesTapsOnlyInsideItsBox) {
+    button(&e.stage(), "beneath", 220, 300, true);
+    auto board = e.newGroup(&e.stage());
+    board->x = 100;
+    board->clip = Bounds{0, 0, 100, 480, false};
+    button(board.get(), "inside", 50, 100, true);
+    button(board.get(), "cut", 115, 300, true);  // content x 195 to 235, over "beneath", cut at 200
+    h.tapAt(150, 100);
+    h.advanceFrames(1);
+    h.tapAt(198, 300);
+    h.advanceFrames(1);
+    h.tapAt(220, 300);
+    h.advanceFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"inside", "cut", "beneath"}));
+}
+
 TEST_F(InputTest, ScrollViewDragsItsContentAndStillPassesTaps) {
     auto view = e.newScrollView(&e.stage(), 160, 240, 200, 200);
     view->scrollHeight = 600;

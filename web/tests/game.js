@@ -191,8 +191,8 @@ async function playLevel(page, level, moves, options = {}) {
     const isRow = move[0] === 'R';
     const line = parseInt(move.slice(1, -1), 10);
     const way = move[move.length - 1];
-    const now = await shown(page);
-    const current = tilesOf(now.drawn, start.length);
+    // The board at rest: no light cue drawn over its squares.
+    const current = await waitFor('the board at rest', async () => tilesOf((await shown(page)).drawn, start.length));
     const want = isRow ? ref.y + (line - ref.row) * cellPitch : ref.x + (line - ref.col) * cellPitch;
     const tile = current.find((t) => Math.abs((isRow ? t.y : t.x) - want) < cellPitch / 3);
     if (!tile) throw new Error(`no tile on ${move}`);

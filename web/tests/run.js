@@ -357,6 +357,20 @@ test('a landscape window keeps the portrait content area letterboxed', async () 
   const contentHeight = (wide.height - 2 * wide.y) / wide.scale;
   assert.ok(wide.x > 0 && Math.abs(wide.y) < 1, `bars at the sides: ${JSON.stringify(wide)}`);
   assert.ok(contentHeight > contentWidth * 1.4, `still portrait: ${contentWidth} x ${contentHeight}`);
+  // The bars take the screen's own background (the tutorial page's white), not black, once the
+  // page's picture is drawn in between.
+  await g.waitFor('white bars beside the page', async () => {
+    const shot = picture.load(await page.screenshot({ captureBeyondViewport: false }));
+    const perCanvasPixel = shot.width / wide.width;
+    const at = (x, y) => {
+      const i = (Math.round(y * perCanvasPixel) * shot.width + Math.round(x * perCanvasPixel)) * 4;
+      return shot.data[i] > 245 && shot.data[i + 1] > 245 && shot.data[i + 2] > 245;
+    };
+    let isDrawn = false;
+    for (let y = 0; y < wide.height && !isDrawn; y += 4) isDrawn = !at(wide.width / 2, y);
+    const bars = [wide.x / 2, wide.width - wide.x / 2];
+    return isDrawn && bars.every((x) => [0.1, 0.5, 0.9].every((y) => at(x, wide.height * y)));
+  });
   // A tap in the letterboxed area still reaches the page under it.
   await g.touchPage(page, 'TutorialLayer1');
   await context.close();

@@ -20,6 +20,19 @@ struct Builder {
         return out[used++];
     }
 
+    void pushClip(const Affine& t, const Bounds& box) {
+        DrawCommand& clip = next();
+        clip = DrawCommand{};
+        clip.kind = DrawKind::ClipPush;
+        clip.transform = t;
+        clip.box = box;
+    }
+    void popClip() {
+        DrawCommand& pop = next();
+        pop = DrawCommand{};
+        pop.kind = DrawKind::ClipPop;
+    }
+
     void walk(const DisplayObject& o, const Affine& parent, double parentAlpha) {
         if (!o.isVisible) {
             return;
@@ -31,25 +44,26 @@ struct Builder {
         const Affine t = parent * o.localTransform();
         switch (o.kind()) {
             case ObjectKind::Group: {
-                for (const auto& c : static_cast<const Group&>(o).children()) {
+                const auto& group = static_cast<const Group&>(o);
+                if (group.clip) {
+                    pushClip(t, *group.clip);
+                }
+                for (const auto& c : group.children()) {
                     walk(*c, t, alpha);
+                }
+                if (group.clip) {
+                    popClip();
                 }
                 return;
             }
             case ObjectKind::ScrollView: {
                 const auto& view = static_cast<const ScrollView&>(o);
-                DrawCommand& clip = next();
-                clip = DrawCommand{};
-                clip.kind = DrawKind::ClipPush;
-                clip.transform = t;
-                clip.box = view.localBounds();
+                pushClip(t, view.localBounds());
                 const Affine inner = t * view.contentOffset();
                 for (const auto& c : view.children()) {
                     walk(*c, inner, alpha);
                 }
-                DrawCommand& pop = next();
-                pop = DrawCommand{};
-                pop.kind = DrawKind::ClipPop;
+                popClip();
                 return;
             }
             default:

@@ -87,6 +87,15 @@ Bounds Group::localBounds() const {
         b.include(t.apply({cb.xMin, cb.yMax}));
         b.include(t.apply({cb.xMax, cb.yMax}));
     }
+    if (clip && !b.isEmpty) {
+        b.xMin = std::max(b.xMin, clip->xMin);
+        b.yMin = std::max(b.yMin, clip->yMin);
+        b.xMax = std::min(b.xMax, clip->xMax);
+        b.yMax = std::min(b.yMax, clip->yMax);
+        if (clip->isEmpty || b.xMin > b.xMax || b.yMin > b.yMax) {
+            return Bounds{};
+        }
+    }
     return b;
 }
 

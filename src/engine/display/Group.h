@@ -1,8 +1,10 @@
 #pragma once
 // A group holds children drawn in insertion order (the last on top). Its origin is its
-// position; anchors do not apply to it. Its size is the box around its children.
+// position; anchors do not apply to it. Its size is the box around its children, cut to its
+// clip when it has one.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/display/DisplayObject.h"
@@ -13,6 +15,9 @@ class Group : public DisplayObject {
   public:
     Group() : DisplayObject(ObjectKind::Group) {}
     ~Group() override;
+
+    // A box in the group's own units: only what lies inside it is drawn or tapped.
+    std::optional<Bounds> clip;
 
     // Appends on top; an object already in a group moves here. A group is never put inside
     // itself or its own children.

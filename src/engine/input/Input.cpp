@@ -67,6 +67,12 @@ void Input::collect(const DisplayObjectPtr& object, Point p, bool wantTouch, boo
                 if (kind == ObjectKind::ScrollView && !o->hitsSelf(p)) {
                     return false;
                 }
+                if (const auto& clip = static_cast<const Group&>(*o).clip) {
+                    const auto local = o->contentToLocal(p);
+                    if (!local || !clip->contains(*local)) {
+                        return false;
+                    }
+                }
                 const auto& children = static_cast<const Group&>(*o).children();
                 bool hit = kind == ObjectKind::ScrollView;
                 for (auto it = children.rbegin(); it != children.rend(); ++it) {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/sdl/SdlPainter.h"
 #include "engine/sdl/SdlPng.h"
 
@@ -83,6 +85,46 @@ bool Canvas::savePng(const std::filesystem::path& file, std::string* error) cons
         return false;
     }
     return true;
+}
+
+bool Canvas::saveStripPng(const std::vector<const Canvas*>& frames, const std::filesystem::path& file,
+                          std::string* error) {
+    constexpr int kGap = 2;
+    int width = 0, height = 0;
+    for (const Canvas* frame : frames) {
+        if (frame == nullptr || frame->impl_->surface == nullptr) {
+            if (error != nullptr) {
+                *error = "cannot write " + file.string() + ": a frame has no picture";
+            }
+            return false;
+        }
+        width += (width > 0 ? kGap : 0) + frame->width_;
+        height = std::max(height, frame->height_);
+    }
+    SDL_Surface* strip = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (strip == nullptr) {
+        if (error != nullptr) {
+            *error = "cannot write " + file.string() + ": no surface: " + SDL_GetError();
+        }
+        return false;
+    }
+    SDL_FillRect(strip, nullptr, SDL_MapRGBA(strip->format, 128, 128, 128, 255));
+    int x = 0;
+    for (const Canvas* frame : frames) {
+        SDL_Surface* source = frame->impl_->surface;
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_Rect at{x, 0, frame->width_, frame->height_};
+        SDL_BlitSurface(source, nullptr, strip, &at);
+        x += frame->width_ + kGap;
+    }
+    std::string why;
+    const bool isWritten = sdl::savePng(strip, file, &why);
+    SDL_FreeSurface(strip);
+    if (!isWritten && error != nullptr) {
+        *error = "cannot write " + file.string() + ": " + why;
+    }
+    return isWritten;
 }
 
 bool savePicturePng(const DrawList& list, ContentSize content, int pixelWidth, int pixelHeight,

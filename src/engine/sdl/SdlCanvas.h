@@ -38,6 +38,9 @@ class Canvas {
     Rgba pixel(int x, int y) const;
     // False (with the reason in error) when the file could not be written.
     bool savePng(const std::filesystem::path& file, std::string* error = nullptr) const;
+    // Pictures side by side, a grey line between them, as one PNG: frames of a motion to look at.
+    static bool saveStripPng(const std::vector<const Canvas*>& frames, const std::filesystem::path& file,
+                             std::string* error = nullptr);
     // The boxes the last draw redrew.
     std::vector<PixelBox> repaintedBoxes() const;
     // Decoded pictures held for later draws, at their own size or scaled.

@@ -687,8 +687,23 @@ PixelBox Painter::paint(const DrawList& list, ContentSize content, const Letterb
     const Affine window{box.scale, 0, 0, box.scale, box.offsetX, box.offsetY};
     std::vector<SDL_Rect> rects;
     rects.reserve(list.commands.size());
+    // What a clip cuts away is no change: a tile sliding out of a clipped board damages only
+    // the board.
+    std::vector<SDL_Rect> clipped;
     for (const DrawCommand& c : list.commands) {
-        rects.push_back(m.drawnRect(c, window));
+        SDL_Rect r = m.drawnRect(c, window);
+        if (c.kind == DrawKind::ClipPop) {
+            if (!clipped.empty()) {
+                clipped.pop_back();
+            }
+        } else if (!clipped.empty()) {
+            SDL_Rect inside{};
+            r = SDL_IntersectRect(&r, &clipped.back(), &inside) ? inside : SDL_Rect{0, 0, 0, 0};
+        }
+        if (c.kind == DrawKind::ClipPush) {
+            clipped.push_back(r);
+        }
+        rects.push_back(r);
     }
     const SDL_Rect area = m.contentRect(content, box);
     const bool isIncremental = !isFull && m.isDirect && m.hasPainted && m.paintedTarget == target &&
@@ -764,13 +779,9 @@ PixelBox Painter::paint(const DrawList& list, ContentSize content, const Letterb
     const SDL_Rect whole{0, 0, w, h};
     m.clips.assign(1, whole);
     SDL_RenderSetClipRect(m.renderer, nullptr);
-    // Each pixel is written once: the bars around the content area, then the content area.
-    const SDL_Color black{0, 0, 0, 255};
-    m.fillRect(SDL_Rect{0, 0, w, area.y}, black);
-    m.fillRect(SDL_Rect{0, area.y + area.h, w, h - area.y - area.h}, black);
-    m.fillRect(SDL_Rect{0, area.y, area.x, area.h}, black);
-    m.fillRect(SDL_Rect{area.x + area.w, area.y, w - area.x - area.w, area.h}, black);
-    m.fillRect(area, toSdl(list.background, 1));
+    // The bars around the content area take the screen's background, so the letterbox reads as
+    // more of the same screen; the window is filled at once.
+    m.fillRect(whole, toSdl(list.background, 1));
     m.drawAll(list, content, box);
     m.forgetOldBitmaps(list);
     m.repainted.assign(1, out);

@@ -1,6 +1,6 @@
 #pragma once
-// Draws a DrawList onto an SDL renderer, letterboxed: bars in black, the content area in the
-// list's background, every command clipped to the content area. Pictures (scaled once to
+// Draws a DrawList onto an SDL renderer, letterboxed: the content area and the bars around it
+// in the list's background, every command clipped to the content area. Pictures (scaled once to
 // the size they are shown at) and texts (per text, font, pixel size, wrap and alignment,
 // drawn white and coloured by modulation) are kept between frames; texts are rasterised at
 // the window's scale so they stay sharp. Rotated shapes go through SDL_RenderGeometry. The

@@ -275,8 +275,8 @@ bool DailyChallenge::isDailyPack(const GamePack* pack) {
 void DailyChallenge::makeCurrent(GameNavigator& navigator, GameScoring& scoring) const {
     const auto& level = pack_->levels.front();
     const int moves = static_cast<int>(solution_.size());
-    scoring.addReferenceLevel(
-        {level->levelID.value_or(nullptr), moves, referenceTimeMs(moves), std::nullopt, false, std::nullopt});
+    scoring.addReferenceLevel({level->levelID.value_or(nullptr), moves, referenceTimeMs(moves), std::nullopt,
+                               false, std::nullopt, std::nullopt});
     navigator.currentPack = pack_;
     navigator.currentPackColor = navigator.currentPackColor.value_or(4);
     navigator.currentLevel = level;

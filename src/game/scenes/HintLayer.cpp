@@ -177,7 +177,8 @@ void HintLayer::buildBackControl() {
         return true;
     });
     auto focus = engine::FocusOptions::tapping(area);
-    focus.isPreferred = true;
+    // The ring starts on "Show a move" when the screen offers it.
+    focus.isPreferred = !params_.hasAction("showMoveFunction");
     engine.focus().add(image, std::move(focus));
 }
 
@@ -194,7 +195,7 @@ void HintLayer::buildShowMoveButton() {
         showMove();
         return true;
     });
-    engine.focus().add(showMoveButton_);
+    engine.focus().add(showMoveButton_, engine::FocusOptions::preferred());
 }
 
 void HintLayer::showMove() {

@@ -148,6 +148,17 @@ std::string extensionOf(const std::string& address) {
     return path.substr(dot);
 }
 
+// A name bannerFileName gives: eight lower-case hex digits and "-". The caches folder may be one
+// the player chose and keeps other files in: only these are the game's to remove.
+bool isOwnPicture(const std::string& name) {
+    constexpr std::size_t HASH = 8;
+    if (name.size() <= HASH + 1 || name[HASH] != '-') {
+        return false;
+    }
+    return std::all_of(name.begin(), name.begin() + HASH,
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 }  // namespace
 
 ParseManager::ParseManager(engine::Http& http, const engine::Files& files, ParseSettings settings,
@@ -229,6 +240,9 @@ void ParseManager::deleteAndSyncAgain() {
     if (isSyncing() || settings_.baseUrl.empty()) {
         return;
     }
+    // The lists go, but the answer's sweep still needs to know which pictures were the game's.
+    const std::set<std::string> listed = listedPictures();
+    ownedPictures_.insert(listed.begin(), listed.end());
     for (const char* file :
          {APPS_CONFIG_FILE, MORE_GAMES_FILE, BANNER_FILE_FR, BANNER_FILE_EN, SYNC_DATE_FILE}) {
         files_.removeFile(file, engine::BaseDir::Documents);
@@ -324,7 +338,27 @@ void ParseManager::saveRows(const std::string& file, const std::vector<json>& ro
     store_.saveTable(rows.size() == 1 ? rows.front() : json(rows), file);
 }
 
+// The pictures the game wrote and still keeps: those its banner lists name.
+std::set<std::string> ParseManager::listedPictures() const {
+    std::set<std::string> names;
+    for (const char* file : {BANNER_FILE_EN, BANNER_FILE_FR}) {
+        const auto list = store_.loadTable(file);
+        if (!list || !list->is_array()) {
+            continue;
+        }
+        for (const auto& entry : *list) {
+            if (entry.is_array() && !entry.empty() && entry[0].is_string() &&
+                isOwnPicture(entry[0].get<std::string>())) {
+                names.insert(entry[0].get<std::string>());
+            }
+        }
+    }
+    return names;
+}
+
 void ParseManager::replaceBanners(const std::vector<json>& rows) {
+    std::set<std::string> owned = listedPictures();
+    owned.insert(ownedPictures_.begin(), ownedPictures_.end());
     files_.removeFile(BANNER_FILE_EN, engine::BaseDir::Documents);
     files_.removeFile(BANNER_FILE_FR, engine::BaseDir::Documents);
 
@@ -345,14 +379,18 @@ void ParseManager::replaceBanners(const std::vector<json>& rows) {
             }
         }
     }
-    removeStalePictures(wanted);
+    removeStalePictures(owned, wanted);
+    // The other language's pictures stay on disk without a list until that language syncs.
+    ownedPictures_ = wanted;
     for (const auto& banner : toDownload) {
         downloadPicture(banner.address, banner.caption, banner.storeUrl);
     }
 }
 
-// Pictures no banner of the new answer names, in either language, have no use any more.
-void ParseManager::removeStalePictures(const std::set<std::string>& wanted) const {
+// Pictures of the old lists that no banner of the new answer names, in either language, have no
+// use any more; files the game did not write stay.
+void ParseManager::removeStalePictures(const std::set<std::string>& owned,
+                                       const std::set<std::string>& wanted) const {
     const std::filesystem::path& dir = files_.directories().caches;
     if (dir.empty()) {
         return;
@@ -361,7 +399,7 @@ void ParseManager::removeStalePictures(const std::set<std::string>& wanted) cons
     std::vector<std::filesystem::path> stale;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file(ec) && name.front() != '.' && wanted.count(name) == 0) {
+        if (entry.is_regular_file(ec) && owned.count(name) != 0 && wanted.count(name) == 0) {
             stale.push_back(entry.path());
         }
     }
@@ -407,8 +445,9 @@ void ParseManager::onPictureReady(const std::string& fileName, const std::string
     capCachedPictures();
 }
 
-// Keeps the caches directory under its cap, oldest pictures first; a removed picture leaves the
-// banner lists too, so no list names a picture that is gone.
+// Keeps the game's pictures in the caches directory under their cap, oldest first (other files
+// neither count nor go); a removed picture leaves the banner lists too, so no list names a
+// picture that is gone.
 void ParseManager::capCachedPictures() const {
     const std::filesystem::path& dir = files_.directories().caches;
     if (dir.empty()) {
@@ -419,12 +458,13 @@ void ParseManager::capCachedPictures() const {
         std::string name;
         std::uintmax_t size;
     };
+    const std::set<std::string> owned = listedPictures();
     std::vector<Picture> pictures;
     std::uintmax_t total = 0;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         const std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file(ec) || name.front() == '.') {
+        if (!entry.is_regular_file(ec) || owned.count(name) == 0) {
             continue;
         }
         const std::uintmax_t size = entry.file_size(ec);

@@ -98,7 +98,8 @@ class ParseManager {
     std::optional<std::vector<nlohmann::json>> readRows(const std::string& className,
                                                         const engine::HttpResponse& response) const;
     void replaceBanners(const std::vector<nlohmann::json>& rows);
-    void removeStalePictures(const std::set<std::string>& wanted) const;
+    std::set<std::string> listedPictures() const;
+    void removeStalePictures(const std::set<std::string>& owned, const std::set<std::string>& wanted) const;
     void downloadPicture(const std::string& address, const std::string& caption, const std::string& storeUrl);
     void onPictureReady(const std::string& fileName, const std::string& caption, const std::string& storeUrl);
     void capCachedPictures() const;
@@ -117,6 +118,9 @@ class ParseManager {
     std::function<std::int64_t()> nowSeconds_;
     std::function<void(const std::string&)> log_;
     std::set<std::uint64_t> inFlight_;
+    // Pictures the game wrote that no banner list may name now: those of lists a refetch removed,
+    // and the other language's of the last answer.
+    std::set<std::string> ownedPictures_;
 };
 
 }  // namespace veltis::game

@@ -273,7 +273,9 @@ TEST_F(BackendTest, FrameIsDrawnIntoTheWindowAndRedrawnAfterAResize) {
     frame();
     backend->waitUntilMs(0);
     EXPECT_GT(backend->paintCount(), paints);
-    EXPECT_TRUE(isNear(backend->readPixel(40, 40), Rgba{0, 0, 0, 255}));  // now in the bar
+    // Now in the bar, which takes the screen's background.
+    EXPECT_TRUE(isNear(backend->readPixel(40, 40), Rgba{0, 0, 255, 255}));
+    EXPECT_TRUE(isNear(backend->readPixel(795, 955), Rgba{0, 0, 255, 255}));
     EXPECT_TRUE(isNear(backend->readPixel(120, 40), Rgba{255, 0, 0, 255}));
 
     const auto file = temp.path() / "shot.png";

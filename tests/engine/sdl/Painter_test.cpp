@@ -114,17 +114,70 @@ TEST_P(PainterTest, RotatedStrokeTurnsWithTheRect) {
     EXPECT_TRUE(isNear(c.pixel(320, 480), kWhite));
 }
 
-TEST_P(PainterTest, ContentAreaIsCentredBetweenBlackBarsAndClipped) {
-    e.setBackgroundColor({1, 1, 1});
+TEST_P(PainterTest, ContentAreaIsCentredBetweenBarsOfItsBackgroundAndClipped) {
     auto r = e.newRect(&e.stage(), -20, 0, 40, 10);
     r->anchorX = r->anchorY = 0;
     r->fill = {1, 0, 0};
+    auto band = e.newRect(&e.stage(), 160, 240, 320, 20);
+    band->fill = {0, 0, 1};
     Canvas& c = draw(800, 960);  // 80 pixels of bar on each side
-    EXPECT_TRUE(isNear(c.pixel(40, 480), kBlack));
-    EXPECT_TRUE(isNear(c.pixel(760, 480), kBlack));
-    EXPECT_TRUE(isNear(c.pixel(400, 480), kWhite));
+    EXPECT_TRUE(isNear(c.pixel(40, 480), kBackground)) << "the bars are the screen's own colour";
+    EXPECT_TRUE(isNear(c.pixel(760, 20), kBackground));
+    EXPECT_TRUE(isNear(c.pixel(400, 300), kBackground));
     EXPECT_TRUE(isNear(c.pixel(85, 5), kRed));
-    EXPECT_TRUE(isNear(c.pixel(75, 5), kBlack));  // the part left of the content area is cut
+    EXPECT_TRUE(isNear(c.pixel(75, 5), kBackground));  // the part left of the content area is cut
+    EXPECT_TRUE(isNear(c.pixel(85, 480), kBlue));
+    EXPECT_TRUE(isNear(c.pixel(75, 480), kBackground));
+    // A new background reaches the bars too, in the next paint.
+    e.setBackgroundColor({1, 1, 1});
+    h.advanceFrames(1);
+    c.draw(h.backend().lastPicture(), e.content());
+    EXPECT_TRUE(isNear(c.pixel(40, 480), kWhite));
+    EXPECT_TRUE(isNear(c.pixel(790, 950), kWhite));
+}
+
+TEST_P(PainterTest, GroupClipShowsOnlyWhatLiesInsideItsBox) {
+    auto board = e.newGroup(&e.stage());
+    board->x = 100;
+    board->y = 100;
+    board->clip = Bounds{0, 0, 100, 50, false};
+    auto r = e.newRect(board.get(), 0, 0, 300, 300);
+    r->fill = {1, 0, 0};
+    Canvas& c = draw();
+    EXPECT_TRUE(isNear(c.pixel(202, 202), kRed));
+    EXPECT_TRUE(isNear(c.pixel(398, 298), kRed));
+    EXPECT_TRUE(isNear(c.pixel(198, 202), kBackground)) << "left of the clip";
+    EXPECT_TRUE(isNear(c.pixel(402, 250), kBackground)) << "right of the clip";
+    EXPECT_TRUE(isNear(c.pixel(300, 302), kBackground)) << "below the clip";
+}
+
+// A shape that slides out of a clipped group changes nothing outside it: only the group's box is
+// redrawn, and the picture is the one a full paint makes.
+TEST_P(PainterTest, SlidingOutOfAClipRedrawsOnlyInsideIt) {
+    auto still = e.newRect(&e.stage(), 40, 200, 30, 30);
+    still->fill = {0, 0, 1};
+    auto board = e.newGroup(&e.stage());
+    board->clip = Bounds{100, 100, 220, 300, false};
+    auto tile = e.newRect(board.get(), 120, 200, 40, 40);
+    tile->fill = {1, 0, 0};
+    Canvas& c = draw();
+    for (const double x : {80.0, 40.0, 0.0}) {
+        tile->x = x;
+        h.advanceFrames(1);
+        const PixelBox changed = c.draw(h.backend().lastPicture(), e.content());
+        Canvas full(
+            640, 960, fonts, [](auto&) {}, GetParam());
+        full.draw(h.backend().lastPicture(), e.content());
+        for (int y = 300; y < 600; y += 2) {
+            for (int px = 0; px < 640; px += 2) {
+                ASSERT_EQ(c.pixel(px, y), full.pixel(px, y)) << px << ", " << y;
+            }
+        }
+        EXPECT_TRUE(isNear(c.pixel(80, 400), kBlue)) << "the still square shows, the tile never";
+        if (GetParam() && changed.x1 > changed.x0) {
+            EXPECT_GE(changed.x0, 198) << "nothing left of the clip is redrawn";
+        }
+    }
 }
 
 TEST_P(PainterTest, ScrollViewShowsOnlyItsWindow) {
@@ -390,6 +443,34 @@ TEST(PicturePng, HeadlessScreenIsSavedAsPng) {
     EXPECT_FALSE(savePicturePng(h.backend().lastPicture(), h.engine().content(), 320, 480,
                                 VELTIS_TEST_DATA_DIR, h.cachesDir() / "missing" / "screen.png", &error));
     EXPECT_NE(error.find("missing"), std::string::npos);
+}
+
+TEST(PicturePng, FramesSavedAsAStripStandSideBySide) {
+    useDummyDrivers();
+    Headless h({.resourceDir = VELTIS_TEST_DATA_DIR, .device = {}});
+    Engine& e = h.engine();
+    Fonts fonts(VELTIS_TEST_DATA_DIR, [](auto&) {});
+    std::vector<std::unique_ptr<Canvas>> frames;
+    for (const Color colour : {Color{1, 0, 0}, Color{0, 0, 1}}) {
+        e.setBackgroundColor(colour);
+        h.advanceFrames(1);
+        frames.push_back(std::make_unique<Canvas>(160, 240, fonts, [](auto&) {}));
+        frames.back()->draw(h.backend().lastPicture(), e.content());
+    }
+    const auto file = h.cachesDir() / "strip.png";
+    std::string error;
+    ASSERT_TRUE(Canvas::saveStripPng({frames[0].get(), frames[1].get()}, file, &error)) << error;
+    EXPECT_FALSE(Canvas::saveStripPng({frames[0].get(), nullptr}, file, &error));
+    // Shown at its own size, one unit a pixel: 160 + 2 + 160 wide.
+    e.setBackgroundColor({0, 0, 0});
+    auto shown = e.newImage(&e.stage(), "strip.png", 322, 240, BaseDir::Caches);
+    shown->anchorX = shown->anchorY = 0;
+    h.advanceFrames(1);
+    Canvas c(320, 480, fonts, [](auto&) {});
+    c.draw(h.backend().lastPicture(), e.content());
+    EXPECT_TRUE(isNear(c.pixel(80, 120), Rgba{255, 0, 0, 255}));
+    EXPECT_TRUE(isNear(c.pixel(160, 120), Rgba{128, 128, 128, 255}));
+    EXPECT_TRUE(isNear(c.pixel(240, 120), Rgba{0, 0, 255, 255}));
 }
 
 TEST(PicturePng, ASavedScreenReadsBackAsTheSamePicture) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "core/FatalError.h"
@@ -62,9 +63,17 @@ TEST_F(GameSettingsTest, APlainHttpBackEndOnAnotherMachineIsRefusedNamingTheSett
         const char* baseUrl;
         bool isRefused;
     };
-    const Case cases[] = {{"http://parse.test/1/", true},         {"HTTP://10.0.0.2:1337/parse/", true},
-                          {"http://127.0.0.1:1337/parse", false}, {"http://localhost:1337/parse/", false},
-                          {"http://[::1]:1337/parse/", false},    {"https://parse.test/1/", false}};
+    const Case cases[] = {{"http://parse.test/1/", true},
+                          {"HTTP://10.0.0.2:1337/parse/", true},
+                          {"http://127.0.0.1:1337/parse", false},
+                          {"http://localhost:1337/parse/", false},
+                          {"http://[::1]:1337/parse/", false},
+                          {"https://parse.test/1/", false},
+                          // malformed: no host, or not http at all
+                          {"http:/parse.test/1/", true},
+                          {"http:///parse.test/1/", true},
+                          {"ftp://parse.test/1/", true},
+                          {"https://", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.baseUrl);
         lines.clear();
@@ -115,9 +124,58 @@ TEST_F(GameSettingsTest, AnUnreadableOverrideIsIgnoredWithOneLine) {
     h.engine().files().writeText(SETTINGS_OVERRIDE, engine::BaseDir::Documents, "{\"parse\": 1e400}");
     EXPECT_EQ(loadGameSettings(h.engine().store(), log).achievementIds.size(), 40u);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0],
-              "Settings override \"settings\": ignored because it is not valid JSON: number overflow "
-              "parsing '1e400'");
+    EXPECT_EQ(lines[0], "Settings override \"settings\": ignored because it is not valid JSON");
+}
+
+// The override holds the keys: a message about it gives the place of a fault, never the text there.
+TEST_F(GameSettingsTest, ASyntaxErrorNextToTheKeyIsReportedByPositionOnly) {
+    const std::string secret = "SecretRestKeyOfARealAccount0000000000001";
+    for (const std::string& text :
+         {"{\"parse\": {\"restKey\": \"" + secret + "\" \"baseUrl\": 1}}",
+          "{\"parse\": {\"restKey\": \"" + secret + "\n\"}}", "{\"parse\": {\"restKey\": " + secret + "}}"}) {
+        lines.clear();
+        engine::Headless h(withResources(VELTIS_ASSETS_DIR "/.."));
+        h.engine().files().writeText(SETTINGS_OVERRIDE, engine::BaseDir::Documents, text);
+        EXPECT_NE(loadGameSettings(h.engine().store(), log).parseRestKey, secret);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind(
+                      "Settings override \"settings\": ignored because it is not valid JSON at line ", 0),
+                  0u)
+            << lines[0];
+        EXPECT_EQ(lines[0].find("SecretRest"), std::string::npos) << lines[0];
+    }
+}
+
+TEST_F(GameSettingsTest, MemberNamesAreShownEscapedAndCut) {
+    engine::Headless h(withResources(VELTIS_ASSETS_DIR "/.."));
+    h.engine().store().saveTable({{"\x1b[31mred\r\n", 1}, {std::string(100 * 1024, 'n'), 1}},
+                                 SETTINGS_OVERRIDE);
+    loadGameSettings(h.engine().store(), log);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("member \"\\x1b[31mred\\x0d\\x0a\" is ignored"), std::string::npos) << lines[0];
+    for (const auto& line : lines) {
+        EXPECT_LT(line.size(), 200u);
+        EXPECT_EQ(std::count_if(line.begin(), line.end(), [](unsigned char c) { return c < 0x20; }), 0);
+    }
+}
+
+// A control character would go out in a request header.
+TEST_F(GameSettingsTest, KeysWithControlCharactersTurnTheSyncOffNamingTheMember) {
+    for (const char* member : {"applicationId", "restKey"}) {
+        for (const char* key : {"Key\x01Of40", "Key\tOf40", "Key\x7fOf40", "Key\x1b[2JOf40"}) {
+            SCOPED_TRACE(std::string(member) + " " + key);
+            lines.clear();
+            engine::Headless h(withResources(VELTIS_ASSETS_DIR "/.."));
+            h.engine().store().saveTable({{"parse", {{member, key}}}}, SETTINGS_OVERRIDE);
+            EXPECT_EQ(loadGameSettings(h.engine().store(), log).parseBaseUrl, "");
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(
+                lines[0].find("member \"parse." + std::string(member) + "\" of \"settings\" is refused"),
+                std::string::npos)
+                << lines[0];
+            EXPECT_EQ(lines[0].find("Of40"), std::string::npos) << lines[0];
+        }
+    }
 }
 
 TEST_F(GameSettingsTest, AnOverrideThatIsNotAnObjectIsIgnored) {

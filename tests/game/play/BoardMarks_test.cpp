@@ -77,7 +77,7 @@ TEST_F(BoardTest, SymbolsMarkEveryTileAboveItsGemAndEveryPinAboveItsBars) {
         EXPECT_EQ(tile.symbol->x, tile.square->x);
         EXPECT_EQ(tile.symbol->y, tile.square->y);
         EXPECT_LT(tile.symbol->width, tile.gem->width) << "the gem shows round the symbol when lit";
-        EXPECT_GT(indexIn(*view, tile.symbol), indexIn(*view, tile.gem));
+        EXPECT_GT(indexIn(*state->board, tile.symbol), indexIn(*state->board, tile.gem));
         const Rgb shade = Contrast::contrastingShade(colors.RGBByIndex(color));
         EXPECT_EQ(tile.symbol->fill, (engine::Color{shade.r, shade.g, shade.b}));
         files.insert(tile.symbol->file());

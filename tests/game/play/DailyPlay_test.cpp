@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
+#include "game/scenes/play/PlayHint.h"
 #include "json/JsonText.h"
 
 namespace veltis::game::testing {
@@ -65,6 +66,23 @@ TEST_F(DailyPlay, AWinIsSavedWithItsRatingAndPointsButOpensNoPackLevel) {
     scene().leavePlayScene(false);
     h->advance(600);
     EXPECT_NE(lastEntered("PackSelection"), nullptr);
+}
+
+// Along the daily level's own solution "Show a move" knows the answer: its next move, at once.
+TEST_F(DailyPlay, ShowAMoveOnTheWayAnswersAtOnceWithTheNextStoredMove) {
+    h->platform().setUtcNow(kDay * 86400 + 3600);
+    openToday();
+    const std::vector<Move> solution = game->daily.solution();
+    ASSERT_EQ(solution.size(), 6u);
+    for (std::size_t done = 0; done < solution.size(); ++done) {
+        PlayHint::showMove(scene());
+        EXPECT_FALSE(PlayHint::isThinking(state())) << "no search after " << done;
+        ASSERT_TRUE(state().shownMove.has_value()) << done;
+        EXPECT_EQ(*state().shownMove, solution[done]) << done;
+        EXPECT_EQ(state().predictedMoves, static_cast<int>(solution.size() - done));
+        ASSERT_TRUE(playMove(solution[done]));
+    }
+    EXPECT_TRUE(state().isLevelEnding);
 }
 
 }  // namespace

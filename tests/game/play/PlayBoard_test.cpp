@@ -66,11 +66,16 @@ TEST_F(BoardTest, TilesAreBuiltRowByRowWithHiddenGemsAboveThem) {
     for (const TileView& tile : state->tileViews) {
         EXPECT_FALSE(tile.gem->isVisible);
         EXPECT_EQ(tile.gem->x, tile.square->x);
-        const auto& children = view->children();
+        const auto& children = state->board->children();
         const auto square = std::find(children.begin(), children.end(), tile.square);
         ASSERT_NE(square, children.end());
         EXPECT_EQ(*(square + 1), tile.gem) << "a gem is drawn right above its tile";
     }
+    // The board's group, which cuts the tiles to its rectangle, lies under every pin.
+    const auto& children = view->children();
+    const auto board = std::find(children.begin(), children.end(), state->board);
+    ASSERT_NE(board, children.end());
+    EXPECT_LT(board, std::find(children.begin(), children.end(), state->pins[0].halo));
     const Rgb four = colors.RGBByIndex(4);
     EXPECT_EQ(state->tileViews[0].square->fill.r, four.r);
     const Rgb fourGem = colors.RGBGradientByIndex(4);

@@ -7,6 +7,7 @@
 
 #include "SceneFixture.h"
 #include "WindowPicture.h"
+#include "core/DirectionUtils.h"
 #include "game/scenes/play/PlayHint.h"
 
 namespace veltis::game::testing {
@@ -45,6 +46,39 @@ TEST_F(ShowMovePicture, TheHandStandsOverTheBoard) {
     const auto was = before->pixel(x, y);
     const auto is = after->pixel(x, y);
     EXPECT_TRUE(was.r != is.r || was.g != is.g || was.b != is.b) << "the hand is drawn over the board";
+}
+
+// While the search runs, a line over the hint button says so, inside the screen in both languages,
+// and the button fades.
+TEST_F(ShowMovePicture, TheThinkingLineStandsOverTheHintButton) {
+    enterLevel("Hard Pack", 98);
+    ASSERT_TRUE(playMove(Move::row(6, DirectionUtils::LEFT)));  // off the stored way
+    h->advance(1500);
+    const auto before = draw("show-a-move-thinking-before");
+    for (const char* language : {"en", "fr"}) {
+        game->texts.dictionary.currentLanguage = language;
+        PlayHint::showMove(scene());
+        h->advanceFrames(8);
+        ASSERT_TRUE(PlayHint::isThinking(state())) << language;
+        const auto line = h->findShownText(game->texts.getText("hint.thinking"));
+        ASSERT_NE(line, nullptr) << language;
+        const auto bounds = line->contentBounds();
+        EXPECT_GE(bounds.xMin, 0) << language;
+        EXPECT_LE(bounds.xMax, e().contentWidth()) << language;
+        EXPECT_LT(bounds.yMax, state().hintButton->contentBounds().yMin) << "above the button, " << language;
+        const auto after = draw(std::string("show-a-move-thinking-") + language);
+        const int x = static_cast<int>(std::lround((bounds.xMin + bounds.xMax)));
+        const int y = static_cast<int>(std::lround((bounds.yMin + bounds.yMax)));
+        int changed = 0;
+        for (int dx = -40; dx <= 40; ++dx) {
+            const auto was = before->pixel(x + dx, y);
+            const auto is = after->pixel(x + dx, y);
+            changed += was.r != is.r || was.g != is.g || was.b != is.b ? 1 : 0;
+        }
+        EXPECT_GT(changed, 5) << "the line is drawn, " << language;
+        PlayHint::stop(scene());
+        h->advance(100);
+    }
 }
 
 }  // namespace

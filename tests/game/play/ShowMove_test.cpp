@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "SceneFixture.h"
 #include "core/DirectionUtils.h"
 #include "core/LevelFingerprint.h"
@@ -26,7 +28,7 @@ class ShowMove : public PlaySceneTest {
     ShowMove() : PlaySceneTest(VELTIS_ASSETS_DIR "/packs") {}
 
     // Through the hint screen's button: the hint closes, then the move is asked for.
-    void askForAMove() {
+    void askForAMoveWithoutWaiting() {
         PlayControls::displayHint(scene());
         h->advance(300);
         const Entered* hint = lastEntered("HintLayer");
@@ -36,6 +38,9 @@ class ShowMove : public PlaySceneTest {
         params.action("resumeFunction")();
         e().scenes().hideOverlay();
         params.action("showMoveFunction")();
+    }
+    void askForAMove() {
+        askForAMoveWithoutWaiting();
         for (int i = 0; i < 300 && state().hintSearch; ++i) {
             h->advanceFrames(1);
         }
@@ -72,6 +77,10 @@ TEST_P(ShowMoveOnShippedLevels, TheHandsMovesWinInThePredictedNumberOfMoves) {
     }
     const int movesBefore = state().movesMade;
 
+    askForAMoveWithoutWaiting();
+    EXPECT_FALSE(PlayHint::isThinking(state())) << "on the stored way the answer is known at once";
+    ASSERT_TRUE(state().shownMove.has_value());
+    EXPECT_EQ(*state().shownMove, (*stored)[halfway]);
     askForAMove();
     ASSERT_TRUE(state().shownMove.has_value()) << "no move shown";
     const int predicted = state().predictedMoves;
@@ -119,6 +128,105 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(info.param.index);
     });
 
+// medium-010's stored solution starts R4L R6L: R6L first leaves the board off the stored way, still
+// three moves from a win, so the answer is the search's.
+class ShowMoveOffTheStoredWay : public ShowMove {
+  public:
+    void SetUp() override {
+        enterLevel("Medium Pack", 10);
+        stored = *PlayHint::storedSolution(*game, *state().level);
+        ASSERT_EQ(movesToText(stored), "R4L R6L C1U R5L");
+        ASSERT_TRUE(playMove(stored[1]));
+    }
+    std::vector<Move> stored;
+};
+
+TEST_F(ShowMoveOffTheStoredWay, TheSearchedMovesWinInTheMovesLeft) {
+    askForAMoveWithoutWaiting();
+    ASSERT_TRUE(PlayHint::isThinking(state()));
+    EXPECT_FALSE(state().shownMove.has_value());
+    EXPECT_NE(h->findShownText(game->texts.getText("hint.thinking")), nullptr);
+    for (int i = 0; i < 300 && PlayHint::isThinking(state()); ++i) {
+        h->advanceFrames(1);
+    }
+    h->advance(600);
+    EXPECT_EQ(h->findShownText(game->texts.getText("hint.thinking")), nullptr);
+    EXPECT_DOUBLE_EQ(state().hintButton->alpha, 1.0);
+    ASSERT_TRUE(state().shownMove.has_value());
+    EXPECT_EQ(state().predictedMoves, 3);
+    for (int left = 3; left > 0; --left) {
+        ASSERT_TRUE(state().shownMove.has_value());
+        ASSERT_TRUE(playMove(*state().shownMove));
+        if (left > 1) {
+            askForAMove();
+        }
+    }
+    EXPECT_TRUE(state().isLevelEnding) << "won";
+}
+
+TEST_F(ShowMoveOffTheStoredWay, TheHintButtonStopsTheSearch) {
+    askForAMoveWithoutWaiting();
+    ASSERT_TRUE(PlayHint::isThinking(state()));
+    const int hintsOpened = timesEntered("HintLayer");
+    const std::size_t alerts = h->alerts().shown().size();
+    PlayControls::displayHint(scene());
+    h->advance(600);
+    EXPECT_FALSE(PlayHint::isThinking(state()));
+    EXPECT_EQ(timesEntered("HintLayer"), hintsOpened) << "the tap stopped the search, no hint screen";
+    EXPECT_EQ(h->alerts().shown().size(), alerts);
+    EXPECT_FALSE(state().shownMove.has_value());
+    EXPECT_EQ(h->findShownText(game->texts.getText("hint.thinking")), nullptr);
+    EXPECT_DOUBLE_EQ(state().hintButton->alpha, 1.0);
+    // The next tap opens the hint screen again.
+    PlayControls::displayHint(scene());
+    h->advance(300);
+    EXPECT_EQ(timesEntered("HintLayer"), hintsOpened + 1);
+}
+
+// hard-098 starts R3L R6L: R6L first, off the stored way, leaves a search of many frames.
+void stepOffHard098(ShowMove& test) {
+    test.enterLevel("Hard Pack", 98);
+    const std::vector<Move> stored = *PlayHint::storedSolution(*test.game, *test.state().level);
+    ASSERT_EQ(moveToText(stored[1]), "R6L");
+    ASSERT_TRUE(test.playMove(stored[1]));
+}
+
+TEST_F(ShowMove, TheHintButtonPulsesWhileTheSearchRuns) {
+    stepOffHard098(*this);
+    askForAMoveWithoutWaiting();
+    h->advanceFrames(5);
+    ASSERT_TRUE(PlayHint::isThinking(state()));
+    EXPECT_LT(state().hintButton->alpha, 0.95) << "fading";
+    EXPECT_NE(h->findShownText(game->texts.getText("hint.thinking")), nullptr);
+    for (int i = 0; i < 600 && PlayHint::isThinking(state()); ++i) {
+        h->advanceFrames(1);
+    }
+    h->advance(600);
+    ASSERT_TRUE(state().shownMove.has_value());
+    EXPECT_EQ(state().predictedMoves, 6);
+    EXPECT_DOUBLE_EQ(state().hintButton->alpha, 1.0);
+    EXPECT_EQ(h->findShownText(game->texts.getText("hint.thinking")), nullptr);
+}
+
+// Out of search time is no proof: the player is told no move was found yet, never that the board
+// is far from a solution, and never under "Error".
+TEST_F(ShowMove, OutOfTimeSaysNoMoveFoundYet) {
+    stepOffHard098(*this);
+    const std::vector<Move> stored = *PlayHint::storedSolution(*game, *state().level);
+    state().hintSearchTime = std::chrono::nanoseconds(1);
+    const std::size_t alerts = h->alerts().shown().size();
+    askForAMove();
+    EXPECT_FALSE(state().shownMove.has_value());
+    ASSERT_EQ(h->alerts().shown().size(), alerts + 1);
+    EXPECT_EQ(h->alerts().shown().back().title, game->texts.getText("hint.notfound.title"));
+    EXPECT_EQ(h->alerts().shown().back().message, game->texts.getText("hint.notfound"));
+    ASSERT_TRUE(h->alerts().answer(1));
+    h->advance(600);
+    EXPECT_EQ(state().movesMade, 0) << "restarted";
+    ASSERT_TRUE(state().shownMove.has_value());
+    EXPECT_EQ(*state().shownMove, stored.front());
+}
+
 // One move left and no win in one: a restart is offered; taken, the hand shows the stored first move.
 TEST_F(ShowMove, TooFarOffersARestartThenShowsTheStoredFirstMove) {
     enterLevel("Medium Pack", 1);
@@ -133,9 +241,14 @@ TEST_F(ShowMove, TooFarOffersARestartThenShowsTheStoredFirstMove) {
     EXPECT_FALSE(state().shownMove.has_value());
     ASSERT_EQ(h->alerts().shown().size(), alertsBefore + 1);
     EXPECT_EQ(h->alerts().shown().back().message, game->texts.getText("hint.toofar"));
+    EXPECT_EQ(h->alerts().shown().back().title, game->texts.getText("hint.toofar.title"));
+    EXPECT_NE(h->alerts().shown().back().title, game->texts.getText("error-title"));
     ASSERT_TRUE(h->alerts().answer(1));
     h->advance(600);
     EXPECT_EQ(state().movesMade, 0) << "restarted";
+    // As after the restart button: on a fresh install the levels beside this one are locked.
+    EXPECT_FALSE(state().nextButton->isVisible);
+    EXPECT_FALSE(state().previousButton->isVisible);
     ASSERT_TRUE(state().shownMove.has_value());
     EXPECT_EQ(*state().shownMove, stored->front());
     expectHandOn(stored->front());

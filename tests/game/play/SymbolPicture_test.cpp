@@ -99,6 +99,8 @@ TEST_F(SymbolPicture, EverySymbolReadsOnWhatItStandsOnUnlitAndLit) {
 
     ASSERT_TRUE(swipeOn(1, 1, LEFT));
     settle();
+    // The chains' light has run its course.
+    h.advance(1000);
     for (const PinView& pin : state->pins) {
         ASSERT_TRUE(pin.lit.image->isVisible);
     }

@@ -82,6 +82,27 @@ TEST_F(HintLayerTest, ShowAMoveClosesTheHintThenAsksThePlaySceneForTheMove) {
     EXPECT_EQ(scenes().overlayName(), "");
 }
 
+// The ring starts on what the screen is for: "Show a move" when it is offered, else the back arrow.
+TEST_F(HintLayerTest, KeyboardRingStartsOnShowAMove) {
+    openHintOn(threeByThree(), false, true);
+    headless().pressKey("tab");
+    headless().advance(100);
+    ASSERT_NE(engine().focus().focused(), nullptr);
+    EXPECT_EQ(engine().focus().focused(), hint()->showMoveButton());
+    headless().pressKey("enter");
+    headless().advance(100);
+    EXPECT_EQ(order, "resume show ");
+}
+
+TEST_F(HintLayerTest, KeyboardRingStartsOnTheBackArrowWithoutShowAMove) {
+    openHintOn(threeByThree());
+    headless().pressKey("tab");
+    headless().advance(100);
+    ASSERT_NE(engine().focus().focused(), nullptr);
+    EXPECT_GT(engine().focus().focused()->y, 0.8 * engine().contentHeight())
+        << "the back arrow, at the bottom";
+}
+
 TEST_F(HintLayerTest, WithoutTheActionThereIsNoShowAMoveButton) {
     openHintOn(threeByThree());
     EXPECT_EQ(hint()->showMoveButton(), nullptr);

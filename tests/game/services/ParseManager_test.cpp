@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -770,6 +771,40 @@ TEST(ParseManagerNames, ASegmentThatIsNoPlainFileGetsADerivedName) {
     EXPECT_EQ(names.size(), std::size(hostile));  // different addresses, different names
     EXPECT_EQ(game::ParseManager::bannerFileName("http://h.test/img/..?.png").find(".."), std::string::npos);
     EXPECT_EQ(game::ParseManager::bannerFileName("http://h.test/..\\evil.png").substr(9), "banner.png");
+}
+
+// The caches folder may be one the player chose (--caches): files the game did not write stay,
+// through a sweep of stale pictures and through the size cap.
+TEST_F(ParseManagerTest, OnlyPicturesTheGameWroteAreEverRemoved) {
+    const std::size_t pictureBytes = 100;
+    makeManager({10, 2 * pictureBytes});
+    const std::set<std::string> players = {"notes.txt",
+                                           "photo.png",
+                                           "deadbeef.png",
+                                           "DEADBEEF-x.png",
+                                           "0123456-x.png",
+                                           ".hidden",
+                                           cached("a-en.png") + ".bak"};
+    for (const auto& name : players) {
+        std::ofstream(h.cachesDir() / name) << std::string(10 * pictureBytes, 'x');  // old and big
+        std::filesystem::last_write_time(h.cachesDir() / name, std::filesystem::file_time_type{});
+    }
+    HttpResponse picture;
+    picture.status = 200;
+    picture.body = std::string(pictureBytes, 'p');
+    h.http().setResponder([this, picture](const HttpRequest& r) -> std::optional<HttpResponse> {
+        return r.url.find("/img/") != std::string::npos ? picture : *cloud(r);
+    });
+    cloud.games = {gameRow("a"), gameRow("b"), gameRow("c")};
+    syncAndSettle();  // three pictures over a cap of two: the oldest of them goes
+    cloud.games = {gameRow("d")};
+    parse->deleteAndSyncAgain();  // a, b, c are stale now
+    h.advance(100);
+
+    std::set<std::string> expected = players;
+    expected.insert(cached("d-en.png"));
+    EXPECT_EQ(namesIn(h.cachesDir()), expected);
+    EXPECT_EQ(parse->getAllBannerDataFromFile()->size(), 1u);
 }
 
 TEST_F(ParseManagerTest, AHostilePictureAddressCannotWriteOutsideTheCaches) {

@@ -281,6 +281,11 @@ void displayHint(proto& scene) {
     if (scene.state().isLevelEnding) {
         return;
     }
+    // While a move is being searched for, the button stops the search.
+    if (PlayHint::isThinking(scene.state())) {
+        PlayHint::stop(scene);
+        return;
+    }
     Game& g = scene.game();
     scene.stopListeningToTouches();
     g.engine.analytics().logEvent("Hasket display hint");

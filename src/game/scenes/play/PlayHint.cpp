@@ -1,20 +1,26 @@
 #include "game/scenes/play/PlayHint.h"
 
 #include "core/DirectionUtils.h"
+#include "core/HintSearch.h"
 #include "core/Solver.h"
 #include "game/Game.h"
 #include "game/progress/DailyChallenge.h"
 #include "game/progress/SolutionsFile.h"
+#include "game/scenes/play/PlayControls.h"
 #include "game/scenes/play/proto.h"
+#include "game/toolkit/FontUtils.h"
 
 namespace veltis::game::PlayHint {
 
 struct Search {
-    Solver solver{18};
+    Solver solver{HintSearch::TABLE_BITS};
     std::optional<engine::ListenerId> work;
     // The board the search started from is gone once another move is made.
     int movesMade = 0;
     std::shared_ptr<GameLevel> level;
+    // While it runs: the line over the hint button, and the button's fading.
+    engine::TextPtr thinking;
+    engine::TransitionHandle pulse;
 };
 
 namespace {
@@ -32,18 +38,75 @@ GameTutorial::Hand handFor(int direction) {
     }
 }
 
+void endThinking(Game& game, PlayState& state, Search& search) {
+    if (search.pulse) {
+        game.engine.cancel(search.pulse);
+        search.pulse = {};
+    }
+    if (state.hintButton) {
+        state.hintButton->alpha = 1;
+    }
+    if (search.thinking) {
+        search.thinking->removeSelf();
+        search.thinking.reset();
+    }
+}
+
 void dropSearch(Game& game, PlayState& state) {
-    if (state.hintSearch && state.hintSearch->work) {
-        game.engine.removeIdleWork(*state.hintSearch->work);
+    if (state.hintSearch) {
+        if (state.hintSearch->work) {
+            game.engine.removeIdleWork(*state.hintSearch->work);
+        }
+        endThinking(game, state, *state.hintSearch);
     }
     state.hintSearch.reset();
 }
 
-void offerRestart(proto& scene) {
+// The hint button fades in and out while the search runs.
+void pulse(engine::Engine& engine, const engine::ImagePtr& button, const std::weak_ptr<Search>& weakSearch,
+           bool fading) {
+    const auto search = weakSearch.lock();
+    if (!search || !button) {
+        return;
+    }
+    engine::TransitionParams params;
+    params.time = THINKING_PULSE_MS;
+    params.alpha = fading ? 0.35 : 1.0;
+    // The engine runs the completion, so it outlives it; the search may not.
+    params.onComplete = [&engine, button, weakSearch, fading] { pulse(engine, button, weakSearch, !fading); };
+    search->pulse = engine.to(button, params);
+}
+
+void showThinking(proto& scene, const std::shared_ptr<Search>& search) {
+    Game& g = scene.game();
+    PlayState& s = scene.state();
+    engine::Engine& e = g.engine;
+    search->thinking = g.texts.newText("hint.thinking", 0, 0, FontUtils::gameFont, 12);
+    search->thinking->fill = {0, 0, 0};
+    scene.view().insert(search->thinking);
+    // Right-aligned over the hint button, which stands near the right edge.
+    search->thinking->x = e.contentWidth() - 4 - search->thinking->width / 2;
+    search->thinking->y = e.contentHeight() * 0.93 - PlayControls::ICON_SIZE * 0.85;
+    pulse(e, s.hintButton, search, true);
+}
+
+// The restart button's own path: the board rebuilt, then the arrows for the levels that are open.
+void restartAndShowFirstMove(proto& scene, const std::shared_ptr<GameLevel>& level) {
+    scene.didPressRefresh();
+    PlayControls::updateSkipButtons(scene);
+    const auto solution = storedSolution(scene.game(), *level);
+    if (solution && !solution->empty()) {
+        scene.state().predictedMoves = static_cast<int>(solution->size());
+        pointAt(scene, solution->front());
+    }
+}
+
+// titleKey and messageKey: proven too far, or the search ran out of time.
+void offerRestart(proto& scene, const char* titleKey, const char* messageKey) {
     Game& g = scene.game();
     const auto self = scene.weak_from_this();
     const auto level = scene.state().level;
-    g.engine.alerts().show(g.errors.DEFAULT_TITLE, g.texts.getText("hint.toofar"),
+    g.engine.alerts().show(g.texts.getText(titleKey), g.texts.getText(messageKey),
                            {g.texts.getText("hint.restart"), g.texts.getText("hint.cancel")},
                            [self, level](const engine::AlertAnswer& answer) {
                                const auto live = self.lock();
@@ -51,26 +114,28 @@ void offerRestart(proto& scene) {
                                    live->state().level != level || live->state().isLevelEnding) {
                                    return;
                                }
-                               live->didPressRefresh();
-                               const auto solution = storedSolution(live->game(), *level);
-                               if (solution && !solution->empty()) {
-                                   live->state().predictedMoves = static_cast<int>(solution->size());
-                                   pointAt(*live, solution->front());
-                               }
+                               restartAndShowFirstMove(*live, level);
                            });
 }
 
 void answer(proto& scene, const SolveResult& result) {
     PlayState& s = scene.state();
-    const bool found = (result.status == SolveResult::Status::PROVEN_OPTIMAL ||
-                        result.status == SolveResult::Status::FOUND_NOT_PROVEN) &&
-                       !result.moves.empty();
-    if (!found) {
-        offerRestart(scene);
-        return;
+    switch (result.status) {
+        case SolveResult::Status::PROVEN_OPTIMAL:
+        case SolveResult::Status::FOUND_NOT_PROVEN:
+            if (!result.moves.empty()) {
+                s.predictedMoves = static_cast<int>(result.moves.size());
+                pointAt(scene, result.moves.front());
+            }
+            return;
+        case SolveResult::Status::NO_SOLUTION:
+            offerRestart(scene, "hint.toofar.title", "hint.toofar");
+            return;
+        default:
+            // Out of time is no proof: the board may still be won.
+            offerRestart(scene, "hint.notfound.title", "hint.notfound");
+            return;
     }
-    s.predictedMoves = static_cast<int>(result.moves.size());
-    pointAt(scene, result.moves.front());
 }
 
 }  // namespace
@@ -103,11 +168,23 @@ void showMove(proto& scene) {
     if (board.isComplete()) {
         return;
     }
+    // On the stored solution's way the answer is known.
+    if (const auto stored = storedSolution(g, *s.level)) {
+        const auto rest = HintSearch::storedRest(Board::fromLevel(*s.level), *stored, board, s.movesLeft);
+        if (rest && !rest->empty()) {
+            s.predictedMoves = static_cast<int>(rest->size());
+            pointAt(scene, rest->front());
+            return;
+        }
+    }
     auto search = std::make_shared<Search>();
     search->movesMade = s.movesMade;
     search->level = s.level;
-    search->solver.start(board, SolveLimits{s.movesLeft, SEARCH_NODES});
+    SolveLimits limits = HintSearch::limits(s.movesLeft);
+    limits.timeBudget = s.hintSearchTime;
+    search->solver.start(board, limits);
     s.hintSearch = search;
+    showThinking(scene, search);
     const auto self = scene.weak_from_this();
     const std::weak_ptr<Search> weakSearch = search;
     search->work = g.engine.addIdleWork([self, weakSearch] {
@@ -116,11 +193,12 @@ void showMove(proto& scene) {
         if (!live || !running || live->state().hintSearch != running) {
             return false;
         }
-        if (!running->solver.resume(SLICE_NODES)) {
+        if (!running->solver.resume(HintSearch::SLICE_NODES)) {
             return true;
         }
         PlayState& state = live->state();
         const SolveResult result = running->solver.result();
+        endThinking(live->game(), state, *running);
         state.hintSearch.reset();
         // A move made meanwhile, or another level: the answer is for a board no longer there.
         if (state.movesMade == running->movesMade && state.level == running->level && !state.isLevelEnding) {
@@ -128,6 +206,10 @@ void showMove(proto& scene) {
         }
         return false;
     });
+}
+
+bool isThinking(const PlayState& state) {
+    return state.hintSearch != nullptr;
 }
 
 void pointAt(proto& scene, const Move& move) {

@@ -1,8 +1,10 @@
 #pragma once
-// "Show a move": the solver runs from the board as it stands, as idle work within a budget, and the
-// tutorial's hand shows the first move of a shortest solution. When none is found within the moves
-// left or the budget, the player is offered a restart and then shown the stored solution's first
-// move. A level won after a shown move earns two stars at most.
+// "Show a move": on the stored solution's way, its next move at once; elsewhere the solver runs
+// from the board as it stands, as idle work, while the hint button pulses (a tap on it stops the
+// search), and the tutorial's hand shows the first move of a shortest solution. When the search
+// proves there is none within the moves left, or runs out of time without a proof, the player is
+// told which and offered a restart, then shown the stored solution's first move. A level won after
+// a shown move earns two stars at most.
 
 #include <optional>
 #include <vector>
@@ -17,9 +19,7 @@ class proto;
 
 namespace veltis::game::PlayHint {
 
-// Positions searched before the board counts as too far: about a second here.
-inline constexpr std::uint64_t SEARCH_NODES = 3'000'000;
-inline constexpr std::uint64_t SLICE_NODES = 2500;
+inline constexpr double THINKING_PULSE_MS = 450;
 
 // The search under way, held by the play state.
 struct Search;
@@ -30,6 +30,8 @@ Board currentBoard(const PlayState& state);
 void showMove(proto& scene);
 // The hand over the first tile of the move's line.
 void pointAt(proto& scene, const Move& move);
+// A search is under way.
+bool isThinking(const PlayState& state);
 // The search stops and the hand goes (a move made, the board rebuilt, the scene left).
 void stop(proto& scene);
 // The daily level's own solution, else the shipped one; nothing when unknown.

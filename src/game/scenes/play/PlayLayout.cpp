@@ -5,6 +5,7 @@
 #include "core/DirectionUtils.h"
 #include "game/board/ColorSymbols.h"
 #include "game/board/PinHalo.h"
+#include "game/scenes/play/PlayCues.h"
 #include "game/scenes/play/PlayLighting.h"
 #include "game/toolkit/PositionUtils.h"
 
@@ -21,15 +22,15 @@ engine::Color toColor(const Rgb& rgb) {
 }
 
 void removeTiles(PlayState& state) {
+    PlayCues::stopAll(state);
     for (TileView& view : state.tileViews) {
         state.engine.cancel(view.slide);
         state.engine.cancel(view.runningTransition);
         state.engine.cancel(view.symbolSlide);
-        view.square->removeSelf();
-        view.gem->removeSelf();
-        if (view.symbol) {
-            view.symbol->removeSelf();
-        }
+    }
+    if (state.board) {
+        state.board->removeSelf();
+        state.board.reset();
     }
     state.tileViews.clear();
     state.grid.tiles.clear();
@@ -39,6 +40,15 @@ void removeTiles(PlayState& state) {
 
 double tileSizeFor(int rows, int columns) {
     return (columns < 8 && rows < 8) ? 40 : 30;
+}
+
+engine::Bounds boardRect(const Grid& grid) {
+    engine::Bounds box;
+    box.include(engine::Point{grid._boardOffsetX, grid._boardOffsetY});
+    box.include(
+        engine::Point{grid._boardOffsetX + (grid._tileWidth + grid._tilePaddingWidth) * grid._columns,
+                      grid._boardOffsetY + (grid._tileHeight + grid._tilePaddingHeight) * grid._rows});
+    return box;
 }
 
 ScreenPosition cellPosition(const PlayState& state, int row, int column) {
@@ -66,6 +76,11 @@ void buildTiles(PlayState& state) {
     const double size = grid._tileWidth;
     state.tileViews.clear();
     state.tileViews.reserve(grid.tiles.size());
+    // Where the tiles were put before, under the pins.
+    state.board = state.engine.newGroup(&state.view);
+    state.board->name = "board";
+    state.board->clip = boardRect(grid);
+    engine::Group& board = *state.board;
     for (GameTile& record : grid.tiles) {
         TileSquare built = buildTileWithSize(state.colors.RGBByIndex(record.colorIndex), size, size);
         const ScreenPosition at = cellPosition(state, record.tileRow, record.tileColumn);
@@ -76,11 +91,11 @@ void buildTiles(PlayState& state) {
         gem->isVisible = false;
         record.hasGem = true;
         record.isGemPulsing = false;
-        state.view.insert(built.square);
-        state.view.insert(gem);
-        TileView view{built.square, gem, {}, {}, {}, {}};
+        board.insert(built.square);
+        board.insert(gem);
+        TileView view{built.square, gem, {}, {}, {}, {}, {}};
         if (state.showsSymbols) {
-            view.symbol = ColorSymbols::newSymbol(state.engine, &state.view, state.colors, record.colorIndex,
+            view.symbol = ColorSymbols::newSymbol(state.engine, &board, state.colors, record.colorIndex,
                                                   size * ColorSymbols::TILE_SHARE, at.x, at.y);
         }
         state.tileViews.push_back(std::move(view));

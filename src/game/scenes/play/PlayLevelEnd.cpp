@@ -1,8 +1,8 @@
 #include "game/scenes/play/PlayLevelEnd.h"
 
 #include "core/LevelFingerprint.h"
-
 #include "game/scenes/play/PlayControls.h"
+#include "game/scenes/play/PlayCues.h"
 #include "game/scenes/play/PlayLighting.h"
 #include "game/scenes/play/proto.h"
 
@@ -41,6 +41,7 @@ const char* tutorialPageAfter(int levelIndex) {
 
 void showWinScreen(proto& scene, double elapsedMs, bool moveShown) {
     Game& g = scene.game();
+    PlayCues::stopAll(scene.state());
     PlayControls::setHudVisible(scene, false);
     g.navigator.isModeTutorial = false;
     engine::OverlayOptions options;
@@ -60,15 +61,19 @@ void showWinScreen(proto& scene, double elapsedMs, bool moveShown) {
           }));
 }
 
+// A won guided level before the last goes on to the next tutorial step, not the win screen.
+bool isTutorialStep(const GameNavigator& nav) {
+    return nav.isModeTutorial && nav.currentPack &&
+           nav.currentPack->packName == GameNavigator::INITIAL_PACK &&
+           nav.currentLevelIndex.value_or(0) < GameTutorial::LAST_GUIDED_LEVEL;
+}
+
 void afterWinPause(proto& scene, double elapsedMs, bool moveShown) {
     Game& g = scene.game();
     g.backNavigation.ignoreBackPress(false);
     const auto& nav = g.navigator;
     const int index = nav.currentLevelIndex.value_or(0);
-    const bool isTutorialStep = nav.isModeTutorial && nav.currentPack &&
-                                nav.currentPack->packName == GameNavigator::INITIAL_PACK &&
-                                index < GameTutorial::LAST_GUIDED_LEVEL;
-    if (isTutorialStep) {
+    if (isTutorialStep(nav)) {
         if (const char* page = tutorialPageAfter(index)) {
             PlayState& s = scene.state();
             for (std::size_t pin = 0; pin < s.pins.size(); ++pin) {
@@ -127,6 +132,9 @@ void win(proto& scene) {
             GameScoring::ratingFor(s.movesMade, elapsedMs, reference ? &*reference : nullptr, moveShown));
     }
     s.moveShown = false;
+    if (!isTutorialStep(g.navigator)) {
+        PlayCues::playWinMoment(s);
+    }
     later(scene, kEndPauseMs,
           onScene(scene, [elapsedMs, moveShown](proto& live) { afterWinPause(live, elapsedMs, moveShown); }));
 }

@@ -6,6 +6,7 @@
 #include "core/DirectionUtils.h"
 #include "core/GameBrain.h"
 #include "game/board/ColorSymbols.h"
+#include "game/scenes/play/PlayCues.h"
 #include "game/toolkit/SoundDispatcher.h"
 
 namespace veltis::game::PlayLighting {
@@ -234,6 +235,15 @@ void updatePins(PlayState& state) {
                                  isLit[tile] ? ColorSymbols::Surface::LitTile : ColorSymbols::Surface::Tile);
         }
     }
+    // Groups with a pin that turns lit now: their chains light with a cue.
+    std::vector<std::vector<std::size_t>> linked;
+    for (const auto& group : groups) {
+        if (std::any_of(group.begin(), group.end(), [&](std::size_t pin) {
+                return pin < state.pins.size() && !state.pins[pin].lit.image->isVisible;
+            })) {
+            linked.push_back(group);
+        }
+    }
     for (std::size_t pin = 0; pin < state.pins.size(); ++pin) {
         displayPinLink(state, pin);
         PinView& view = state.pins[pin];
@@ -247,6 +257,7 @@ void updatePins(PlayState& state) {
         }
         retintPinSymbol(state, pin);
     }
+    PlayCues::lightChains(state, linked);
     state.isUpdatingPins = false;
     state.needsPinUpdate = false;
 }

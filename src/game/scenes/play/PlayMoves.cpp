@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/DirectionUtils.h"
+#include "game/scenes/play/PlayCues.h"
 #include "game/scenes/play/PlayLayout.h"
 #include "game/scenes/play/PlayLighting.h"
 #include "game/toolkit/SoundDispatcher.h"
@@ -104,6 +105,7 @@ void startSlide(PlayState& state, std::size_t tile) {
     }
     record.tileStatus = GameTile::K_FALLING;
     PlayLighting::stopGem(state, tile);
+    PlayCues::stopFlash(state, tile);
     // The first frame of the slide is drawn in the frame that starts it, so a swipe shows on
     // screen at once; the rest runs on at the same speed.
     const double frame = std::min(state.engine.frameMs(), kSlideMs);

@@ -7,6 +7,7 @@
 // pins[i] holds both images of pin i, so the unlit and lit lists can never drift apart.
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "core/ColorUtils.h"
 #include "core/GameLevel.h"
 #include "core/Grid.h"
+#include "core/HintSearch.h"
 #include "engine/Engine.h"
 #include "game/board/PinImage.h"
 
@@ -38,6 +40,12 @@ struct PlayHooks {
     std::function<void()> moveMade;
 };
 
+// A white veil over a tile while a light cue passes it.
+struct TileVeil {
+    engine::RectPtr rect;
+    engine::TransitionHandle step;
+};
+
 struct TileView {
     engine::RectPtr square;
     engine::RectPtr gem;
@@ -47,6 +55,8 @@ struct TileView {
     // The colour symbol above the gem, following the square; absent while symbols are off.
     engine::ImagePtr symbol;
     engine::TransitionHandle symbolSlide;
+    // The veils of the cues passing the square now (a chain's and the win's may meet).
+    std::vector<TileVeil> veils;
 };
 
 // A short bar that grows from a pin towards the lit tile it touches. orientation names the side
@@ -90,6 +100,8 @@ struct PlayState : std::enable_shared_from_this<PlayState> {
     bool showsSymbols = false;
 
     Grid grid;
+    // The tiles, cut to the board's rectangle: a tile that leaves the board is seen only inside it.
+    engine::GroupPtr board;
     std::vector<TileView> tileViews;
     std::vector<PinView> pins;
     std::vector<engine::TransitionHandle> pinFadeIns;
@@ -107,6 +119,8 @@ struct PlayState : std::enable_shared_from_this<PlayState> {
     std::optional<Move> shownMove;
     int predictedMoves = 0;
     std::shared_ptr<PlayHint::Search> hintSearch;
+    // Search time before "No move found yet".
+    std::chrono::steady_clock::duration hintSearchTime = HintSearch::TIME_BUDGET;
 
     std::vector<std::size_t> pendingTiles;
     std::map<std::size_t, Cell> reentryCells;
@@ -151,6 +165,8 @@ struct PlayState : std::enable_shared_from_this<PlayState> {
     engine::GroupPtr tutorialGroup;
     // Timers of the level's end (win, out of moves), cancelled when the scene is left.
     std::vector<engine::TimerHandle> endTimers;
+    // The touch that ends the moment before the win screen, while that moment runs.
+    std::optional<engine::ListenerId> winMomentSkip;
 };
 
 }  // namespace veltis::game

@@ -1,7 +1,8 @@
 #pragma once
 // The play scene: one level of the navigator's current pack on the board, played by swipes.
 // Its parts: set-up and layout (here and PlayLayout), moves (PlayMoves), lighting
-// (PlayLighting), display and controls (PlayControls), level end (PlayLevelEnd).
+// (PlayLighting, with its light cues in PlayCues), display and controls (PlayControls), level
+// end (PlayLevelEnd).
 
 #include <functional>
 #include <memory>

@@ -1,0 +1,232 @@
+// "Show a move"'s search, run as the game runs it (HintSearch's limits, slices of SLICE_NODES
+// positions, one core), on three sets of boards: every board along the stored solutions of the 360
+// shipped levels, the starts of 3,652 daily levels from 2027-01-03, and 1,000 boards a few random
+// swipes off a shipped or daily start (fixed seed) with moves left. The game answers the first two
+// sets from the stored solutions at once; here the search answers them too, as it must off the way.
+// Per set: boards answered, proven to have no solution within the moves left, not found in time;
+// the median, 99th percentile and slowest search time, and the slowest single slice.
+//   hint_bench [PACKS_DIR] [DAILY_DAYS] [RANDOM_BOARDS]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/DailyLevel.h"
+#include "core/HintSearch.h"
+#include "levelgen/LevelFile.h"
+
+namespace {
+
+using namespace veltis;
+
+struct Case {
+    std::string name;
+    Board board;
+    int movesLeft;
+};
+
+struct Outcome {
+    double ms = 0;
+    double slowestSliceMs = 0;
+    SolveResult::Status status = SolveResult::Status::RUNNING;
+};
+
+double msSince(std::chrono::steady_clock::time_point began) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+}
+
+Outcome search(Solver& solver, const Case& c) {
+    Outcome out;
+    const auto began = std::chrono::steady_clock::now();
+    solver.start(c.board, HintSearch::limits(c.movesLeft));
+    bool done = solver.finished();
+    while (!done) {
+        const auto slice = std::chrono::steady_clock::now();
+        done = solver.resume(HintSearch::SLICE_NODES);
+        out.slowestSliceMs = std::max(out.slowestSliceMs, msSince(slice));
+    }
+    out.ms = msSince(began);
+    out.status = solver.result().status;
+    return out;
+}
+
+struct Row {
+    std::string name;
+    Outcome outcome;
+};
+
+std::vector<Row> run(const std::vector<Case>& cases, Solver& solver) {
+    std::vector<Row> rows;
+    for (const Case& c : cases) {
+        rows.push_back({c.name, search(solver, c)});
+        if (rows.back().outcome.status == SolveResult::Status::NONE_WITHIN_BUDGET) {
+            std::printf("  not found in time: %s\n", c.name.c_str());
+        }
+    }
+    return rows;
+}
+
+void report(const char* title, const std::vector<Row>& rows) {
+    int answered = 0;
+    int none = 0;
+    int notFound = 0;
+    std::vector<double> times;
+    double slowestSlice = 0;
+    const Row* slowest = &rows.front();
+    for (const Row& row : rows) {
+        switch (row.outcome.status) {
+            case SolveResult::Status::PROVEN_OPTIMAL:
+            case SolveResult::Status::FOUND_NOT_PROVEN:
+                ++answered;
+                break;
+            case SolveResult::Status::NO_SOLUTION:
+                ++none;
+                break;
+            default:
+                ++notFound;
+                break;
+        }
+        times.push_back(row.outcome.ms);
+        slowestSlice = std::max(slowestSlice, row.outcome.slowestSliceMs);
+        if (row.outcome.ms > slowest->outcome.ms) {
+            slowest = &row;
+        }
+    }
+    std::sort(times.begin(), times.end());
+    const auto at = [&](double share) {
+        return times[static_cast<std::size_t>(share * static_cast<double>(times.size() - 1))];
+    };
+    std::printf("| %s | %zu | %d | %d | %d | %.2f | %.1f | %.1f (%s) | %.2f |\n", title, rows.size(),
+                answered, none, notFound, at(0.5), at(0.99), slowest->outcome.ms, slowest->name.c_str(),
+                slowestSlice);
+    std::fflush(stdout);
+}
+
+std::vector<Move> playableMoves(const Board& board) {
+    std::vector<Move> moves;
+    for (int r = 1; r <= board.rows(); ++r) {
+        for (int direction : {DirectionUtils::LEFT, DirectionUtils::RIGHT}) {
+            if (board.canPlay(Move::row(r, direction))) {
+                moves.push_back(Move::row(r, direction));
+            }
+        }
+    }
+    for (int c = 1; c <= board.columns(); ++c) {
+        for (int direction : {DirectionUtils::UP, DirectionUtils::DOWN}) {
+            if (board.canPlay(Move::column(c, direction))) {
+                moves.push_back(Move::column(c, direction));
+            }
+        }
+    }
+    return moves;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path packs = argc > 1 ? argv[1] : VELTIS_ASSETS_DIR "/packs";
+    const int days = argc > 2 ? std::atoi(argv[2]) : 3652;
+    const int randomBoards = argc > 3 ? std::atoi(argv[3]) : 1000;
+
+    std::map<std::string, std::vector<Move>> stored;
+    for (const levelgen::SolutionRecord& record :
+         levelgen::solutionsFromJson(levelgen::readFile((packs / "solutions.json").string()))) {
+        stored[record.levelID] = record.moves;
+    }
+    struct Start {
+        std::string name;
+        Board board;
+        std::vector<Move> solution;
+    };
+    std::vector<Start> shipped;
+    for (const levelgen::PackInfo& pack : levelgen::packCatalogue()) {
+        for (const levelgen::LevelData& level : levelgen::loadPack(pack.packFile, packs)) {
+            shipped.push_back({level.levelID, levelgen::boardOf(level, level.startConfiguration),
+                               stored.at(level.levelID)});
+        }
+    }
+    std::vector<Start> daily;
+    {
+        Solver maker(DailyLevel::SOLVER_TABLE_BITS);
+        const std::int64_t first = DailyLevel::dayNumber(1798934400);  // 2027-01-03
+        for (std::int64_t day = first; day < first + days; ++day) {
+            LevelGenerator generator(DailyLevel::planFor(day), DailyLevel::seedFor(day),
+                                     DailyLevel::generatorOptions(), maker);
+            while (!generator.resume(DailyLevel::SLICE_NODES)) {
+            }
+            if (generator.result()) {
+                daily.push_back(
+                    {DailyLevel::levelId(day), generator.result()->start, generator.result()->solution});
+            }
+        }
+    }
+
+    std::vector<Case> onTheWay;
+    for (const Start& start : shipped) {
+        Board board = start.board;
+        for (std::size_t done = 0; done < start.solution.size(); ++done) {
+            onTheWay.push_back({start.name + " after " + std::to_string(done), board,
+                                static_cast<int>(start.solution.size() - done)});
+            board.apply(start.solution[done]);
+        }
+    }
+    std::vector<Case> dailyStarts;
+    for (const Start& start : daily) {
+        dailyStarts.push_back({start.name, start.board, static_cast<int>(start.solution.size())});
+    }
+    // Off the way: k random swipes (1 <= k < budget) that leave the board on no stored way's board.
+    std::vector<Case> offTheWay;
+    std::mt19937_64 random(20270103);
+    std::vector<const Start*> starts;
+    for (const Start& start : shipped) {
+        starts.push_back(&start);
+    }
+    for (const Start& start : daily) {
+        starts.push_back(&start);
+    }
+    while (static_cast<int>(offTheWay.size()) < randomBoards) {
+        const Start& start = *starts[random() % starts.size()];
+        const int budget = static_cast<int>(start.solution.size());
+        if (budget < 2) {
+            continue;
+        }
+        const int swipes = 1 + static_cast<int>(random() % static_cast<unsigned>(budget - 1));
+        Board board = start.board;
+        std::string name = start.name + " +";
+        for (int k = 0; k < swipes; ++k) {
+            const std::vector<Move> moves = playableMoves(board);
+            const Move move = moves[random() % moves.size()];
+            board.apply(move);
+            name += " " + moveToText(move);
+        }
+        if (HintSearch::storedRest(start.board, start.solution, board, budget - swipes) ||
+            HintSearch::storedRest(start.board, start.solution, board, budget)) {
+            continue;
+        }
+        offTheWay.push_back({name, board, budget - swipes});
+    }
+
+    Solver solver(HintSearch::TABLE_BITS);
+    std::printf("Show a move's search, one core, slices of %llu positions, %lld s of search time at most\n\n",
+                static_cast<unsigned long long>(HintSearch::SLICE_NODES),
+                static_cast<long long>(HintSearch::TIME_BUDGET.count()));
+    std::printf(
+        "| boards | count | answered | proven none | not found in time | median ms | p99 ms | slowest ms "
+        "| slowest slice ms |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    const std::vector<Row> wayRows = run(onTheWay, solver);
+    report("on the stored ways of the 360 levels", wayRows);
+    const std::vector<Row> dailyRows = run(dailyStarts, solver);
+    report("daily starts from 2027-01-03", dailyRows);
+    const std::vector<Row> offRows = run(offTheWay, solver);
+    report("random, off the way", offRows);
+    std::vector<Row> all = wayRows;
+    all.insert(all.end(), dailyRows.begin(), dailyRows.end());
+    all.insert(all.end(), offRows.begin(), offRows.end());
+    report("all", all);
+    return 0;
+}

@@ -1,0 +1,3 @@
+// Extra classes, as Parse schema definitions ({className, fields, classLevelPermissions, indexes}):
+// start and seed create them and set their permissions like the seeded classes'.
+module.exports = [];

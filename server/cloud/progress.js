@@ -1,0 +1,1 @@
+// The progress that follows the player: its triggers and functions go here.

@@ -1,0 +1,31 @@
+#pragma once
+// What "Show a move" asks of the solver: the stored solution's next move where the board lies on
+// it, else a search within the moves left, bounded by search time only (the player may stop it).
+// The play scene runs it in slices; the hint benchmark runs it the same way.
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "core/Board.h"
+#include "core/Solver.h"
+
+namespace veltis::HintSearch {
+
+// 2^18 entries of 16 bytes: a larger table saves about one position in a hundred on the hardest
+// shipped boards, not worth the memory on a phone.
+inline constexpr int TABLE_BITS = 18;
+// Positions per slice of idle work: well under a millisecond here.
+inline constexpr std::uint64_t SLICE_NODES = 2500;
+// Search time before the game says it found no move yet; the hardest boards here take under a second.
+inline constexpr std::chrono::seconds TIME_BUDGET{20};
+
+SolveLimits limits(int movesLeft);
+
+// The rest of the stored solution from `now`, when `now` is the layout after some of its first
+// moves and the rest fits in the moves left; the latest such point when there are several. Nothing
+// when the stored moves do not win the level.
+std::optional<std::vector<Move>> storedRest(const Board& start, const std::vector<Move>& stored,
+                                            const Board& now, int movesLeft);
+
+}  // namespace veltis::HintSearch

@@ -1,0 +1,152 @@
+#include "core/HintSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "BoardRows.h"
+#include "core/DailyLevel.h"
+#include "core/LevelProvider.h"
+
+namespace veltis {
+namespace {
+
+const std::filesystem::path PACKS = std::filesystem::path(VELTIS_ASSETS_DIR) / "packs";
+
+struct Start {
+    Board board;
+    std::vector<Move> solution;
+};
+
+const std::map<std::string, std::vector<Move>>& shippedSolutions() {
+    static const std::map<std::string, std::vector<Move>> solutions = [] {
+        std::ifstream in(PACKS / "solutions.json");
+        std::map<std::string, std::vector<Move>> byId;
+        for (const auto& entry : nlohmann::json::parse(in)) {
+            byId[entry.at("levelID").get<std::string>()] =
+                *movesFromText(entry.at("moves").get<std::string>());
+        }
+        return byId;
+    }();
+    return solutions;
+}
+
+Start shippedStart(const std::string& levelId) {
+    const std::string file = levelId.substr(0, levelId.find('-')) + ".txt";
+    for (const auto& level : LevelProvider::levelMatchingPack(file, PACKS)) {
+        if (level->levelID == levelId) {
+            return {Board::fromLevel(*level), shippedSolutions().at(levelId)};
+        }
+    }
+    throw std::runtime_error("no level " + levelId);
+}
+
+Start dailyStart(const std::string& date) {
+    std::int64_t day = DailyLevel::dayNumber(1798934400);  // 2027-01-03
+    while (DailyLevel::dateText(day) != date) {
+        ++day;
+    }
+    Solver solver(DailyLevel::SOLVER_TABLE_BITS);
+    LevelGenerator generator(DailyLevel::planFor(day), DailyLevel::seedFor(day),
+                             DailyLevel::generatorOptions(), solver);
+    while (!generator.resume(DailyLevel::SLICE_NODES)) {
+    }
+    return {generator.result()->start, generator.result()->solution};
+}
+
+struct HardBoard {
+    const char* name;
+    // Hundreds of thousands of positions or more: too slow for the sanitizer build's pass.
+    bool slow;
+};
+
+void PrintTo(const HardBoard& board, std::ostream* out) {
+    *out << board.name;
+}
+
+class HintSearchHardBoards : public testing::TestWithParam<HardBoard> {};
+
+// The starts that the search used to give up on: each gets a shortest solution from the search
+// itself, not from the stored one. The node budget only keeps a broken search from running on.
+TEST_P(HintSearchHardBoards, TheSearchAnswersWithAShortestSolution) {
+    const HardBoard& param = GetParam();
+#ifdef VELTIS_SANITIZED
+    if (param.slow) {
+        GTEST_SKIP() << "run in the optimised build";
+    }
+#endif
+    const std::string name = param.name;
+    const Start start = name.starts_with("daily-") ? dailyStart(name.substr(6)) : shippedStart(name);
+    SolveLimits limits = HintSearch::limits(static_cast<int>(start.solution.size()));
+    limits.timeBudget = {};
+    limits.nodeBudget = 40'000'000;
+    Solver solver(HintSearch::TABLE_BITS);
+    solver.start(start.board, limits);
+    while (!solver.resume(HintSearch::SLICE_NODES)) {
+    }
+    const SolveResult& result = solver.result();
+    ASSERT_EQ(result.status, SolveResult::Status::PROVEN_OPTIMAL) << result.nodes << " positions";
+    EXPECT_EQ(result.moves.size(), start.solution.size());
+    Board board = start.board;
+    for (const Move& move : result.moves) {
+        board.apply(move);
+    }
+    EXPECT_TRUE(board.isComplete()) << movesToText(result.moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, HintSearchHardBoards,
+    testing::Values(HardBoard{"medium-106", false}, HardBoard{"hard-042", false},
+                    HardBoard{"hard-047", false}, HardBoard{"hard-048", true}, HardBoard{"hard-050", false},
+                    HardBoard{"hard-055", false}, HardBoard{"hard-057", false}, HardBoard{"hard-059", false},
+                    HardBoard{"hard-060", false}, HardBoard{"hard-063", false}, HardBoard{"hard-069", false},
+                    HardBoard{"hard-070", false}, HardBoard{"hard-071", false}, HardBoard{"hard-073", false},
+                    HardBoard{"hard-076", false}, HardBoard{"hard-081", true}, HardBoard{"hard-082", true},
+                    HardBoard{"hard-083", false}, HardBoard{"hard-084", false}, HardBoard{"hard-085", true},
+                    HardBoard{"hard-086", true}, HardBoard{"hard-087", false}, HardBoard{"hard-088", true},
+                    HardBoard{"hard-090", true}, HardBoard{"hard-091", false}, HardBoard{"hard-092", true},
+                    HardBoard{"hard-093", false}, HardBoard{"hard-094", false}, HardBoard{"hard-095", true},
+                    HardBoard{"hard-097", true}, HardBoard{"hard-098", true}, HardBoard{"hard-100", true},
+                    HardBoard{"daily-2027-01-31", false}, HardBoard{"daily-2027-03-12", false}),
+    [](const testing::TestParamInfo<HardBoard>& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
+
+TEST(HintSearch, StoredRestFollowsTheStoredWayOnly) {
+    // The far colour-3 tile comes up, then slides beside the other: C3U then R1R.
+    const Board start =
+        makeBoard({"311", "113"}, {{1, 1, DirectionUtils::UP, 3}, {1, 2, DirectionUtils::UP, 3}});
+    const std::vector<Move> stored = {Move::column(3, DirectionUtils::UP),
+                                      Move::row(1, DirectionUtils::RIGHT)};
+    const Board halfway = start.applied(stored[0]);
+    ASSERT_TRUE(halfway.applied(stored[1]).isComplete());
+    struct Case {
+        const char* what;
+        Board board;
+        int movesLeft;
+        std::optional<std::vector<Move>> rest;
+    };
+    const std::vector<Case> cases = {
+        {"the start", start, 2, stored},
+        {"one stored move in", halfway, 1, std::vector<Move>{stored[1]}},
+        {"the start with too few moves left", start, 1, std::nullopt},
+        {"off the way", start.applied(Move::row(2, DirectionUtils::LEFT)), 2, std::nullopt},
+        {"the solved board, past the last stored move", halfway.applied(stored[1]), 3, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HintSearch::storedRest(start, stored, c.board, c.movesLeft), c.rest) << c.what;
+    }
+    // Moves that do not win, though the board lies on their way: no answer from them.
+    const std::vector<Move> stale = {stored[0], Move::row(2, DirectionUtils::LEFT)};
+    EXPECT_EQ(HintSearch::storedRest(start, stale, start, 2), std::nullopt);
+}
+
+}  // namespace
+}  // namespace veltis
