@@ -31,26 +31,18 @@ struct DesktopServices {
 
 int runAppOn(int argc, char** argv, AppPlatform platform) {
     std::vector<std::string> args(argv, argv + argc);
-    const std::vector<std::string> gameUsage = {game::LEVEL_LAUNCH_USAGE};
+    const std::vector<std::string> gameUsage = {game::LEVEL_LAUNCH_USAGE, game::SCENE_LAUNCH_USAGE};
     std::optional<game::LevelLaunch> launch;
-    if (auto error = game::takeLevelLaunch(args, launch)) {
+    // "--scene NAME" starts on that screen after the start-up, for review and screenshots.
+    std::optional<std::string> firstScene;
+    auto error = game::takeLevelLaunch(args, launch);
+    if (!error) {
+        error = game::takeSceneLaunch(args, firstScene);
+    }
+    if (error) {
         std::fprintf(stderr, "%s\n", error->c_str());
         std::fputs(engine::sdl::usageText(argc > 0 ? argv[0] : "veltis", gameUsage).c_str(), stderr);
         return 2;
-    }
-    // "--scene NAME" starts on that screen after the start-up, for review and screenshots.
-    std::optional<std::string> firstScene;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--scene") {
-            if (i + 1 >= args.size()) {
-                std::fprintf(stderr, "--scene needs a scene name\n");
-                return 2;
-            }
-            firstScene = args[i + 1];
-            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
-                       args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-            break;
-        }
     }
     std::vector<char*> rest;
     for (auto& a : args)
@@ -139,6 +131,12 @@ int runAppOn(int argc, char** argv, AppPlatform platform) {
                     stopGame("--scene: no scene is named \"" + *firstScene + "\"");
                 }
                 first = *firstScene;
+                // The screen shows what it shows in play: the packs are read as the splash
+                // reads them, once the launch picture is on screen.
+                if (first != "splash") {
+                    e.performWithDelay(game::StartUp::AFTER_FIRST_FRAME_MS,
+                                       [&game] { game::prepareSceneLaunch(*game); });
+                }
             }
             startUp->run(first);
         } catch (const FatalError& error) {

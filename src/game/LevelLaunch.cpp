@@ -63,4 +63,27 @@ std::optional<std::string> selectLevel(Game& game, const LevelLaunch& launch) {
     return "no pack is named \"" + launch.packName + "\"";
 }
 
+std::optional<std::string> takeSceneLaunch(std::vector<std::string>& args,
+                                           std::optional<std::string>& scene) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--scene") {
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            return "--scene needs a scene name";
+        }
+        scene = args[i + 1];
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void prepareSceneLaunch(Game& game) {
+    game.sounds.init();
+    game.navigator.shouldAllowEditMode = false;
+    game.navigator.initPackList();
+}
+
 }  // namespace veltis::game

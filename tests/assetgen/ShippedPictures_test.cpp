@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "assetgen/BoardPictures.h"
 #include "assetgen/Picture.h"
 #include "assetgen/Pictures.h"
 
@@ -74,7 +75,7 @@ const Expected kPictures[] = {
     {"tiles/symbols/symbol-star.png", 16, 16},
     {"tiles/symbols/symbol-cross.png", 16, 16},
     {"tiles/symbols/symbol-hexagon.png", 16, 16},
-    {"tiles/symbols/symbol-dot.png", 16, 16},
+    {"tiles/symbols/symbol-ring.png", 16, 16},
     {"tutorial/square-off-green.png", 54, 50},
     {"tutorial/square-on-green.png", 54, 50},
     {"tutorial/square-off-white.png", 54, 50},
@@ -117,7 +118,7 @@ const char* kTinted[] = {
     "tiles/symbols/symbol-star.png",
     "tiles/symbols/symbol-cross.png",
     "tiles/symbols/symbol-hexagon.png",
-    "tiles/symbols/symbol-dot.png",
+    "tiles/symbols/symbol-ring.png",
     "tutorial/square-off-white.png",
     "tutorial/square-on-white.png",
     "tutorial/pin-on-white.png",
@@ -245,6 +246,46 @@ TEST(ShippedPictures, FilesMatchWhatTheGeneratorDrawsNow) {
                                                      static_cast<int>((b >> shift) & 0xff)));
             }
         EXPECT_LE(worst, 3) << p.path << " differs from the generator: run assetgen";
+    }
+}
+
+// The colour symbols differ in form, not only in size: scaled to the same box, no two cover the
+// same pixels (a circle and a smaller circle would).
+TEST(ShippedSymbols, NoTwoAreOneShapeAtTwoSizes) {
+    constexpr int kGrid = 32;
+    auto normalisedMask = [&](const std::string& shape) {
+        Surface s = load("tiles/symbols/symbol-" + shape + "@4x.png");
+        EXPECT_EQ(cairo_surface_status(s.get()), CAIRO_STATUS_SUCCESS) << shape;
+        const int w = cairo_image_surface_get_width(s.get()), h = cairo_image_surface_get_height(s.get());
+        int x0 = w, y0 = h, x1 = -1, y1 = -1;
+        auto isInk = [&](int x, int y) { return (pixel(s.get(), x, y) >> 24) > 128; };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (isInk(x, y)) {
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+        std::vector<bool> mask(kGrid * kGrid, false);
+        EXPECT_GE(x1, 0) << shape << " draws nothing";
+        if (x1 < 0)
+            return mask;
+        for (int gy = 0; gy < kGrid; ++gy)
+            for (int gx = 0; gx < kGrid; ++gx)
+                mask[gy * kGrid + gx] = isInk(x0 + (x1 - x0) * (2 * gx + 1) / (2 * kGrid),
+                                              y0 + (y1 - y0) * (2 * gy + 1) / (2 * kGrid));
+        return mask;
+    };
+    const auto& shapes = veltis::assetgen::symbolShapes();
+    for (std::size_t a = 0; a < shapes.size(); ++a) {
+        for (std::size_t b = a + 1; b < shapes.size(); ++b) {
+            const auto p = normalisedMask(shapes[a]), q = normalisedMask(shapes[b]);
+            int both = 0, either = 0;
+            for (std::size_t i = 0; i < p.size(); ++i) {
+                both += p[i] && q[i];
+                either += p[i] || q[i];
+            }
+            EXPECT_LT(static_cast<double>(both) / std::max(1, either), 0.95)
+                << shapes[a] << " and " << shapes[b];
+        }
     }
 }
 

@@ -98,15 +98,18 @@ void drawSymbol(cairo_t* cr, double size, const std::string& shape) {
             k == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
         }
         cairo_close_path(cr);
-    } else {  // dot: the filler's, small so the board stays quiet
-        cairo_arc(cr, c, c, 0.2 * size, 0, 2 * M_PI);
+    } else {  // ring: the filler's, hollow so it reads apart from the circle, thin so the board stays quiet
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, c, c, 0.32 * size, 0, 2 * M_PI);
+        cairo_new_sub_path(cr);
+        cairo_arc_negative(cr, c, c, 0.17 * size, 2 * M_PI, 0);
     }
     fillWith(cr, paper());
 }
 
 const std::vector<std::string>& symbolShapes() {
     static const std::vector<std::string> shapes = {"circle", "square", "triangle", "diamond",
-                                                    "star",   "cross",  "hexagon",  "dot"};
+                                                    "star",   "cross",  "hexagon",  "ring"};
     return shapes;
 }
 

@@ -15,7 +15,7 @@ void drawPin(cairo_t* cr, double size, bool lit);
 // The white band drawn under a pin; outlined, with a thin dark edge round it.
 void drawPinHalo(cairo_t* cr, double size, bool outlined);
 // A colour symbol in white on a size x size square: "circle", "square", "triangle", "diamond",
-// "star", "cross", "hexagon" or "dot".
+// "star", "cross", "hexagon" or "ring".
 void drawSymbol(cairo_t* cr, double size, const std::string& shape);
 // The shapes, in the order the game hands them to colours.
 const std::vector<std::string>& symbolShapes();

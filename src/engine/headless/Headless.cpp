@@ -41,6 +41,9 @@ Headless::Headless(HeadlessOptions options)
         resources = temp_.path() / "resources";
         std::filesystem::create_directories(resources);
     }
+    if (options.fontMetrics) {
+        backend_.useFontMetrics(options.fontMetrics);
+    }
     EngineConfig config;
     config.directories = Directories{resources, documents_, caches_};
     config.fps = options.fps;

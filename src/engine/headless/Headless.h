@@ -27,6 +27,9 @@ struct HeadlessOptions {
     DeviceInfo device;                  // pixel size, model, language, density
     std::uint64_t randomSeed = 1;
     double fps = 30;
+    // The texts' measures; none: ApproxFontMetrics. A test that looks at the pixels of text laid
+    // out from its width gives the window's own fonts.
+    std::shared_ptr<const FontMetrics> fontMetrics = nullptr;
 };
 
 class Headless {

@@ -2,6 +2,7 @@
 // The backend for tests: a virtual clock, input injected at chosen times, recording
 // services, approximate font metrics, and the last picture presented (no pixels).
 
+#include <memory>
 #include <vector>
 
 #include "engine/Backend.h"
@@ -32,7 +33,9 @@ class HeadlessBackend : public Backend {
     bool deliverAnswers(double nowMs) override;
     void present(const DrawList& list) override;
 
-    const FontMetrics& fontMetrics() const override { return metrics_; }
+    const FontMetrics& fontMetrics() const override { return external_ ? *external_ : metrics_; }
+    // Measures with these from now on, in place of the approximate metrics.
+    void useFontMetrics(std::shared_ptr<const FontMetrics> metrics) { external_ = std::move(metrics); }
     HeadlessAudio& audio() override { return audio_; }
     HeadlessHttp& http() override { return http_; }
     HeadlessAlerts& alerts() override { return alerts_; }
@@ -61,6 +64,7 @@ class HeadlessBackend : public Backend {
     double clockMs_ = 0;
     std::vector<Scheduled> scheduled_;
     ApproxFontMetrics metrics_;
+    std::shared_ptr<const FontMetrics> external_;
     HeadlessAudio audio_;
     HeadlessHttp http_;
     HeadlessAlerts alerts_;

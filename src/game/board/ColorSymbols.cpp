@@ -11,7 +11,7 @@ namespace veltis::game::ColorSymbols {
 namespace {
 
 const std::array<std::string, 8> kShapes = {"circle", "square", "triangle", "diamond",
-                                            "star",   "cross",  "hexagon",  "dot"};
+                                            "star",   "cross",  "hexagon",  "ring"};
 
 // The pack colours (sky blue, orange, magenta, yellow, green, lilac), the tutorial's red and
 // the grey filler.
@@ -34,14 +34,75 @@ std::string fileFor(int colorIndex) {
     return "assets/tiles/symbols/symbol-" + shapeFor(colorIndex) + ".png";
 }
 
+namespace {
+
+// The unlit pin's picture fills its centre with white at this strength (tools/assetgen).
+constexpr double kUnlitPinFill = 0.2;
+// The gem's faintest in its pulse (PlayLighting's kPulseLowAlpha).
+constexpr double kGemLowAlpha = 0.3;
+constexpr double kLeast = 3;
+
+Rgb over(const Rgb& top, double alpha, const Rgb& bottom) {
+    return {top.r * alpha + bottom.r * (1 - alpha), top.g * alpha + bottom.g * (1 - alpha),
+            top.b * alpha + bottom.b * (1 - alpha)};
+}
+
+double leastContrast(const Rgb& tint, const std::vector<Rgb>& under) {
+    double least = 21;
+    for (const Rgb& colour : under) {
+        least = std::min(least, Contrast::contrastRatio(tint, colour));
+    }
+    return least;
+}
+
+}  // namespace
+
+std::vector<Rgb> colorsUnder(const ColorUtils& colors, int colorIndex, Surface surface, const Rgb& behind) {
+    const int shown = std::clamp(colorIndex, 1, ColorUtils::kPaletteSize);
+    const Rgb face = colors.RGBByIndex(shown);
+    const Rgb companion = colors.RGBGradientByIndex(shown);
+    switch (surface) {
+        case Surface::Tile:
+            return {face};
+        case Surface::LitTile:
+            return {companion, over(companion, kGemLowAlpha, face)};
+        case Surface::Pin:
+            return {over(face, kUnlitPinFill, behind)};
+        case Surface::LitPin:
+            return {companion};
+    }
+    return {face};
+}
+
+Rgb tintOn(const std::vector<Rgb>& under) {
+    if (under.empty()) {
+        return {0, 0, 0};
+    }
+    const Rgb shade = Contrast::contrastingShade(under.front());
+    if (leastContrast(shade, under) >= kLeast) {
+        return shade;
+    }
+    const Rgb dark{0.12, 0.12, 0.12};
+    const Rgb light{1, 1, 1};
+    return leastContrast(dark, under) >= leastContrast(light, under) ? dark : light;
+}
+
+Rgb tintFor(const ColorUtils& colors, int colorIndex, Surface surface, const Rgb& behind) {
+    return tintOn(colorsUnder(colors, colorIndex, surface, behind));
+}
+
+void retint(engine::Image& symbol, const ColorUtils& colors, int colorIndex, Surface surface,
+            const Rgb& behind) {
+    const Rgb tint = tintFor(colors, colorIndex, surface, behind);
+    symbol.fill = {tint.r, tint.g, tint.b};
+}
+
 engine::ImagePtr newSymbol(engine::Engine& engine, engine::Group* parent, const ColorUtils& colors,
-                           int colorIndex, double side, double x, double y) {
+                           int colorIndex, double side, double x, double y, Surface surface) {
     auto image = engine.newImage(parent, fileFor(colorIndex), side, side);
     image->x = x;
     image->y = y;
-    const int shown = std::clamp(colorIndex, 1, ColorUtils::kPaletteSize);
-    const Rgb shade = Contrast::contrastingShade(colors.RGBByIndex(shown));
-    image->fill = {shade.r, shade.g, shade.b};
+    retint(*image, colors, colorIndex, surface);
     return image;
 }
 

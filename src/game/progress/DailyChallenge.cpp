@@ -42,15 +42,22 @@ std::optional<DailyResult> resultOf(const nlohmann::json& element) {
     }
     std::int64_t day = 0;
     std::int64_t moves = 0;
-    std::int64_t stars = 0;
+    std::int64_t rating = 0;
     const auto time = element.find("elapsedtime");
     if (!readWhole(element, "day", -1'000'000'000, 1'000'000'000, day) ||
-        !readWhole(element, "moves", 1, 1000, moves) || !readWhole(element, "stars", 1, 3, stars) ||
-        time == element.end() || !time->is_number() || !std::isfinite(time->get<double>()) ||
-        time->get<double>() < 0) {
+        !readWhole(element, "moves", 1, 1000, moves) || time == element.end() || !time->is_number() ||
+        !std::isfinite(time->get<double>()) || time->get<double>() < 0) {
         return std::nullopt;
     }
-    return DailyResult{day, static_cast<int>(moves), time->get<double>(), static_cast<int>(stars)};
+    if (!readWhole(element, "rating", 1, 2, rating)) {
+        // Results saved before the rating was: three stars were the win within the reference.
+        std::int64_t stars = 0;
+        if (!readWhole(element, "stars", 1, 3, stars)) {
+            return std::nullopt;
+        }
+        rating = stars == 3 ? 2 : 1;
+    }
+    return DailyResult{day, static_cast<int>(moves), time->get<double>(), static_cast<int>(rating)};
 }
 
 }  // namespace
@@ -60,8 +67,8 @@ void DailyRecords::recordWin(const DailyResult& result) {
         if (known.day != result.day) {
             continue;
         }
-        if (result.stars > known.stars ||
-            (result.stars == known.stars &&
+        if (result.rating > known.rating ||
+            (result.rating == known.rating &&
              (result.moves < known.moves ||
               (result.moves == known.moves && result.elapsedtime < known.elapsedtime)))) {
             known = result;
@@ -97,7 +104,9 @@ nlohmann::json DailyRecords::toJson() const {
         list.push_back({{"day", result.day},
                         {"moves", result.moves},
                         {"elapsedtime", result.elapsedtime},
-                        {"stars", result.stars}});
+                        {"rating", result.rating},
+                        // For builds that read only the stars they used to show.
+                        {"stars", result.rating == 2 ? 3 : 1}});
     }
     nlohmann::json table{{"results", list}, {"streak", streak_}, {"bestStreak", bestStreak_}};
     if (lastSolvedDay_) {
@@ -192,6 +201,11 @@ std::int64_t DailyChallenge::today() const {
     return DailyLevel::dayNumber(utcNowSeconds_());
 }
 
+std::int64_t DailyChallenge::secondsToNextDay() const {
+    const std::int64_t now = utcNowSeconds_();
+    return (DailyLevel::dayNumber(now) + 1) * 86400 - now;
+}
+
 void DailyChallenge::prepare() {
     const std::int64_t day = today();
     if ((state_ == State::Ready || state_ == State::Working || state_ == State::Failed) && levelDay_ == day) {
@@ -261,8 +275,8 @@ bool DailyChallenge::isDailyPack(const GamePack* pack) {
 void DailyChallenge::makeCurrent(GameNavigator& navigator, GameScoring& scoring) const {
     const auto& level = pack_->levels.front();
     const int moves = static_cast<int>(solution_.size());
-    scoring.addReferenceLevel(
-        {level->levelID.value_or(nullptr), moves, referenceTimeMs(moves), std::nullopt, false, std::nullopt});
+    scoring.addReferenceLevel({level->levelID.value_or(nullptr), moves, referenceTimeMs(moves), std::nullopt,
+                               false, std::nullopt, std::nullopt});
     navigator.currentPack = pack_;
     navigator.currentPackColor = navigator.currentPackColor.value_or(4);
     navigator.currentLevel = level;
@@ -271,11 +285,11 @@ void DailyChallenge::makeCurrent(GameNavigator& navigator, GameScoring& scoring)
     navigator.isModeTutorial = false;
 }
 
-void DailyChallenge::recordWin(int moves, double elapsedMs, int stars) {
+void DailyChallenge::recordWin(int moves, double elapsedMs, int rating) {
     if (!loaded_) {
         load();
     }
-    records_.recordWin({levelDay_, moves, elapsedMs, stars});
+    records_.recordWin({levelDay_, moves, elapsedMs, rating});
     files_.save(records_.toJson(), RESULTS_FILE);
 }
 

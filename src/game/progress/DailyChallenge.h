@@ -24,7 +24,8 @@ struct DailyResult {
     std::int64_t day = 0;
     int moves = 0;
     double elapsedtime = 0;  // ms
-    int stars = 0;
+    // The game's rating of the win (GameScoring::ratingFor): 2 within the reference, else 1.
+    int rating = 0;
 };
 
 // The results and streak alone, without the clock.
@@ -70,6 +71,8 @@ class DailyChallenge {
     // the game goes on without it.
     void load();
     std::int64_t today() const;
+    // Seconds until the next UTC day begins, 1 to 86400.
+    std::int64_t secondsToNextDay() const;
 
     // Starts making today's level in frame slices, unless it is made or under way.
     void prepare();
@@ -87,10 +90,10 @@ class DailyChallenge {
     // Ready only: makes the level the navigator's current one, its reference the proven
     // shortest solution (and a time for the third star).
     void makeCurrent(GameNavigator& navigator, GameScoring& scoring) const;
-    // Within the moves and this time the daily level earns three stars.
+    // Within the moves and this time the daily level is won within its reference.
     static double referenceTimeMs(int moves) { return 15000.0 + 8000.0 * moves; }
 
-    void recordWin(int moves, double elapsedMs, int stars);
+    void recordWin(int moves, double elapsedMs, int rating);
     const DailyRecords& records();
 
   private:

@@ -6,6 +6,8 @@
 
 #include "core/DailyLevel.h"
 #include "core/FatalError.h"
+#include "core/LevelFingerprint.h"
+#include "game/progress/SolutionsFile.h"
 #include "game/services/leaderboard.h"
 
 namespace veltis::game {
@@ -48,6 +50,9 @@ nlohmann::json ScoringRecord::toJson() const {
     }
     if (solvedDay) {
         object["solvedday"] = *solvedDay;
+    }
+    if (fingerprint) {
+        object["fingerprint"] = *fingerprint;
     }
     return object;
 }
@@ -93,6 +98,10 @@ std::optional<ScoringRecord> ScoringRecord::fromJson(const nlohmann::json& eleme
         }
         record.moveShown = shown->get<bool>();
     }
+    // Anything but a text is no fingerprint: the record reads as one made before they were kept.
+    if (const auto print = element.find("fingerprint"); print != element.end() && print->is_string()) {
+        record.fingerprint = print->get<std::string>();
+    }
     return record;
 }
 
@@ -103,6 +112,7 @@ GameScoring::GameScoring(engine::Engine& engine, const SavedFiles& files, const 
 void GameScoring::init() {
     loadRecords();
     loadReference();
+    optimum_ = SolutionsFile::provenLengths(engine_.store());
 }
 
 void GameScoring::loadRecords() {
@@ -203,22 +213,39 @@ const ScoringRecord* GameScoring::referenceWithID(const nlohmann::json& levelID)
     return nullptr;
 }
 
-int GameScoring::isLevelCompleted(const GameLevel* level) const {
-    const auto* record = recordFor(level);
-    if (record == nullptr) {
-        return 0;
+int GameScoring::ratingFor(int moves, double elapsedMs, const ScoringRecord* reference, bool moveShown) {
+    if (moveShown) {
+        return 1;
     }
-    const auto* reference = referenceFor(level);
     if (reference == nullptr) {
         return 2;
     }
-    const bool withinReference =
-        record->moves <= reference->moves && record->elapsedtime <= reference->elapsedtime;
-    return withinReference || record->elapsedtime < FAST_WIN_MS ? 2 : 1;
+    const bool withinReference = moves <= reference->moves && elapsedMs <= reference->elapsedtime;
+    return withinReference || elapsedMs < FAST_WIN_MS ? 2 : 1;
+}
+
+int GameScoring::ratingOf(const ScoringRecord& record) const {
+    return ratingFor(record.moves, record.elapsedtime, referenceWithID(record.levelid), record.moveShown);
+}
+
+int GameScoring::isLevelCompleted(const GameLevel* level) const {
+    const auto* record = recordFor(level);
+    return record == nullptr ? 0 : ratingOf(*record);
+}
+
+bool GameScoring::isBudgetRecord(const ScoringRecord& record, const GameLevel& level) const {
+    if (record.fingerprint) {
+        return *record.fingerprint == LevelFingerprint::of(level);
+    }
+    const auto proven = optimum_.find(record.levelid.dump());
+    return proven == optimum_.end() || record.moves >= proven->second;
 }
 
 int GameScoring::getReferenceMovesForLevel(const GameLevel& level) const {
     const ScoringRecord* found = recordFor(&level);
+    if (found != nullptr && !isBudgetRecord(*found, level)) {
+        found = nullptr;
+    }
     if (found == nullptr) {
         found = referenceFor(&level);
     }
@@ -248,7 +275,8 @@ bool GameScoring::hasMadeBetterTimeThanReference(const GameLevel* level, double 
     return reference == nullptr || elapsedMs < reference->elapsedtime || elapsedMs == 1000;
 }
 
-void GameScoring::updateLevel(const nlohmann::json& levelID, int moves, double elapsedMs, bool moveShown) {
+void GameScoring::updateLevel(const nlohmann::json& levelID, int moves, double elapsedMs, bool moveShown,
+                              const std::optional<std::string>& fingerprint) {
     ScoringRecord* existing = nullptr;
     for (auto& record : levels_) {
         if (record.levelid == levelID) {
@@ -257,17 +285,43 @@ void GameScoring::updateLevel(const nlohmann::json& levelID, int moves, double e
         }
     }
     if (existing != nullptr) {
-        // Fewer moves wins; the time only improves along with the moves.
-        if (moves <= existing->moves || existing->moves == 0) {
+        const bool isOtherContent = [&] {
+            if (!fingerprint) {
+                return false;
+            }
+            if (existing->fingerprint) {
+                return *existing->fingerprint != *fingerprint;
+            }
+            const auto proven = optimum_.find(levelID.dump());
+            return proven != optimum_.end() && existing->moves < proven->second;
+        }();
+        const bool lowersRating =
+            ratingFor(moves, elapsedMs, referenceWithID(levelID), moveShown) < ratingOf(*existing);
+        if (isOtherContent) {
+            // Made on the level's earlier content: this win is the first on the level as it is.
             existing->moves = moves;
+            existing->elapsedtime = elapsedMs;
             existing->moveShown = moveShown;
+            existing->fingerprint = fingerprint;
+        } else if (moveShown && !existing->moveShown &&
+                   (lowersRating || (moves >= existing->moves && existing->moves != 0))) {
+            // A helped win never lowers what the player earned alone, nor lends its time to it.
+        } else if (moves <= existing->moves || existing->moves == 0) {
+            // Fewer moves wins; the time only improves along with the moves. At equal moves a
+            // result counts as helped only when both were.
+            const bool isFewer = moves < existing->moves || existing->moves == 0;
+            existing->moveShown = isFewer ? moveShown : existing->moveShown && moveShown;
+            existing->moves = moves;
             if (elapsedMs < existing->elapsedtime || existing->elapsedtime == 0) {
                 existing->elapsedtime = elapsedMs;
             }
+            if (fingerprint) {
+                existing->fingerprint = fingerprint;
+            }
         }
     } else {
-        ScoringRecord record{levelID,   moves,       elapsedMs, navigator_.currentLevelIndex,
-                             moveShown, std::nullopt};
+        ScoringRecord record{levelID,   moves,        elapsedMs,  navigator_.currentLevelIndex,
+                             moveShown, std::nullopt, fingerprint};
         const std::int64_t seconds = engine_.platform().utcNowSeconds();
         if (seconds >= 0) {
             record.solvedDay = static_cast<int>(DailyLevel::dayNumber(seconds));
@@ -316,20 +370,6 @@ void GameScoring::addReferenceLevel(const ScoringRecord& record) {
 std::optional<ScoringRecord> GameScoring::referenceMatchingID(const nlohmann::json& levelID) const {
     const ScoringRecord* found = referenceWithID(levelID);
     return found == nullptr ? std::nullopt : std::optional<ScoringRecord>(*found);
-}
-
-int GameScoring::starsOf(const ScoringRecord& record) const {
-    return starsFor(record.moves, record.elapsedtime, referenceMatchingID(record.levelid), record.moveShown);
-}
-
-int GameScoring::starsFor(int moves, double elapsedMs, const std::optional<ScoringRecord>& reference,
-                          bool moveShown) {
-    int stars = 3;
-    if (reference) {
-        const bool withinMoves = moves <= reference->moves;
-        stars = withinMoves && elapsedMs <= reference->elapsedtime ? 3 : withinMoves ? 2 : 1;
-    }
-    return moveShown ? std::min(stars, 2) : stars;
 }
 
 }  // namespace veltis::game

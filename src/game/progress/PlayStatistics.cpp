@@ -1,19 +1,18 @@
 #include "game/progress/PlayStatistics.h"
 
 #include <cmath>
+#include <set>
 
 #include "core/DailyLevel.h"
-#include "game/progress/SolutionsFile.h"
 
 namespace veltis::game {
 
 namespace {
 
-void add(StatisticsLine& line, const ScoringRecord& record, int stars, bool atOptimum, double& points) {
+void add(StatisticsLine& line, const ScoringRecord& record, int rating, bool atOptimum, double& points) {
     ++line.solved;
-    if (stars >= 1 && stars <= 3) {
-        ++line.stars[static_cast<std::size_t>(3 - stars)];
-    }
+    line.withinReference += rating == 2 ? 1 : 0;
+    line.moveShown += record.moveShown ? 1 : 0;
     line.atOptimum += atOptimum ? 1 : 0;
     line.playTimeMs += record.elapsedtime;
     points += GameScoring::pointsOf(record);
@@ -22,8 +21,8 @@ void add(StatisticsLine& line, const ScoringRecord& record, int stars, bool atOp
 }  // namespace
 
 PlayStatistics PlayStatistics::compute(const std::vector<std::shared_ptr<GamePack>>& packs,
-                                       const GameScoring& scoring, const std::map<std::string, int>& optimum,
-                                       const DailyRecords& daily, std::int64_t today) {
+                                       const GameScoring& scoring, const DailyRecords& daily,
+                                       std::int64_t today) {
     PlayStatistics stats;
     std::map<std::string, std::size_t> packOf;
     for (std::size_t p = 0; p < packs.size(); ++p) {
@@ -35,21 +34,34 @@ PlayStatistics PlayStatistics::compute(const std::vector<std::shared_ptr<GamePac
             }
         }
     }
+    std::map<std::string, const DailyResult*> dailyResults;
+    for (const DailyResult& result : daily.results()) {
+        dailyResults.emplace(levelKey(DailyLevel::levelId(result.day)), &result);
+    }
+    const auto& optimum = scoring.provenOptimum();
     std::vector<double> packPoints(packs.size(), 0);
     double dailyPoints = 0;
     double totalPoints = 0;
     const std::int64_t firstDay = today - (CHART_DAYS - 1);
+    std::set<std::string> counted;
     for (const ScoringRecord& record : scoring.levels()) {
         const std::string key = levelKey(record.levelid);
         const bool isDaily = DailyLevel::isDailyId(record.levelid);
+        const auto pack = packOf.find(key);
+        if ((!isDaily && pack == packOf.end()) || !counted.insert(key).second) {
+            continue;
+        }
         const auto proven = optimum.find(key);
         const bool atOptimum = isDaily || (proven != optimum.end() && record.moves <= proven->second);
-        const int stars = scoring.starsOf(record);
-        add(stats.total, record, stars, atOptimum, totalPoints);
+        int rating = scoring.ratingOf(record);
+        if (const auto result = dailyResults.find(key); isDaily && result != dailyResults.end()) {
+            rating = result->second->rating;
+        }
+        add(stats.total, record, rating, atOptimum, totalPoints);
         if (isDaily) {
-            add(stats.daily, record, stars, atOptimum, dailyPoints);
-        } else if (const auto pack = packOf.find(key); pack != packOf.end()) {
-            add(stats.packs[pack->second].line, record, stars, atOptimum, packPoints[pack->second]);
+            add(stats.daily, record, rating, atOptimum, dailyPoints);
+        } else {
+            add(stats.packs[pack->second].line, record, rating, atOptimum, packPoints[pack->second]);
         }
         if (record.solvedDay && *record.solvedDay >= firstDay && *record.solvedDay <= today) {
             ++stats.solvedPerDay[static_cast<std::size_t>(*record.solvedDay - firstDay)];
@@ -66,19 +78,6 @@ PlayStatistics PlayStatistics::compute(const std::vector<std::shared_ptr<GamePac
     stats.streak = daily.currentStreak(today);
     stats.bestStreak = daily.bestStreak();
     return stats;
-}
-
-std::map<std::string, int> PlayStatistics::provenOptimum(const engine::JsonStore& store) {
-    std::map<std::string, int> lengths;
-    SolutionsFile::forEach(store, [&](const SolutionsFile::Entry& entry) {
-        if (entry.optimal()) {
-            if (const auto parsed = movesFromText(entry.moves)) {
-                lengths[levelKey(entry.levelID)] = static_cast<int>(parsed->size());
-            }
-        }
-        return true;
-    });
-    return lengths;
 }
 
 }  // namespace veltis::game

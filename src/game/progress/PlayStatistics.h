@@ -1,8 +1,9 @@
 #pragma once
 // What the statistics screen shows, worked out from the saved records alone: the scoring records
-// (levels solved, their stars, moves against the proven shortest solution, times, points, the day a
-// level was first solved) and the daily results (the streaks). A record that could not be read was
-// skipped when it was loaded and counts nowhere.
+// (levels solved, their rating, moves against the proven shortest solution, times, points, the day a
+// level was first solved) and the daily results (their rating, the streaks). As every other lookup,
+// a level counts by its first record, and only a level of a pack or a daily one; a record that
+// could not be read was skipped when it was loaded and counts nowhere.
 
 #include <array>
 #include <cstdint>
@@ -12,7 +13,6 @@
 #include <vector>
 
 #include "core/GamePack.h"
-#include "engine/io/JsonStore.h"
 #include "game/progress/DailyChallenge.h"
 #include "game/progress/GameScoring.h"
 
@@ -21,9 +21,10 @@ namespace veltis::game {
 struct StatisticsLine {
     int levels = 0;  // the pack's size; 0 where there is none (daily, total)
     int solved = 0;
-    std::array<int, 3> stars{};  // wins of three, two and one star
-    int atOptimum = 0;           // solved in the proven shortest number of moves
-    double playTimeMs = 0;       // the recorded winning times, summed
+    int withinReference = 0;  // rated 2: the level list's full star
+    int moveShown = 0;        // solved after a shown move, so rated 1 at most
+    int atOptimum = 0;        // solved in the proven shortest number of moves
+    double playTimeMs = 0;    // the recorded winning times, summed
     std::int64_t points = 0;
 };
 
@@ -42,13 +43,11 @@ struct PlayStatistics {
     // Levels first solved on each of the last 30 UTC days; the last is today.
     std::array<int, CHART_DAYS> solvedPerDay{};
 
-    // optimum: proven shortest lengths by level identifier (levelKey). Daily levels are played on a
-    // budget of their proven shortest solution, so each of their wins is at the optimum.
+    // The proven shortest lengths are the scoring's. Daily levels are played on a budget of their
+    // proven shortest solution, so each of their wins is at the optimum; their rating is the one
+    // their result kept (the day's reference is known only once its level is made).
     static PlayStatistics compute(const std::vector<std::shared_ptr<GamePack>>& packs,
-                                  const GameScoring& scoring, const std::map<std::string, int>& optimum,
-                                  const DailyRecords& daily, std::int64_t today);
-    // The proven lengths of the shipped levels (the "optimal" entries of SolutionsFile).
-    static std::map<std::string, int> provenOptimum(const engine::JsonStore& store);
+                                  const GameScoring& scoring, const DailyRecords& daily, std::int64_t today);
     static std::string levelKey(const nlohmann::json& levelID) { return levelID.dump(); }
 };
 

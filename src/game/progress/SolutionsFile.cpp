@@ -1,5 +1,7 @@
 #include "game/progress/SolutionsFile.h"
 
+#include "core/Board.h"
+
 namespace veltis::game::SolutionsFile {
 
 bool Entry::optimal() const {
@@ -24,6 +26,19 @@ void forEach(const engine::JsonStore& store, const std::function<bool(const Entr
             return;
         }
     }
+}
+
+std::map<std::string, int> provenLengths(const engine::JsonStore& store) {
+    std::map<std::string, int> lengths;
+    forEach(store, [&](const Entry& entry) {
+        if (entry.optimal()) {
+            if (const auto parsed = movesFromText(entry.moves)) {
+                lengths[entry.levelID.dump()] = static_cast<int>(parsed->size());
+            }
+        }
+        return true;
+    });
+    return lengths;
 }
 
 }  // namespace veltis::game::SolutionsFile

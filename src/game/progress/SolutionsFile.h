@@ -3,6 +3,7 @@
 // statistics (the proven shortest lengths).
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -25,5 +26,8 @@ struct Entry {
 // Each entry with a level identifier and a moves text, in file order, until visit answers false.
 // The file is read once per call; a missing or malformed one has no entries.
 void forEach(const engine::JsonStore& store, const std::function<bool(const Entry&)>& visit);
+
+// The proven shortest lengths (the entries marked optimal), keyed by the identifier's JSON text.
+std::map<std::string, int> provenLengths(const engine::JsonStore& store);
 
 }  // namespace veltis::game::SolutionsFile

@@ -45,15 +45,16 @@ std::map<std::string, int> UnlockedLevelChecker::rebuiltValues() const {
         const int count = static_cast<int>(levels.size());
         int top = 0;
         for (const auto& record : records) {
-            // A position the pack does not have names no level of it.
-            if (!record.levelIndex || *record.levelIndex < 1 || *record.levelIndex > count) {
+            if (!record.levelIndex || *record.levelIndex < 1) {
                 continue;
             }
             const bool isInPack = std::any_of(levels.begin(), levels.end(), [&](const auto& level) {
                 return level->hasLevelID(record.levelid);
             });
+            // A level of the pack solved at a position it no longer has (the pack grew shorter)
+            // stands at its end: everything up to it stays open.
             if (isInPack) {
-                top = std::max(top, *record.levelIndex);
+                top = std::max(top, std::min(*record.levelIndex, count));
             }
         }
         values[PACK_KEYS[i].member] = top < count ? top + 1 : top;

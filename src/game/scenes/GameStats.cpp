@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/progress/DailyChallenge.h"
 #include "game/scenes/ImageBanner.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/toolkit/FontUtils.h"
@@ -131,6 +132,8 @@ void GameStats::build(const engine::SceneEvent& event) {
     // the entrance animations of its elements alone, so a toggle tapped mid-entrance holds.
     content_ = game_.engine.newGroup(&view());
     toggled_.clear();
+    streakLine_.reset();
+    moveShownLine_.reset();
     toggleOn_ = false;
     params_ = event.params;
 
@@ -149,9 +152,12 @@ void GameStats::build(const engine::SceneEvent& event) {
                                ? data["elapsedtime"].get<double>()
                                : 0;
 
+    const bool moveShown =
+        data.contains("moveshown") && data["moveshown"].is_boolean() && data["moveshown"].get<bool>();
     buildTitles();
     buildStars();
     buildLines(moves, elapsed);
+    buildNotes(moveShown);
     buildControls();
     buildCup();
     const auto& achievements = settings_.achievements;
@@ -176,8 +182,19 @@ void GameStats::buildTitles() {
     content_->insert(title);
     transitions_.to(title, Tween(700, 100, outBack).y(0.1 * h).alpha(1));
 
-    const char* subtitleKey = isLastLevelOfPack() ? "gamestate.levelcompleted2" : "gamestate.levelcompleted1";
-    auto subtitle = game_.texts.newText(subtitleKey, w / 2, 0, FontUtils::gameFont, kLineSize);
+    engine::TextPtr subtitle;
+    if (isDaily()) {
+        // The daily level is no pack's: its own words, and the streak this win keeps.
+        const int streak = game_.daily.records().currentStreak(game_.daily.today());
+        subtitle = engine.newText(nullptr, textOptions(game_.texts.getText("daily.solved") + "  \u00b7  " +
+                                                           streakText(game_.texts, streak),
+                                                       w / 2, 0, FontUtils::gameFont, kLineSize));
+        streakLine_ = subtitle;
+    } else {
+        subtitle = game_.texts.newText(
+            isLastLevelOfPack() ? "gamestate.levelcompleted2" : "gamestate.levelcompleted1", w / 2, 0,
+            FontUtils::gameFont, kLineSize);
+    }
     subtitle->fill = {0, 0, 0};
     subtitle->alpha = 0;
     content_->insert(subtitle);
@@ -253,6 +270,46 @@ void GameStats::buildLines(int moves, double elapsedMs) {
         transitions_.to(group, Tween(700, 100, outBack).y(0.6 * h).alpha(1));
         toggled_.push_back(group);
     }
+}
+
+std::string GameStats::streakText(const TextHelper& texts, int days) {
+    if (days == 1) {
+        return texts.getText("daily.streakday");
+    }
+    std::string text = texts.getText("daily.streakdays");
+    if (const auto at = text.find("%d"); at != std::string::npos) {
+        text.replace(at, 2, std::to_string(days));
+    }
+    return text;
+}
+
+void GameStats::buildNotes(bool moveShown) {
+    if (!moveShown) {
+        return;
+    }
+    auto& engine = game_.engine;
+    const double w = engine.contentWidth();
+    const double h = engine.contentHeight();
+    // Under the moves and time, above the banner: why this win has no full star.
+    auto group = engine.newGroup(content_.get());
+    auto text = engine.newText(
+        group.get(), textOptions(game_.texts.getText("gamestate.moveshown"), 0, 0, FontUtils::gameFont, 12));
+    text->fill = {0x55 / 255.0, 0x55 / 255.0, 0x55 / 255.0};
+    // The level list's outlined star: what this win is rated.
+    auto mark = engine.newImage(group.get(), MEDAL_SOLVED_FILE, 14, 14);
+    const double total = mark->width + 4 + text->width;
+    mark->x = -total / 2 + mark->width / 2;
+    text->x = mark->x + mark->width / 2 + 4 + text->width / 2;
+    group->x = w / 2;
+    group->y = 0.655 * h;
+    moveShownLine_ = text;
+    group->alpha = 0;
+    transitions_.to(group, Tween(700, 300).alpha(1));
+    toggled_.push_back(group);
+}
+
+bool GameStats::isDaily() const {
+    return DailyChallenge::isDailyPack(game_.navigator.currentPack.get());
 }
 
 void GameStats::buildControls() {

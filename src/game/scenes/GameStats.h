@@ -53,6 +53,8 @@ class GameStats : public engine::Scene {
     static constexpr const char* TOGGLE_FILE = "assets/icons/veltis-icon-hints-unlock.png";
     static constexpr const char* ACHIEVEMENT_ICON_FILE = "assets/icons/icon-achievement-googleservices.png";
     static constexpr const char* QUILLET_PICTURE = "assets/ui/menus/quillet.png";
+    // The level list's outlined star, beside the line that says a move was shown.
+    static constexpr const char* MEDAL_SOLVED_FILE = "assets/icons/veltis-icon-star-not-completed-game.png";
     // Shown when the stored descriptions have no entry at the unlocked position.
     static constexpr const char* GENERIC_ACHIEVEMENT_KEY = "ACHIEVEMENT UNLOCKED";
 
@@ -67,6 +69,8 @@ class GameStats : public engine::Scene {
     static std::string timeText(const TextDictionary& texts, double elapsedMs);
     // Upper case for the Latin letters of both languages; other characters stay as they are.
     static std::string toUpper(const std::string& text);
+    // "Streak: 4 days", "Streak: 1 day".
+    static std::string streakText(const TextHelper& texts, int days);
 
     // Where the game service's popups go while the screen shows: clear of its texts.
     static double popupCentreY(double contentHeight);
@@ -75,12 +79,18 @@ class GameStats : public engine::Scene {
     // What the content toggle fades: everything but the four controls, all inside content().
     const std::vector<engine::DisplayObjectPtr>& toggledElements() const { return toggled_; }
     const engine::GroupPtr& content() const { return content_; }
+    // The daily level's subtitle with the streak, and the line saying that a move was shown; null
+    // when absent.
+    const engine::TextPtr& streakLine() const { return streakLine_; }
+    const engine::TextPtr& moveShownLine() const { return moveShownLine_; }
 
   private:
     void build(const engine::SceneEvent& event);
     void buildTitles();
     void buildStars();
     void buildLines(int moves, double elapsedMs);
+    void buildNotes(bool moveShown);
+    bool isDaily() const;
     void buildControls();
     void buildCup();
     void buildAchievementBanner();
@@ -106,6 +116,8 @@ class GameStats : public engine::Scene {
     std::vector<engine::DisplayObjectPtr> toggled_;
     engine::TransitionHandle toggleFade_;
     bool toggleOn_ = false;
+    engine::TextPtr streakLine_;
+    engine::TextPtr moveShownLine_;
 };
 
 }  // namespace veltis::game

@@ -22,14 +22,53 @@ PackSelection::PackSelection(Game& game) : game_(game) {}
 
 std::function<void()> PackSelection::progressCallback() {
     return [this, alive = std::weak_ptr<int>(alive_)] {
-        if (alive.lock()) {
-            refreshDailyRow();
+        if (!alive.lock()) {
+            return;
+        }
+        refreshDailyRow();
+        if (isOpenPending_ && game_.daily.state() != DailyChallenge::State::Working) {
+            isOpenPending_ = false;
+            didSelectDaily();
         }
     };
 }
 
 void PackSelection::destroy() {
     game_.daily.onProgress = nullptr;
+    if (midnight_) {
+        game_.engine.cancel(*midnight_);
+        midnight_.reset();
+    }
+}
+
+void PackSelection::hide(engine::ScenePhase phase, const engine::SceneEvent&) {
+    if (phase == engine::ScenePhase::Will) {
+        isOpenPending_ = false;
+        if (midnight_) {
+            game_.engine.cancel(*midnight_);
+            midnight_.reset();
+        }
+    }
+}
+
+void PackSelection::scheduleMidnight() {
+    if (midnight_) {
+        game_.engine.cancel(*midnight_);
+    }
+    // A little past the turn, so the day number has changed when it fires; a clock put back or
+    // forth meanwhile only moves the next firing.
+    const double ms = 1000.0 * static_cast<double>(game_.daily.secondsToNextDay()) + 50;
+    midnight_ = game_.engine.performWithDelay(ms, [this, alive = std::weak_ptr<int>(alive_)] {
+        if (!alive.lock()) {
+            return;
+        }
+        midnight_.reset();
+        if (game_.daily.levelDay() != game_.daily.today()) {
+            game_.daily.prepare();
+        }
+        refreshDailyRow();
+        scheduleMidnight();
+    });
 }
 
 void PackSelection::create(const engine::SceneEvent&) {
@@ -54,6 +93,7 @@ void PackSelection::create(const engine::SceneEvent&) {
     game_.daily.onProgress = progressCallback();
     game_.daily.prepare();
     refreshDailyRow();
+    scheduleMidnight();
     footer_ = SelectionFooter::build(engine, listeners_, view(), [this] {
         game_.sounds.dispatchSoundWithKey(SoundDispatcher::SOUND_SETTING_BACK);
         game_.engine.scenes().gotoScene("GameHome");
@@ -73,6 +113,7 @@ void PackSelection::show(engine::ScenePhase phase, const engine::SceneEvent&) {
             game_.daily.onProgress = progressCallback();
             game_.daily.prepare();
             refreshDailyRow();
+            scheduleMidnight();
         }
         return;
     }
@@ -116,6 +157,11 @@ PackSelection::PackRow PackSelection::buildRow(const std::shared_ptr<GamePack>& 
     count->anchorX = 1;
     count->y = -0.1 * count->height;
     count->fill = toColor(color);
+
+    // A long name in the player's language gives way to the count rather than run under it.
+    if (const double room = count->x - count->width - 6 - name->x; name->width > room && room > 0) {
+        name->xScale = name->yScale = room / name->width;
+    }
 
     auto label = engine.newText(
         &group, textOptions(texts.dictionary.getString("LEVELS").value_or(""), count->x - count->width / 2,
@@ -179,24 +225,32 @@ PackSelection::DailyRow PackSelection::buildDailyRow() {
     row.group = engine.newGroup();
     auto& group = *row.group;
 
-    auto name = texts.newText("daily.title", 0.05 * w, 0, FontUtils::gameFont, 23);
-    name->anchorX = 0;
-    name->fill = toColor(color);
-    group.insert(name);
-    const double n = name->height;
+    row.name = texts.newText("daily.title", 0.05 * w, 0, FontUtils::gameFont, 23);
+    row.name->anchorX = 0;
+    row.name->fill = toColor(color);
+    group.insert(row.name);
+    const double n = row.name->height;
 
     row.status = engine.newText(&group, textOptions("", 0.05 * w, 0.7 * n, FontUtils::gameFont, 15));
     row.status->anchorX = 0;
     row.status->fill = toColor(companion);
 
-    // Today's stars, left of the picture.
-    for (int i = 0; i < 3; ++i) {
-        for (const char* file : {STAR_OFF_FILE, STAR_FILE}) {
-            auto star = engine.newImage(&group, file, 17, 17);
-            star->x = 0.56 * w + i * 19;
-            star->y = 0.05 * n;
-            (file == STAR_FILE ? row.stars : row.emptyStars).push_back(star);
-        }
+    // The mark stands where the pack rows show their level count, right-aligned on 0.84 W; the
+    // name, measured in the player's language, gives way to it rather than run under it.
+    const double markRight = 0.84 * w;
+    const double markLeft = markRight - 2 * MARK_SIZE - 4;
+    for (const char* file : {SOLVED_FILE, WITHIN_FILE, SHOWN_FILE}) {
+        auto mark = engine.newImage(&group, file, MARK_SIZE, MARK_SIZE);
+        mark->anchorX = 1;
+        mark->x = file == SHOWN_FILE ? markRight : markRight - MARK_SIZE - 4;
+        mark->y = 0.05 * n;
+        mark->isVisible = false;
+        (file == WITHIN_FILE ? row.withinMark : file == SOLVED_FILE ? row.solvedMark : row.shownMark) = mark;
+    }
+    const double room = markLeft - 6 - row.name->x;
+    if (row.name->width > room && row.name->width > 0) {
+        const double scale = room / row.name->width;
+        row.name->xScale = row.name->yScale = scale;
     }
 
     row.progressTrack = engine.newRect(&group, 0.05 * w, 1.15 * n, 0.5 * w, 3);
@@ -220,13 +274,21 @@ void PackSelection::refreshDailyRow() {
     daily_.progressTrack->isVisible = working;
     daily_.progressBar->isVisible = working;
     daily_.progressBar->width = daily_.progressTrack->width * std::clamp(daily.progress(), 0.02, 1.0);
-    const DailyResult* result = daily.records().resultFor(daily.today());
-    const int stars = result != nullptr ? result->stars : 0;
-    for (std::size_t i = 0; i < daily_.stars.size(); ++i) {
-        const bool lit = static_cast<int>(i) < stars;
-        daily_.stars[i]->isVisible = lit;
-        daily_.emptyStars[i]->isVisible = !lit;
+    const DailyResult* result =
+        daily.levelDay() == daily.today() ? daily.records().resultFor(daily.today()) : nullptr;
+    const int rating = result != nullptr ? result->rating : 0;
+    daily_.withinMark->isVisible = rating == 2;
+    daily_.solvedMark->isVisible = rating == 1;
+    bool isShown = false;
+    if (result != nullptr) {
+        for (const auto& record : game_.scoring.levels()) {
+            if (record.levelid == DailyLevel::levelId(result->day)) {
+                isShown = record.moveShown;
+                break;
+            }
+        }
     }
+    daily_.shownMark->isVisible = isShown;
     const std::string streak =
         texts.getText("daily.streak") + " " + std::to_string(daily.records().currentStreak(daily.today()));
     std::string status;
@@ -249,14 +311,26 @@ void PackSelection::refreshDailyRow() {
 
 void PackSelection::didSelectDaily() {
     auto& daily = game_.daily;
-    auto& engine = game_.engine;
-    if (daily.state() != DailyChallenge::State::Ready || daily.levelDay() != daily.today()) {
-        // Not made yet (or the day turned): the tap is refused and the row keeps working.
-        game_.sounds.dispatchSoundWithKey(SoundDispatcher::SOUND_WRONG_CLICK);
+    if (daily.levelDay() != daily.today()) {
+        // The day turned while the list was shown: today's level is made and opens once ready.
         daily.prepare();
+    }
+    if (daily.state() == DailyChallenge::State::Working) {
+        isOpenPending_ = true;
         listeners_.unlockManually(*daily_.background);
         return;
     }
+    if (daily.state() != DailyChallenge::State::Ready) {
+        game_.sounds.dispatchSoundWithKey(SoundDispatcher::SOUND_WRONG_CLICK);
+        listeners_.unlockManually(*daily_.background);
+        return;
+    }
+    openDaily();
+}
+
+void PackSelection::openDaily() {
+    auto& daily = game_.daily;
+    auto& engine = game_.engine;
     daily.makeCurrent(game_.navigator, game_.scoring);
     const auto& level = daily.pack()->levels.front();
 

@@ -9,9 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include <optional>
 #include "core/GamePack.h"
 #include "engine/Engine.h"
 #include "game/Game.h"
+
 #include "game/scenes/SelectionFooter.h"
 #include "game/toolkit/EventListenerUtils.h"
 
@@ -23,8 +25,12 @@ class PackSelection : public engine::Scene {
     static constexpr const char* ARROW_FILE = "assets/icons/veltis-icon-next.png";
 
     static constexpr const char* DAILY_FILE = "assets/icons/veltis-icon-daily.png";
-    static constexpr const char* STAR_FILE = "assets/icons/veltis-icon-star-completed-game.png";
-    static constexpr const char* STAR_OFF_FILE = "assets/icons/veltis-icon-star-not-completed-game.png";
+    // Today's mark, the level list's: solved within the reference, or solved.
+    static constexpr const char* WITHIN_FILE = "assets/icons/veltis-icon-star-completed-game.png";
+    static constexpr const char* SOLVED_FILE = "assets/icons/veltis-icon-star-not-completed-game.png";
+    // Beside the mark when the day's win came after a shown move, which kept the full star.
+    static constexpr const char* SHOWN_FILE = "assets/icons/icon-hand.png";
+    static constexpr double MARK_SIZE = 17;
 
     struct DailyRow {
         engine::GroupPtr group;
@@ -32,9 +38,11 @@ class PackSelection : public engine::Scene {
         engine::TextPtr status;      // date and streak, or what is under way
         engine::RectPtr progressTrack;
         engine::RectPtr progressBar;
-        // Today's stars: the lit ones over the empty ones, left to right.
-        std::vector<engine::ImagePtr> stars;
-        std::vector<engine::ImagePtr> emptyStars;
+        engine::TextPtr name;
+        // Today's mark, one of the two shown once the day is solved, and the shown move's hand.
+        engine::ImagePtr withinMark;
+        engine::ImagePtr solvedMark;
+        engine::ImagePtr shownMark;
     };
 
     struct PackRow {
@@ -47,6 +55,7 @@ class PackSelection : public engine::Scene {
 
     void create(const engine::SceneEvent& event) override;
     void show(engine::ScenePhase phase, const engine::SceneEvent& event) override;
+    void hide(engine::ScenePhase phase, const engine::SceneEvent& event) override;
     void destroy() override;
 
     // In pack-list order (the first pack's row first), whatever order they were built in.
@@ -61,6 +70,9 @@ class PackSelection : public engine::Scene {
                               std::function<void()> onTap);
     void refreshDailyRow();
     void didSelectDaily();
+    void openDaily();
+    // One timer, due just after the next midnight UTC: the row then shows the new day.
+    void scheduleMidnight();
     void didSelectPack(const std::shared_ptr<GamePack>& pack);
 
     Game& game_;
@@ -72,6 +84,9 @@ class PackSelection : public engine::Scene {
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::function<void()> progressCallback();
     SelectionFooter footer_;
+    std::optional<engine::TimerHandle> midnight_;
+    // A tap came while the day's level was being made: it opens once ready.
+    bool isOpenPending_ = false;
 };
 
 }  // namespace veltis::game

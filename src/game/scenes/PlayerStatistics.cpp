@@ -42,8 +42,7 @@ void PlayerStatistics::create(const engine::SceneEvent&) {
     const double h = engine.contentHeight();
     const std::int64_t today = game_.daily.today();
     stats_ =
-        PlayStatistics::compute(game_.navigator.getPackList(), game_.scoring,
-                                PlayStatistics::provenOptimum(engine.store()), game_.daily.records(), today);
+        PlayStatistics::compute(game_.navigator.getPackList(), game_.scoring, game_.daily.records(), today);
 
     auto background = engine.newRect(&view(), w / 2, h / 2, w, h);
     background->fill = {1, 1, 1};
@@ -95,18 +94,36 @@ void PlayerStatistics::buildBlock(const std::string& name, const Rgb& color, con
     solvedText->anchorX = 1;
     solvedText->fill = toColor(color);
 
-    const std::string stars = texts.getText("stats.stars") + " " + std::to_string(line.stars[0]) + "/" +
-                              std::to_string(line.stars[1]) + "/" + std::to_string(line.stars[2]) + "    " +
-                              texts.getText("stats.optimal") + " " + std::to_string(line.atOptimum);
+    // The marks as the level list shows them: the full star, then the outlined one.
+    const engine::Color grey{kGrey, kGrey, kGrey};
+    double x = 0.05 * w;
+    const double marksY = y + 14;
+    auto addText = [&](const std::string& text) {
+        auto small = engine.newText(&view(), textOptions(text, x, marksY, FontUtils::gameFont, kSmall));
+        small->anchorX = 0;
+        small->fill = grey;
+        x += small->width;
+    };
+    auto addMark = [&](const char* file, int count) {
+        auto mark = engine.newImage(&view(), file, kSmall + 1, kSmall + 1);
+        mark->anchorX = 0;
+        mark->x = x;
+        mark->y = marksY;
+        x += kSmall + 3;
+        addText(std::to_string(count) + "   ");
+    };
+    addMark(WITHIN_FILE, line.withinReference);
+    addMark(SOLVED_FILE, line.solved - line.withinReference);
+    std::string rest;
+    if (line.moveShown > 0) {
+        rest = texts.getText("stats.moveshown") + " " + std::to_string(line.moveShown) + "    ";
+    }
+    addText(rest + texts.getText("stats.optimal") + " " + std::to_string(line.atOptimum));
     const std::string time = texts.getText("stats.time") + " " + durationText(line.playTimeMs) + "    " +
                              texts.getText("stats.points") + " " + std::to_string(line.points);
-    double lineY = y + 14;
-    for (const std::string& text : {stars, time}) {
-        auto small = engine.newText(&view(), textOptions(text, 0.05 * w, lineY, FontUtils::gameFont, kSmall));
-        small->anchorX = 0;
-        small->fill = {kGrey, kGrey, kGrey};
-        lineY += 12;
-    }
+    auto timeText = engine.newText(&view(), textOptions(time, 0.05 * w, y + 26, FontUtils::gameFont, kSmall));
+    timeText->anchorX = 0;
+    timeText->fill = grey;
     auto separator = engine.newRect(&view(), 0, y + kBlockHeight - 12, w, 1);
     separator->anchorX = 0;
     separator->anchorY = 0;

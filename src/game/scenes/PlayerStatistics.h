@@ -1,6 +1,7 @@
 #pragma once
 // The player's statistics, from the home screen's statistics icon: per pack, for the daily level
-// and in total, the levels solved, their stars, those solved in the proven shortest number of
+// and in total, the levels solved, how many of them the level list's full star marks (solved within
+// the reference) and how many a shown move kept from it, those solved in the proven shortest number of
 // moves, the play time and the points; the daily streak and best streak; and a chart of the levels
 // first solved on each of the last 30 days. Built from the saved records on every entry; the back
 // arrow, like the back key, goes home.
@@ -19,6 +20,9 @@ class PlayerStatistics : public engine::Scene {
   public:
     static constexpr const char* NAME = "PlayerStatistics";
     static constexpr double CHART_HEIGHT = 50;
+    // The level list's marks: solved within the reference, and solved.
+    static constexpr const char* WITHIN_FILE = "assets/icons/veltis-icon-star-completed-game.png";
+    static constexpr const char* SOLVED_FILE = "assets/icons/veltis-icon-star-not-completed-game.png";
 
     explicit PlayerStatistics(Game& game);
 
@@ -34,7 +38,7 @@ class PlayerStatistics : public engine::Scene {
     static std::string durationText(double ms);
 
   private:
-    // A block of three lines at y: the name and solved count, the stars and optimum, time and points.
+    // A block of three lines at y: the name and solved count, the marks and optimum, time and points.
     void buildBlock(const std::string& name, const Rgb& color, const StatisticsLine& line, double y);
     void buildChart(double top);
 

@@ -33,9 +33,9 @@ ProgramRun runVeltis(const std::string& args) {
     return run;
 }
 
-const char* const kEverySwitch[] = {"--play",       "--resources",        "--documents",
-                                    "--caches",     "--language",         "--window",
-                                    "--screenshot", "--screenshot-after", "--help"};
+const char* const kEverySwitch[] = {
+    "--play",     "--scene",  "--resources",  "--documents",        "--caches",
+    "--language", "--window", "--screenshot", "--screenshot-after", "--help"};
 
 TEST(VeltisCommandLine, HelpPrintsEverySwitchAndExitsZero) {
     for (const char* help : {"--help", "-h"}) {
@@ -57,6 +57,7 @@ TEST(VeltisCommandLine, ASwitchNotUnderstoodPrintsTheUsageAndExitsTwo) {
         {"--window big", "--window takes WIDTHxHEIGHT"},
         {"--play 'Initial Pack'", "--play needs a pack name and a level number"},
         {"--play 'Initial Pack' zero", "is not a level number"},
+        {"--scene", "--scene needs a scene name"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = runVeltis(c.args);

@@ -4,6 +4,7 @@
 
 #include "engine/headless/Headless.h"
 #include "game/GameSettings.h"
+#include "game/Scenes.h"
 
 namespace veltis::game {
 namespace {
@@ -66,6 +67,32 @@ TEST(LevelLaunch, SelectsTheLevelOrNamesWhatIsMissing) {
 
     EXPECT_EQ(selectLevel(game, {"Hard Pack", 101}), "\"Hard Pack\" has 100 levels, not 101");
     EXPECT_EQ(selectLevel(game, {"Easy Pack", 1}), "no pack is named \"Easy Pack\"");
+}
+
+TEST(SceneLaunch, TheNameIsTakenOutOfTheCommandLine) {
+    std::vector<std::string> args{"veltis", "--scene", "PlayerStatistics", "--window", "320x480"};
+    std::optional<std::string> scene;
+    EXPECT_EQ(takeSceneLaunch(args, scene), std::nullopt);
+    EXPECT_EQ(scene, "PlayerStatistics");
+    EXPECT_EQ(args, (std::vector<std::string>{"veltis", "--window", "320x480"}));
+    std::vector<std::string> bare{"veltis", "--scene"};
+    EXPECT_EQ(takeSceneLaunch(bare, scene), "--scene needs a scene name");
+}
+
+TEST(SceneLaunch, AScreenStartedOnShowsThePacksAsInPlay) {
+    engine::HeadlessOptions options;
+    options.resourceDir = VELTIS_ASSETS_DIR "/..";
+    engine::Headless h(options);
+    Game game(h.engine(), loadGameSettings(h.engine().store()), [](const std::string&) {});
+    registerScenes(h.engine(), game);
+    game.texts.init();
+    game.scoring.init();
+    prepareSceneLaunch(game);
+    h.engine().scenes().gotoScene("PlayerStatistics");
+    h.advance(100);
+    for (const char* line : {"Solved 0/40", "Solved 0/100"}) {
+        EXPECT_NE(h.findShownText(line), nullptr) << line;
+    }
 }
 
 }  // namespace

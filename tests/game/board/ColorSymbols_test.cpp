@@ -30,6 +30,7 @@ TEST(ColorSymbols, EveryColourInPlayHasItsOwnShapeAndAShippedPicture) {
     EXPECT_EQ(ColorSymbols::shapeFor(19), "diamond");
     EXPECT_EQ(ColorSymbols::shapeFor(7), "star");
     EXPECT_EQ(ColorSymbols::shapeFor(27), "cross");
+    EXPECT_EQ(ColorSymbols::shapeFor(1), "ring");
 }
 
 TEST(ColorSymbols, TheShippedLevelsUseOnlyColoursWithAShapeOfTheirOwn) {
@@ -59,18 +60,25 @@ TEST(ColorSymbols, ColoursOutsideTheListStillGetAShape) {
     }
 }
 
-TEST(ColorSymbols, SymbolIsTintedWithAShadeThatReadsOnItsColour) {
+// What lies under a symbol changes as its tile or pin lights; the picture test checks the pixels.
+TEST(ColorSymbols, SymbolIsTintedToReadOnWhatLiesUnderItInEachState) {
     engine::HeadlessOptions options;
     options.resourceDir = VELTIS_ASSETS_DIR "/..";
     engine::Headless h(options);
     const ColorUtils colors;
+    using ColorSymbols::Surface;
     for (const int color : kColorsInPlay) {
-        const auto symbol = ColorSymbols::newSymbol(h.engine(), nullptr, colors, color, 14, 30, 40);
-        EXPECT_EQ(symbol->width, 14);
-        EXPECT_EQ(symbol->x, 30);
-        EXPECT_EQ(symbol->y, 40);
-        const Rgb tint{symbol->fill.r, symbol->fill.g, symbol->fill.b};
-        EXPECT_GE(Contrast::contrastRatio(tint, colors.RGBByIndex(color)), 3) << "colour " << color;
+        for (const Surface surface : {Surface::Tile, Surface::LitTile, Surface::Pin, Surface::LitPin}) {
+            const auto symbol =
+                ColorSymbols::newSymbol(h.engine(), nullptr, colors, color, 14, 30, 40, surface);
+            EXPECT_EQ(symbol->width, 14);
+            EXPECT_EQ(symbol->x, 30);
+            const Rgb tint{symbol->fill.r, symbol->fill.g, symbol->fill.b};
+            for (const Rgb& under : ColorSymbols::colorsUnder(colors, color, surface)) {
+                EXPECT_GE(Contrast::contrastRatio(tint, under), 3)
+                    << "colour " << color << ", surface " << static_cast<int>(surface);
+            }
+        }
     }
 }
 

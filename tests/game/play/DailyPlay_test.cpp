@@ -30,7 +30,7 @@ class DailyPlay : public PlaySceneTest {
     }
 };
 
-TEST_F(DailyPlay, AWinIsSavedWithItsStarsAndPointsButOpensNoPackLevel) {
+TEST_F(DailyPlay, AWinIsSavedWithItsRatingAndPointsButOpensNoPackLevel) {
     h->platform().setUtcNow(kDay * 86400 + 3600);
     const std::filesystem::path unlock = h->documentsDir() / "topunlocklevel";
     const std::string unlockBefore = readFile(unlock);
@@ -40,6 +40,9 @@ TEST_F(DailyPlay, AWinIsSavedWithItsStarsAndPointsButOpensNoPackLevel) {
     EXPECT_EQ(state().moveBudget, 6);
     EXPECT_FALSE(state().nextButton->isVisible);
     EXPECT_FALSE(state().previousButton->isVisible);
+    // Its HUD line is its day, not a place in a pack.
+    EXPECT_EQ(state().levelIndexText->text(), "2026-01-01");
+    EXPECT_EQ(state().packSizeText->text(), "");
     for (const Move& move : game->daily.solution()) {
         ASSERT_TRUE(playMove(move)) << moveToText(move);
     }
@@ -49,7 +52,7 @@ TEST_F(DailyPlay, AWinIsSavedWithItsStarsAndPointsButOpensNoPackLevel) {
     const DailyResult* result = game->daily.records().resultFor(kDay);
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->moves, 6);
-    EXPECT_EQ(result->stars, 3) << "within the moves and the time";
+    EXPECT_EQ(result->rating, 2) << "within the moves and the time";
     EXPECT_EQ(game->daily.records().currentStreak(kDay), 1);
     const auto saved = nlohmann::json::parse(readFile(h->documentsDir() / DailyChallenge::RESULTS_FILE));
     EXPECT_EQ(saved["results"][0]["day"], kDay);

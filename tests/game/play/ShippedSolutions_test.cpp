@@ -27,6 +27,30 @@ class ShippedSolutions : public PlaySceneTest, public ::testing::WithParamInterf
     }
 };
 
+// Seven levels made again under their identifiers need one move more than before: a best saved on
+// the old content (below the proven optimum) does not set the budget of the new one.
+TEST_F(ShippedSolutions, ABestSavedOnALevelsEarlierContentIsNoBudget) {
+    const struct {
+        const char* id;
+        int index, oldBest, optimum;
+    } cases[] = {{"hard-041", 41, 6, 7}, {"hard-046", 46, 6, 7}, {"hard-050", 50, 6, 7},
+                 {"hard-084", 84, 7, 8}, {"hard-087", 87, 7, 8}, {"hard-090", 90, 7, 8},
+                 {"hard-092", 92, 7, 8}};
+    nlohmann::json records = nlohmann::json::array();
+    for (const auto& c : cases) {
+        records.push_back(
+            {{"levelid", c.id}, {"moves", c.oldBest}, {"elapsedtime", 40000}, {"levelIndex", c.index}});
+    }
+    std::ofstream(h->documentsDir() / "scoring") << records.dump();
+    game->scoring.init();
+    for (const auto& c : cases) {
+        enterLevel("Hard Pack", c.index);
+        ASSERT_EQ(*state().level->levelID, c.id);
+        EXPECT_EQ(state().moveBudget, c.optimum) << c.id;
+        EXPECT_EQ(game->scoring.isLevelCompleted(state().level.get()) >= 1, true) << c.id << " stays solved";
+    }
+}
+
 TEST_P(ShippedSolutions, EveryLevelIsWonWithItsSolution) {
     const std::string packName = GetParam();
     const auto byId = solutions();

@@ -7,6 +7,7 @@
 
 #include "SceneFixture.h"
 #include "core/DirectionUtils.h"
+#include "core/LevelFingerprint.h"
 #include "game/scenes/play/PlayControls.h"
 #include "game/scenes/play/PlayHint.h"
 
@@ -100,12 +101,19 @@ TEST_P(ShowMoveOnShippedLevels, TheHandsMovesWinInThePredictedNumberOfMoves) {
     }
     EXPECT_EQ(state().movesMade - movesBefore, predicted);
     h->advance(1500);
-    // The record says a move was shown, and the win earns two stars at most.
+    // The record says a move was shown, and the win is rated solved, not within the reference.
     const auto& records = game->scoring.levels();
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records.back().levelid, *state().level->levelID);
     EXPECT_TRUE(records.back().moveShown);
-    EXPECT_LE(game->scoring.starsOf(records.back()), 2);
+    // New records keep the content they were made on.
+    EXPECT_EQ(records.back().fingerprint, LevelFingerprint::of(*state().level));
+    EXPECT_EQ(game->scoring.isLevelCompleted(state().level.get()), 1);
+    // The win screen is told, to say so.
+    h->advance(2000);
+    const Entered* stats = lastEntered("GameStats");
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->params.data.value("moveshown", false), true);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -36,7 +36,7 @@ TEST_P(DailyStreak, FollowsTheDaysSolved) {
     int step = 0;
     for (const StreakStep& s : GetParam().steps) {
         if (s.winDay >= 0) {
-            records.recordWin({s.winDay, 5, 40000, 3});
+            records.recordWin({s.winDay, 5, 40000, 2});
         }
         EXPECT_EQ(records.currentStreak(s.today), s.streak) << "step " << step;
         EXPECT_EQ(records.bestStreak(), s.best) << "step " << step;
@@ -132,7 +132,7 @@ TEST_F(DailyChallengeTest, ResultsAndStreakSurviveARestartAndAClockPutBack) {
     EXPECT_EQ(game().daily.records().currentStreak(game().daily.today()), 3);
     EXPECT_EQ(game().daily.records().bestStreak(), 3);
     ASSERT_NE(game().daily.records().resultFor(kDay + 1), nullptr);
-    EXPECT_EQ(game().daily.records().resultFor(kDay + 1)->stars, 2);
+    EXPECT_EQ(game().daily.records().resultFor(kDay + 1)->rating, 2);
     game().daily.prepare();
     runUntilMade();
     EXPECT_EQ(game().daily.levelDay(), kDay - 10);

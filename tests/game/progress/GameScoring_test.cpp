@@ -4,6 +4,7 @@
 
 #include "ProgressFixture.h"
 #include "core/FatalError.h"
+#include "core/LevelFingerprint.h"
 #include "game/services/leaderboard.h"
 
 namespace veltis::game::testing {
@@ -50,6 +51,143 @@ TEST_F(GameScoringTest, WinsAgainstAReferenceOfTenMovesInAMinute) {
         EXPECT_EQ(savedScoring(),
                   nlohmann::json::array({solvedRecord(1, step.recordedMoves, step.recordedMs, 4)}));
     }
+}
+
+// Reference of level 1: 10 moves, 60000 ms. A win after a shown move is rated solved at most and
+// never takes away what an earlier win earned.
+TEST_F(GameScoringTest, AShownMoveCapsItsWinAndNeverLowersTheRecord) {
+    struct Win {
+        int moves;
+        double ms;
+        bool moveShown;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Win> wins;
+        int moves;
+        double ms;
+        bool moveShown;
+        int rating;
+    };
+    const Case cases[] = {
+        {"a helped first win is rated solved", {{5, 30000, true}}, 5, 30000, true, 1},
+        {"the same moves helped keep the clean record",
+         {{5, 30000, false}, {5, 40000, true}},
+         5,
+         30000,
+         false,
+         2},
+        {"fewer moves helped keep the clean record",
+         {{5, 30000, false}, {4, 20000, true}},
+         5,
+         30000,
+         false,
+         2},
+        {"helped fewer moves improve a record rated solved",
+         {{12, 70000, false}, {10, 50000, true}},
+         10,
+         50000,
+         true,
+         1},
+        {"a clean win at the same moves clears the mark",
+         {{10, 50000, true}, {10, 55000, false}},
+         10,
+         50000,
+         false,
+         2},
+        {"a clean win with more moves changes nothing",
+         {{10, 50000, true}, {11, 20000, false}},
+         10,
+         50000,
+         true,
+         1},
+        {"a helped faster win lends no time to a clean record",
+         {{5, 70000, false}, {5, 30000, true}},
+         5,
+         70000,
+         false,
+         1},
+        {"helped wins improve a helped record", {{8, 70000, true}, {8, 30000, true}}, 8, 30000, true, 1},
+    };
+    const auto level = levelWithID(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeDocument("scoring", "[]");
+        scoring().init();
+        for (const Win& win : c.wins) {
+            scoring().updateLevel(1, win.moves, win.ms, win.moveShown);
+        }
+        ASSERT_EQ(scoring().levels().size(), 1u);
+        const auto& r = scoring().levels().front();
+        EXPECT_EQ(r.moves, c.moves);
+        EXPECT_EQ(r.elapsedtime, c.ms);
+        EXPECT_EQ(r.moveShown, c.moveShown);
+        // The level list's medal and the play scene's star follow the record.
+        EXPECT_EQ(scoring().isLevelCompleted(level.get()), c.rating);
+        EXPECT_EQ(scoring().getReferenceMovesForLevel(*level), c.moves);
+    }
+}
+
+// A record lowers the budget only of the level it was made on: its fingerprint is the level's, or,
+// made before records kept one, its moves reach the level's proven shortest length ("r5": 6,
+// reference 10 moves).
+TEST_F(GameScoringTest, ARecordOfOtherContentCountsAsSolvedButNotAsTheBudget) {
+    auto level = levelWithID("r5");
+    level->gridRows = level->gridColumns = 2;
+    level->startConfiguration = std::vector<TileData>{{1, 1, 5}, {2, 2, 5}};
+    const std::string print = LevelFingerprint::of(*level);
+    auto withPrint = [](nlohmann::json r, const std::string& fingerprint) {
+        r["fingerprint"] = fingerprint;
+        return r;
+    };
+    struct Case {
+        const char* name;
+        nlohmann::json saved;
+        int budget;
+    };
+    const Case cases[] = {
+        {"made on this content", withPrint(record("r5", 7, 50000, 5), print), 7},
+        {"made on other content", withPrint(record("r5", 7, 50000, 5), "0123456789abcdef"), 10},
+        {"made before fingerprints, at or above the optimum", record("r5", 6, 50000, 5), 6},
+        {"made before fingerprints, below the optimum", record("r5", 5, 50000, 5), 10},
+        {"a fingerprint that is no text reads as none", withPrint(record("r5", 5, 50000, 5), ""), 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json saved = c.saved;
+        if (saved.contains("fingerprint") && saved["fingerprint"] == "") {
+            saved["fingerprint"] = 42;
+        }
+        const std::string text = nlohmann::json::array({saved}).dump();
+        writeDocument("scoring", text);
+        scoring().init();
+        EXPECT_EQ(readDocument("scoring"), text) << "an old record is read, not rewritten";
+        EXPECT_EQ(scoring().getReferenceMovesForLevel(*level), c.budget);
+        EXPECT_GE(scoring().isLevelCompleted(level.get()), 1) << "still solved";
+    }
+}
+
+TEST_F(GameScoringTest, TheFirstWinOnNewContentReplacesTheRecordAndKeepsItsFingerprint) {
+    auto level = levelWithID("r5");
+    level->gridRows = level->gridColumns = 2;
+    level->startConfiguration = std::vector<TileData>{{1, 1, 5}, {2, 2, 5}};
+    const std::string print = LevelFingerprint::of(*level);
+    writeDocument("scoring", nlohmann::json::array({record("r5", 5, 20000, 5)}).dump());
+    scoring().init();
+    scoring().updateLevel("r5", 8, 70000, false, print);
+    auto r = scoring().levels().front();
+    EXPECT_EQ(r.moves, 8) << "the old record's 5 moves were made on other content";
+    EXPECT_EQ(r.elapsedtime, 70000);
+    EXPECT_EQ(r.levelIndex, 5);
+    EXPECT_EQ(r.fingerprint, print);
+    EXPECT_EQ(scoring().getReferenceMovesForLevel(*level), 8);
+    // From now on the usual rules: more moves change nothing, and the fingerprint is saved.
+    scoring().updateLevel("r5", 9, 10000, false, print);
+    EXPECT_EQ(scoring().levels().front().moves, 8);
+    EXPECT_EQ(nlohmann::json::parse(readDocument("scoring"))[0]["fingerprint"], print);
+    // A level made again under the same identifier starts afresh once more.
+    scoring().updateLevel("r5", 9, 10000, false, "fedcba9876543210");
+    EXPECT_EQ(scoring().levels().front().moves, 9);
 }
 
 TEST_F(GameScoringTest, ZeroMovesOrTimeInARecordAreReplaced) {
@@ -295,26 +433,26 @@ TEST(ScoringRecordTest, WhichElementsAreRecords) {
               nlohmann::json::parse(R"({"levelid": "a", "moves": 4, "elapsedtime": 5000.25})"));
 }
 
-// Three stars within the reference's moves and time, two within its moves, else one; a shown move
-// caps the win at two.
-TEST(GameScoringStars, FollowTheReferenceAndAShownMoveCapsThemAtTwo) {
+// The rating of a win as isLevelCompleted rates a record: within the reference's moves and time
+// (or under 3000 ms, or without a reference) 2, else 1; a shown move keeps it at 1.
+TEST(GameScoringRating, FollowsTheReferenceAndAShownMoveKeepsItAtSolved) {
     struct Case {
         int moves;
         double ms;
         bool hasReference;
         bool moveShown;
-        int stars;
+        int rating;
     };
     ScoringRecord reference;
     reference.levelid = "a";
     reference.moves = 5;
     reference.elapsedtime = 60000;
     for (const Case& c :
-         {Case{5, 60000, true, false, 3}, Case{4, 1000, true, true, 2}, Case{5, 60001, true, false, 2},
-          Case{6, 1000, true, false, 1}, Case{6, 1000, true, true, 1}, Case{9, 99000, false, false, 3},
-          Case{9, 99000, false, true, 2}}) {
-        const auto ref = c.hasReference ? std::optional<ScoringRecord>(reference) : std::nullopt;
-        EXPECT_EQ(GameScoring::starsFor(c.moves, c.ms, ref, c.moveShown), c.stars)
+         {Case{5, 60000, true, false, 2}, Case{4, 1000, true, true, 1}, Case{5, 60001, true, false, 1},
+          Case{6, 1000, true, false, 2}, Case{6, 3000, true, false, 1}, Case{9, 99000, false, false, 2},
+          Case{9, 99000, false, true, 1}}) {
+        EXPECT_EQ(GameScoring::ratingFor(c.moves, c.ms, c.hasReference ? &reference : nullptr, c.moveShown),
+                  c.rating)
             << c.moves << " moves, " << c.ms << " ms, shown " << c.moveShown;
     }
 }

@@ -105,23 +105,24 @@ struct IndexBeyondCase {
 class RebuildIndexTest : public UnlockedLevelCheckerTest,
                          public ::testing::WithParamInterface<IndexBeyondCase> {};
 
-TEST_P(RebuildIndexTest, RecordsOfLevelsBeyondThePackAreIgnored) {
+TEST_P(RebuildIndexTest, PositionsBeyondThePackCountAsItsLastLevel) {
     startWithRecords(nlohmann::json(GetParam().records));
     const auto values = savedValues();
     EXPECT_EQ(values["beginnerpack"], GetParam().beginner);
     EXPECT_LE(values["beginnerpack"].get<int>(), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RebuildIndexTest,
-                         ::testing::Values(IndexBeyondCase{"IndexFifty", {record("b1", 3, 4000, 50)}, 1},
-                                           IndexBeyondCase{
-                                               "IndexFiftyBesideASolvedOne",
-                                               {record("b1", 3, 4000, 1), record("b2", 3, 4000, 50)},
-                                               2},
-                                           IndexBeyondCase{"IndexZero", {record("b1", 3, 4000, 0)}, 1},
-                                           IndexBeyondCase{"IndexNegative", {record("b1", 3, 4000, -4)}, 1},
-                                           IndexBeyondCase{"LastLevel", {record("b3", 3, 4000, 3)}, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, RebuildIndexTest,
+    ::testing::Values(IndexBeyondCase{"IndexFifty", {record("b1", 3, 4000, 50)}, 3},
+                      IndexBeyondCase{"IndexFiftyBesideASolvedOne",
+                                      {record("b1", 3, 4000, 1), record("b2", 3, 4000, 50)},
+                                      3},
+                      IndexBeyondCase{"IndexFiftyOfNoLevelOfThePack", {record("x9", 3, 4000, 50)}, 1},
+                      IndexBeyondCase{"IndexZero", {record("b1", 3, 4000, 0)}, 1},
+                      IndexBeyondCase{"IndexNegative", {record("b1", 3, 4000, -4)}, 1},
+                      IndexBeyondCase{"LastLevel", {record("b3", 3, 4000, 3)}, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UnlockedLevelCheckerTest, ValuesAreCheckedAgainstTheCurrentPackOnly) {
     writeDocument("topunlocklevel", R"({"initialpack":4,"beginnerpack":2,"mediumpack":1,"hardpack":7})");

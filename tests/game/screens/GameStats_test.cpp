@@ -19,12 +19,14 @@ class GameStatsTest : public ScreensTest {
 
     // Plays level `index` of the pack and opens the win screen over the stub play scene as the
     // play scene does.
-    void win(int moves, double elapsedMs, int index = 1) {
+    void win(int moves, double elapsedMs, int index = 1, bool moveShown = false) {
         if (!game_started_) {
             start();
             game_started_ = true;
         }
-        playLevel(pack_, index);
+        if (!DailyChallenge::isDailyPack(game().navigator.currentPack.get())) {
+            playLevel(pack_, index);
+        }
         if (scenes().currentSceneName() != "proto") {
             enterPlay();
         }
@@ -32,6 +34,9 @@ class GameStatsTest : public ScreensTest {
         options.isModal = true;
         options.time = 250;
         options.params.data = {{"moves", moves}, {"elapsedtime", elapsedMs}};
+        if (moveShown) {
+            options.params.data["moveshown"] = true;
+        }
         options.params.actions["resumeFunction"] = [this] { ++resumes; };
         options.params.actions["refreshFunction"] = [this] { ++refreshes; };
         options.params.actions["quitFunction"] = [this] {
@@ -57,6 +62,72 @@ TEST_F(GameStatsTest, MovesLineUsesTheSingularUpToOneMove) {
     EXPECT_EQ(GameStats::movesText(texts, 0), "0 MOVE");
     EXPECT_EQ(GameStats::movesText(texts, 1), "1 MOVE");
     EXPECT_EQ(GameStats::movesText(texts, 2), "2 MOVES");
+}
+
+TEST_F(GameStatsTest, AWinAfterAShownMoveSaysWhyItHasNoFullStar) {
+    win(3, 20000);
+    headless().advance(1000);
+    EXPECT_EQ(stats()->moveShownLine(), nullptr);
+    EXPECT_EQ(headless().findShownText("A move was shown: no full star"), nullptr);
+    scenes().removeScene(GameStats::NAME);
+    for (const char* language : {"en", "fr"}) {
+        headless().platform().setLanguage(language);
+        game().texts.init();
+        win(3, 20000, 1, true);
+        headless().advance(1000);
+        const char* words = std::string(language) == "en" ? "A move was shown: no full star"
+                                                          : "Coup montré : pas d'étoile pleine";
+        const auto line = headless().findShownText(words);
+        ASSERT_NE(line, nullptr) << language;
+        EXPECT_EQ(line, stats()->moveShownLine());
+        // Beside it the level list's outlined star, the mark this win earns; clear of the checks.
+        EXPECT_NE(shown(GameStats::MEDAL_SOLVED_FILE), nullptr) << language;
+        EXPECT_GT(line->contentBounds().yMin, 0.6 * H() + 10) << language;
+        EXPECT_LT(line->contentBounds().xMax, W()) << language;
+        EXPECT_GT(line->contentBounds().xMin, 0) << language;
+        scenes().removeScene(GameStats::NAME);
+    }
+}
+
+TEST_F(GameStatsTest, TheDailyWinHasItsOwnWordsAndTheStreak) {
+    start();
+    game_started_ = true;
+    constexpr int kToday = 20454;
+    writeDocument(DailyChallenge::RESULTS_FILE, nlohmann::json{{"results", nlohmann::json::array()},
+                                                               {"streak", 3},
+                                                               {"bestStreak", 3},
+                                                               {"lastSolvedDay", kToday - 1}}
+                                                    .dump());
+    auto& daily = game().daily;
+    daily.prepare();
+    waitForDailyLevel();
+    ASSERT_EQ(daily.state(), DailyChallenge::State::Ready);
+    daily.makeCurrent(game().navigator, game().scoring);
+    enterPlay();
+    daily.recordWin(6, 40000, 2);
+    struct Case {
+        const char* language;
+        const char* subtitle;
+        const char* streak;
+        const char* packWords;
+    };
+    for (const Case& c :
+         {Case{"en", "Daily level solved", "Streak: 4 days", "You finished the whole pack!"},
+          Case{"fr", "Niveau du jour résolu", "Série : 4 jours", "Vous avez fini tout le pack !"}}) {
+        headless().platform().setLanguage(c.language);
+        game().texts.init();
+        win(6, 40000);
+        headless().advance(1000);
+        ASSERT_NE(stats()->streakLine(), nullptr);
+        const std::string subtitle = stats()->streakLine()->text();
+        EXPECT_NE(subtitle.find(c.subtitle), std::string::npos) << subtitle;
+        EXPECT_NE(subtitle.find(c.streak), std::string::npos) << subtitle;
+        EXPECT_NEAR(stats()->streakLine()->y, 0.17 * H(), 0.01) << "in the subtitle's place";
+        EXPECT_EQ(headless().findShownText(c.packWords), nullptr) << c.language;
+        EXPECT_EQ(headless().findShownText(game().texts.getText("gamestate.levelcompleted2")), nullptr);
+        scenes().removeScene(GameStats::NAME);
+    }
+    EXPECT_EQ(GameStats::streakText(game().texts, 1), "Série : 1 jour");
 }
 
 struct TimeCase {

@@ -101,6 +101,20 @@ TEST_F(LevelSelectionTest, CellsShowLockedOpenAndCompletedWithTheirMedals) {
     EXPECT_NE(headless().findShownText("Initial Pack"), nullptr);
 }
 
+// A level whose best came after a shown move wears the outlined star, however quick the win.
+TEST_F(LevelSelectionTest, TheMedalFollowsARecordMadeAfterAShownMove) {
+    json helped = record("r3", 4, 20000, 3);
+    helped["moveshown"] = true;
+    start(json::array({record("r1", 4, 30000, 1), helped}), unlockValues(5));
+    game().navigator.currentPack = packOf("Initial Pack", "r", 8);
+    scenes().gotoScene(Screen::NAME);
+    headless().advance(100);
+    const auto& cells = screen()->cells();
+    ASSERT_NE(cells[2].medal, nullptr);
+    EXPECT_EQ(cells[2].medal->file(), Screen::MEDAL_SOLVED_FILE);
+    EXPECT_EQ(cells[0].medal->file(), Screen::MEDAL_WITHIN_FILE);
+}
+
 TEST_F(LevelSelectionTest, ALockedLevelOnlySaysSo) {
     enter(8);
     ASSERT_TRUE(headless().tap(*screen()->cells()[6].picture));

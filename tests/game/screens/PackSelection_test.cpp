@@ -122,24 +122,19 @@ TEST_F(PackSelectionTest, BackArrowAndBackKeyGoHomeAtOnce) {
     EXPECT_EQ(countPlayed("cancel-003.wav"), 1u);
 }
 
-TEST_F(PackSelectionTest, DailyRowShowsItsProgressThenTodaysStarsAndStreak) {
+TEST_F(PackSelectionTest, DailyRowShowsItsProgressThenTodaysMarkAndStreak) {
     auto& daily = game().daily;
     const auto& row = screen()->dailyRow();
     ASSERT_NE(headless().findShownText("DAILY LEVEL"), nullptr);
-    // A tap while the level is being made is refused.
     ASSERT_EQ(daily.state(), DailyChallenge::State::Working);
     EXPECT_TRUE(row.progressBar->isVisible);
     EXPECT_EQ(row.status->text(), "PREPARING TODAY'S LEVEL");
-    headless().tap(*row.background);
-    headless().advance(50);
-    EXPECT_EQ(scenes().currentSceneName(), PackSelection::NAME);
     waitForDailyLevel();
     ASSERT_EQ(daily.state(), DailyChallenge::State::Ready);
     EXPECT_FALSE(row.progressBar->isVisible);
     EXPECT_EQ(row.status->text(), "2026-01-01  STREAK 0");
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_FALSE(row.stars[i]->isVisible);
-        EXPECT_TRUE(row.emptyStars[i]->isVisible);
+    for (const auto& mark : {row.withinMark, row.solvedMark, row.shownMark}) {
+        EXPECT_FALSE(mark->isVisible) << "unsolved today";
     }
 
     headless().tap(*row.background);
@@ -150,34 +145,64 @@ TEST_F(PackSelectionTest, DailyRowShowsItsProgressThenTodaysStarsAndStreak) {
     // Its move budget is its proven shortest solution.
     EXPECT_EQ(game().scoring.getReferenceMovesForLevel(*game().navigator.currentLevel), 6);
 
-    // Solved today with two stars: the row shows them and a streak of one.
-    daily.recordWin(6, 70000, 2);
-    scenes().gotoScene(PackSelection::NAME);
-    headless().advance(100);
-    const auto& again = screen()->dailyRow();
-    EXPECT_EQ(again.status->text(), "2026-01-01  STREAK 1");
-    EXPECT_TRUE(again.stars[0]->isVisible && again.stars[1]->isVisible);
-    EXPECT_FALSE(again.stars[2]->isVisible);
+    // The row shows the level list's mark for the day's rating, and the hand for a shown move.
+    struct Case {
+        int rating;
+        bool moveShown;
+    };
+    for (const Case c : {Case{1, true}, Case{2, false}}) {
+        game().scoring.updateLevel("daily-2026-01-01", 6, 70000, c.moveShown);
+        game().daily.recordWin(6, 70000, c.rating);
+        scenes().gotoScene(PackSelection::NAME);
+        headless().advance(100);
+        waitForDailyLevel();
+        const auto& again = screen()->dailyRow();
+        EXPECT_EQ(again.status->text(), "2026-01-01  STREAK 1");
+        EXPECT_EQ(again.withinMark->isVisible, c.rating == 2) << c.rating;
+        EXPECT_EQ(again.solvedMark->isVisible, c.rating == 1) << c.rating;
+        EXPECT_EQ(again.shownMark->isVisible, c.moveShown) << c.rating;
+    }
 }
 
-// The row made yesterday's level before midnight: after it, a tap is refused and today's is made.
-TEST_F(PackSelectionTest, AtMidnightTheRowMakesTheNewDaysLevelBeforeItOpens) {
-    auto& daily = game().daily;
-    waitForDailyLevel();
-    ASSERT_EQ(daily.levelDay(), 20454);
-    headless().platform().setUtcNow(20455 * 86400 - 1);
-    headless().advance(1500);
+// A tap while the level is being made is taken: the level opens once it is ready.
+TEST_F(PackSelectionTest, ATapWhileTheLevelIsMadeOpensItOnceReady) {
     const auto& row = screen()->dailyRow();
+    ASSERT_EQ(game().daily.state(), DailyChallenge::State::Working);
     headless().tap(*row.background);
     headless().advance(50);
-    EXPECT_EQ(scenes().currentSceneName(), PackSelection::NAME) << "yesterday's level does not open";
-    EXPECT_EQ(daily.levelDay(), 20455) << "today's level is under way";
+    EXPECT_EQ(scenes().currentSceneName(), PackSelection::NAME);
     waitForDailyLevel();
-    EXPECT_EQ(row.status->text(), "2026-01-02  STREAK 0");
+    headless().advance(600);
+    EXPECT_EQ(scenes().currentSceneName(), "proto");
+    EXPECT_EQ(countPlayed("clickwrong.wav"), 0u);
+}
+
+// The list stays open across midnight UTC: one timer turns the row to the new day, which opens at
+// the first tap.
+TEST_F(PackSelectionTest, AtMidnightTheRowTurnsToTheNewDayAndItsFirstTapOpensIt) {
+    auto& daily = game().daily;
+    headless().platform().setUtcNow(20455 * 86400 - 60);
+    scenes().gotoScene("GameHome");
+    headless().advance(100);
+    scenes().gotoScene(PackSelection::NAME);
+    headless().advance(100);
+    waitForDailyLevel();
+    const auto& row = screen()->dailyRow();
+    ASSERT_EQ(daily.levelDay(), 20454);
+    ASSERT_EQ(row.status->text(), "2026-01-01  STREAK 0");
+    game().daily.recordWin(6, 70000, 2);
+    headless().advance(100);
+    // Yesterday's mark goes with the day; the new day's level is made at once.
+    headless().advance(60 * 1000);
+    EXPECT_EQ(daily.levelDay(), 20455);
+    waitForDailyLevel();
+    EXPECT_EQ(row.status->text(), "2026-01-02  STREAK 1");
+    EXPECT_FALSE(row.withinMark->isVisible);
     headless().tap(*row.background);
     headless().advance(600);
     EXPECT_EQ(scenes().currentSceneName(), "proto");
     EXPECT_EQ(*game().navigator.currentLevel->levelID, "daily-2026-01-02");
+    EXPECT_EQ(countPlayed("clickwrong.wav"), 0u);
 }
 
 }  // namespace

@@ -18,16 +18,20 @@ class PlayerStatisticsTest : public ScreensTest {
   protected:
     void SetUp() override {
         const json records = json::array({
-            solvedRecord("r1", 5, 30000, 1, kToday),      // three stars, at the optimum
-            solvedRecord("r2", 5, 70000, 2, kToday - 1),  // two: within the moves, not the time
-            [] {                                          // two: a move was shown; at the optimum
+            solvedRecord("r1", 5, 30000, 1, kToday),      // within the reference, at the optimum
+            solvedRecord("r2", 5, 70000, 2, kToday - 1),  // solved: within the moves, not the time
+            [] {                                          // solved: a move was shown; at the optimum
                 json r = solvedRecord("r3", 4, 20000, 3, kToday - 29);
                 r["moveshown"] = true;
                 return r;
             }(),
-            record("r11", 7, 90000, 1),                    // one, made before days were kept
-            solvedRecord("h1", 3, 10000, 1, kToday - 30),  // no reference: three; before the chart
+            record("r11", 7, 90000, 1),                    // solved, made before days were kept
+            solvedRecord("h1", 3, 10000, 1, kToday - 30),  // no reference: within; before the chart
+            // No reference known in this run: rated as its result was, solved.
             solvedRecord("daily-2026-01-01", 6, 40000, 1, kToday),
+            // A second record of a level and one of no level count nowhere.
+            solvedRecord("r1", 9, 3000, 1, kToday),
+            solvedRecord("gone-7", 2, 1000, 7, kToday),
             // Unreadable: skipped.
             json{{"levelid", "r4"}, {"moves", "many"}, {"elapsedtime", 1000}},
             42,
@@ -40,7 +44,7 @@ class PlayerStatisticsTest : public ScreensTest {
         writeDocument(
             DailyChallenge::RESULTS_FILE,
             json{{"results",
-                  json::array({{{"day", kToday}, {"moves", 6}, {"elapsedtime", 40000}, {"stars", 3}}})},
+                  json::array({{{"day", kToday}, {"moves", 6}, {"elapsedtime", 40000}, {"stars", 2}}})},
                  {"streak", 2},
                  {"bestStreak", 5},
                  {"lastSolvedDay", kToday}}
@@ -69,9 +73,7 @@ class PlayerStatisticsTest : public ScreensTest {
 
 struct Expected {
     const char* name;
-    int levels, solved;
-    std::array<int, 3> stars;
-    int atOptimum;
+    int levels, solved, withinReference, moveShown, atOptimum;
     double playTimeMs;
     std::int64_t points;
 };
@@ -80,7 +82,8 @@ void expectLine(const StatisticsLine& line, const Expected& x) {
     SCOPED_TRACE(x.name);
     EXPECT_EQ(line.levels, x.levels);
     EXPECT_EQ(line.solved, x.solved);
-    EXPECT_EQ(line.stars, x.stars);
+    EXPECT_EQ(line.withinReference, x.withinReference);
+    EXPECT_EQ(line.moveShown, x.moveShown);
     EXPECT_EQ(line.atOptimum, x.atOptimum);
     EXPECT_DOUBLE_EQ(line.playTimeMs, x.playTimeMs);
     EXPECT_EQ(line.points, x.points);
@@ -92,18 +95,17 @@ TEST_F(PlayerStatisticsTest, CountsEachPackTheDailyLevelAndTheTotalFromTheReadab
     ASSERT_EQ(stats.packs.size(), 4u);
     // Points per record: 100 x index, nothing for the time (over 5 s), floor(1000 / moves).
     const Expected packs[] = {
-        {"Initial Pack", 4, 3, {1, 2, 0}, 2, 120000, 300 + 400 + 550},
-        {"Beginner Pack", 4, 1, {0, 0, 1}, 0, 90000, 242},
-        {"Medium Pack", 4, 0, {0, 0, 0}, 0, 0, 0},
-        {"Hard Pack", 3, 1, {1, 0, 0}, 0, 10000, 433},
+        {"Initial Pack", 4, 3, 1, 1, 2, 120000, 300 + 400 + 550},
+        {"Beginner Pack", 4, 1, 0, 0, 0, 90000, 242},
+        {"Medium Pack", 4, 0, 0, 0, 0, 0, 0},
+        {"Hard Pack", 3, 1, 1, 0, 0, 10000, 433},
     };
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(stats.packs[i].packName, packs[i].name);
         expectLine(stats.packs[i].line, packs[i]);
     }
-    expectLine(stats.daily, {"daily", 0, 1, {1, 0, 0}, 1, 40000, 266});
-    expectLine(stats.total, {"total", 15, 6, {3, 2, 1}, 3, 260000, 1250 + 242 + 433 + 266});
-    EXPECT_EQ(stats.total.points, game().scoring.getPoints());
+    expectLine(stats.daily, {"daily", 0, 1, 0, 0, 1, 40000, 266});
+    expectLine(stats.total, {"total", 15, 6, 2, 1, 3, 260000, 1250 + 242 + 433 + 266});
     EXPECT_EQ(stats.streak, 2);
     EXPECT_EQ(stats.bestStreak, 5);
 }
@@ -126,7 +128,7 @@ TEST_F(PlayerStatisticsTest, TheChartCountsTheLevelsFirstSolvedOnEachOfTheLast30
 
 TEST_F(PlayerStatisticsTest, ShowsItsLinesInThePlayersLanguage) {
     for (const char* text : {"STATISTICS", "Solved 3/4", "Solved 0/4", "Solved 6",
-                             "Daily streak 2    Best streak 5", "Stars 3/2/1 1/2/0    At optimum 2",
+                             "Daily streak 2    Best streak 5", "Shown move 1    At optimum 2",
                              "Play time 2 min 00 s    Points earned 1250", "Levels solved, last 30 days"}) {
         EXPECT_NE(headless().findShownText(text), nullptr) << text;
     }

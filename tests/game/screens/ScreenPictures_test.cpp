@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "ScreensFixture.h"
+#include "core/DailyLevel.h"
 #include "core/DirectionUtils.h"
 #include "engine/sdl/SdlCanvas.h"
 #include "engine/sdl/SdlFonts.h"
@@ -13,6 +14,7 @@
 #include "game/scenes/GameOverLayer.h"
 #include "game/scenes/GameStats.h"
 #include "game/scenes/HintLayer.h"
+#include "game/scenes/ImageBanner.h"
 #include "game/scenes/LevelSelection2.h"
 #include "game/scenes/PackSelection.h"
 #include "game/scenes/PlayerStatistics.h"
@@ -29,6 +31,10 @@ constexpr int kScale = 2;  // 640 × 960 pixels for the 320 × 480 content area
 
 class ScreenPicturesTest : public ScreensTest {
   protected:
+    ScreenPicturesTest() = default;
+    explicit ScreenPicturesTest(std::shared_ptr<const engine::FontMetrics> metrics)
+        : ScreensTest({}, std::move(metrics)) {}
+
     // Draws the last presented picture; writes it when asked to.
     void draw(const std::string& name) {
         headless().advanceFrames(2);
@@ -115,6 +121,143 @@ TEST_F(ScreenPicturesTest, PackListAndLevelPage) {
     EXPECT_LT(std::abs(grey.g - grey.r), 20);
 }
 
+// Texts measured with the window's own fonts, as the game lays them out on the desktop.
+class RealTextPicturesTest : public ScreenPicturesTest {
+  protected:
+    RealTextPicturesTest()
+        : ScreenPicturesTest(
+              std::make_shared<engine::sdl::Fonts>(VELTIS_ASSETS_DIR "/..", [](const std::string&) {})) {}
+};
+
+// Every row of the pack list in both languages, laid out from its measured texts: no text runs
+// under another element of its row, and the daily row's marks show in their own colours.
+TEST_F(RealTextPicturesTest, PackRowsInBothLanguagesKeepTheirElementsApart) {
+    start(json::array({record("r1", 4, 30000, 1), record("r2", 9, 90000, 2)}), unlockValues(4));
+    engine().setBackgroundColor({1, 1, 1});
+    game().navigator.packList = {packOf("Initial Pack", "r", 25), packOf("Beginner Pack", "b", 20),
+                                 packOf("Medium Pack", "m", 120), packOf("Hard Pack", "h", 100)};
+    scenes().gotoScene(PackSelection::NAME);
+    headless().advance(100);
+    waitForDailyLevel();
+    // The widest the daily row gets: a day's mark with the shown move's hand.
+    game().scoring.updateLevel(DailyLevel::levelId(game().daily.today()), 6, 70000, true);
+    game().daily.recordWin(6, 70000, 1);
+    for (const char* language : {"en", "fr"}) {
+        SCOPED_TRACE(language);
+        headless().platform().setLanguage(language);
+        game().texts.init();
+        game().navigator.currentPack = game().navigator.packList[0];
+        scenes().gotoScene(LevelSelection2::NAME);
+        headless().advance(100);
+        scenes().gotoScene(PackSelection::NAME);
+        headless().advance(100);
+        draw(std::string("packs-") + language);
+        auto screen = std::dynamic_pointer_cast<PackSelection>(scenes().scene(PackSelection::NAME));
+        ASSERT_NE(screen, nullptr);
+        std::vector<engine::GroupPtr> rows{screen->dailyRow().group};
+        for (const auto& row : screen->rows()) {
+            rows.push_back(row.group);
+        }
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            std::vector<std::pair<std::string, engine::Bounds>> parts;
+            for (std::size_t i = 0; i < rows[r]->numChildren(); ++i) {
+                const auto& child = rows[r]->child(i);
+                if (!child->isVisible) {
+                    continue;
+                }
+                if (const auto text = std::dynamic_pointer_cast<engine::Text>(child)) {
+                    parts.push_back({"\"" + text->text() + "\"", text->contentBounds()});
+                } else if (const auto image = std::dynamic_pointer_cast<engine::Image>(child)) {
+                    parts.push_back({image->file(), image->contentBounds()});
+                }
+            }
+            for (std::size_t a = 0; a < parts.size(); ++a) {
+                for (std::size_t b = a + 1; b < parts.size(); ++b) {
+                    const auto& p = parts[a].second;
+                    const auto& q = parts[b].second;
+                    // Lines stack with overlapping boxes by design: only parts on one line, where
+                    // either's middle lies within the other's height, must keep apart.
+                    const double pMid = (p.yMin + p.yMax) / 2, qMid = (q.yMin + q.yMax) / 2;
+                    const bool isOneLine =
+                        (pMid > q.yMin && pMid < q.yMax) || (qMid > p.yMin && qMid < p.yMax);
+                    const bool meets = isOneLine && p.xMin < q.xMax && q.xMin < p.xMax;
+                    EXPECT_FALSE(meets)
+                        << "row " << r << ": " << parts[a].first << " meets " << parts[b].first;
+                }
+                EXPECT_GE(parts[a].second.xMin, 0) << parts[a].first;
+                EXPECT_LE(parts[a].second.xMax, W()) << parts[a].first;
+            }
+        }
+        const auto& daily = screen->dailyRow();
+        ASSERT_TRUE(daily.solvedMark->isVisible);
+        ASSERT_TRUE(daily.shownMark->isVisible);
+        const auto name = daily.name->contentBounds();
+        const auto mark = daily.solvedMark->contentBounds();
+        EXPECT_LT(name.xMax, mark.xMin);
+        // The outlined star's rim, not the name's purple, at the mark's left tip.
+        const Rgba rim = at(mark.xMin + 2, (mark.yMin + mark.yMax) / 2 - 1.5);
+        EXPECT_FALSE(near(rim, 0x7b, 0x2f, 0xbe, 30)) << "the name runs under the mark";
+    }
+}
+
+// The daily win after a shown move, in both languages: its own words, the streak and the line
+// that says why there is no full star, each inside the screen and clear of the moves and time.
+TEST_F(RealTextPicturesTest, DailyWinAfterAShownMove) {
+    start();
+    auto& daily = game().daily;
+    daily.prepare();
+    waitForDailyLevel();
+    daily.makeCurrent(game().navigator, game().scoring);
+    enterPlay();
+    daily.recordWin(6, 70000, 1);
+    for (const char* language : {"en", "fr"}) {
+        SCOPED_TRACE(language);
+        headless().platform().setLanguage(language);
+        game().texts.init();
+        engine::OverlayOptions options;
+        options.isModal = true;
+        options.time = 250;
+        options.params.data = {{"moves", 6}, {"elapsedtime", 70000}, {"moveshown", true}};
+        scenes().showOverlay(GameStats::NAME, options);
+        headless().advance(3500);
+        draw(std::string("win-daily-") + language);
+        auto screen = std::dynamic_pointer_cast<GameStats>(scenes().scene(GameStats::NAME));
+        ASSERT_NE(screen, nullptr);
+        ASSERT_NE(screen->streakLine(), nullptr);
+        ASSERT_NE(screen->moveShownLine(), nullptr);
+        const auto movesLine = headless().findShownText(GameStats::movesText(game().texts.dictionary, 6));
+        const auto banner = headless().findShownImage(ImageBanner::FRAME_FILE);
+        ASSERT_NE(movesLine, nullptr);
+        ASSERT_NE(banner, nullptr);
+        const auto cup = headless().findShownImage(GameStats::CUP_FILE);
+        ASSERT_NE(cup, nullptr);
+        struct Line {
+            engine::TextPtr text;
+            double below, above;  // the room it has
+        };
+        for (const Line& line :
+             {Line{screen->streakLine(), 0.13 * H(), 0.25 * H() - 18},
+              Line{screen->moveShownLine(), movesLine->contentBounds().yMax, banner->contentBounds().yMin}}) {
+            const auto box = line.text->contentBounds();
+            EXPECT_GE(box.yMin, line.below) << line.text->text();
+            EXPECT_LE(box.yMax, line.above) << line.text->text();
+            EXPECT_GE(box.xMin, 0) << line.text->text();
+            EXPECT_LE(box.xMax, W()) << line.text->text();
+            // Drawn: some pixel across the line's middle is dark on the white cover.
+            bool isInk = false;
+            for (double x = box.xMin; x < box.xMax && !isInk; x += 0.5) {
+                isInk = !near(at(x, (box.yMin + box.yMax) / 2), 255, 255, 255, 60);
+            }
+            EXPECT_TRUE(isInk) << line.text->text();
+        }
+        EXPECT_NE(screen->streakLine()->text().find(language == std::string("en") ? "Streak: 1 day"
+                                                                                  : "Série : 1 jour"),
+                  std::string::npos);
+        scenes().removeScene(GameStats::NAME);
+        headless().advance(100);
+    }
+}
+
 TEST_F(ScreenPicturesTest, WinScreenWithAndWithoutItsContent) {
     start();
     playLevel(packOf("Initial Pack", "r", 3), 1);
@@ -193,7 +336,7 @@ TEST_P(HintPicture, OverTheBoard) {
 INSTANTIATE_TEST_SUITE_P(Symbols, HintPicture, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "On" : "Off"); });
 
-TEST_F(ScreenPicturesTest, Statistics) {
+TEST_F(RealTextPicturesTest, Statistics) {
     const int today = 20454;
     json records = json::array();
     for (int i = 1; i <= 12; ++i) {

@@ -59,7 +59,9 @@ class ScreensTest : public ::testing::Test {
   protected:
     static constexpr const char* kQuilletLink = "https://store.example.com/quillet";
 
-    explicit ScreensTest(engine::DeviceInfo device = {}) : headless_(options(std::move(device))) {}
+    explicit ScreensTest(engine::DeviceInfo device = {},
+                         std::shared_ptr<const engine::FontMetrics> metrics = nullptr)
+        : headless_(options(std::move(device), std::move(metrics))) {}
 
     // Writes the saved files, then builds the Game and runs the start-up steps the screens need.
     void start(const nlohmann::json& scoring = nlohmann::json::array(),
@@ -134,7 +136,8 @@ class ScreensTest : public ::testing::Test {
 
   private:
     // The game's assets, with data/packs standing for the packs folder.
-    engine::HeadlessOptions options(engine::DeviceInfo device) {
+    engine::HeadlessOptions options(engine::DeviceInfo device,
+                                    std::shared_ptr<const engine::FontMetrics> metrics) {
         const std::filesystem::path assets = VELTIS_ASSETS_DIR;
         const auto root = resources_.path() / "assets";
         std::filesystem::create_directories(root);
@@ -148,6 +151,7 @@ class ScreensTest : public ::testing::Test {
         engine::HeadlessOptions options;
         options.resourceDir = resources_.path();
         options.device = std::move(device);
+        options.fontMetrics = std::move(metrics);
         return options;
     }
 

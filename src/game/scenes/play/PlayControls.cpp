@@ -1,6 +1,7 @@
 #include "game/scenes/play/PlayControls.h"
 
 #include "core/ColorUtils.h"
+#include "core/DailyLevel.h"
 #include "game/scenes/play/PlayHint.h"
 #include "game/scenes/play/PlayMoves.h"
 #include "game/scenes/play/proto.h"
@@ -150,8 +151,15 @@ void createHud(proto& scene) {
 void updateLevelNumber(proto& scene) {
     PlayState& s = scene.state();
     engine::Engine& e = scene.game().engine;
-    s.levelIndexText->setText(std::to_string(scene.game().navigator.currentLevelIndex.value_or(0)));
-    s.packSizeText->setText("-" + std::to_string(packSize(scene)));
+    Game& g = scene.game();
+    if (DailyChallenge::isDailyPack(g.navigator.currentPack.get())) {
+        // The daily level is no pack's: its line is its day.
+        s.levelIndexText->setText(DailyLevel::dateText(g.daily.levelDay()));
+        s.packSizeText->setText("");
+    } else {
+        s.levelIndexText->setText(std::to_string(g.navigator.currentLevelIndex.value_or(0)));
+        s.packSizeText->setText("-" + std::to_string(packSize(scene)));
+    }
     constexpr double spacing = 2;
     const double total = s.levelIndexText->width + spacing + s.packSizeText->width;
     s.levelNumberGroup->x = 0.43 * e.contentWidth();

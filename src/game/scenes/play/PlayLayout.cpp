@@ -152,7 +152,9 @@ void buildPins(PlayState& state) {
         if (state.showsSymbols) {
             placed.symbol = ColorSymbols::newSymbol(state.engine, &state.view, state.colors, shownColor,
                                                     placed.unlit.image->width * ColorSymbols::PIN_SHARE,
-                                                    placed.unlit.image->x, placed.unlit.image->y);
+                                                    placed.unlit.image->x, placed.unlit.image->y,
+                                                    ColorSymbols::Surface::Pin);
+            PlayLighting::retintPinSymbol(state, i);
             placed.symbol->alpha = 0;
         }
 

@@ -1,5 +1,6 @@
 #include "game/scenes/play/PlayLevelEnd.h"
 
+#include "core/LevelFingerprint.h"
 #include "game/scenes/play/PlayControls.h"
 #include "game/scenes/play/PlayCues.h"
 #include "game/scenes/play/PlayLighting.h"
@@ -38,7 +39,7 @@ const char* tutorialPageAfter(int levelIndex) {
     }
 }
 
-void showWinScreen(proto& scene, double elapsedMs) {
+void showWinScreen(proto& scene, double elapsedMs, bool moveShown) {
     Game& g = scene.game();
     PlayCues::stopAll(scene.state());
     PlayControls::setHudVisible(scene, false);
@@ -48,6 +49,7 @@ void showWinScreen(proto& scene, double elapsedMs) {
     options.time = kStatsShowMs;
     options.params.data["moves"] = scene.state().movesMade;
     options.params.data["elapsedtime"] = elapsedMs;
+    options.params.data["moveshown"] = moveShown;
     options.params.actions["resumeFunction"] = onScene(scene, resumeFunction);
     options.params.actions["refreshFunction"] = onScene(scene, refreshFunction);
     options.params.actions["quitFunction"] = onScene(scene, quitFunction);
@@ -66,7 +68,7 @@ bool isTutorialStep(const GameNavigator& nav) {
            nav.currentLevelIndex.value_or(0) < GameTutorial::LAST_GUIDED_LEVEL;
 }
 
-void afterWinPause(proto& scene, double elapsedMs) {
+void afterWinPause(proto& scene, double elapsedMs, bool moveShown) {
     Game& g = scene.game();
     g.backNavigation.ignoreBackPress(false);
     const auto& nav = g.navigator;
@@ -90,7 +92,8 @@ void afterWinPause(proto& scene, double elapsedMs) {
         return;
     }
     g.achievements.dispatchAchievementIfNecessary();
-    later(scene, kEndPauseMs, onScene(scene, [elapsedMs](proto& live) { showWinScreen(live, elapsedMs); }));
+    later(scene, kEndPauseMs,
+          onScene(scene, [elapsedMs, moveShown](proto& live) { showWinScreen(live, elapsedMs, moveShown); }));
 }
 
 void showControlsUnlessGuided(proto& scene, bool withHud) {
@@ -120,17 +123,20 @@ void win(proto& scene) {
     }
     const double elapsedMs = g.engine.systemTimeMs() - s.startTime;
     const nlohmann::json levelID = s.level->levelID.value_or(nullptr);
-    g.scoring.updateLevel(levelID, s.movesMade, elapsedMs, s.moveShown);
+    const bool moveShown = s.moveShown;
+    g.scoring.updateLevel(levelID, s.movesMade, elapsedMs, moveShown, LevelFingerprint::of(*s.level));
     if (DailyChallenge::isDailyPack(g.navigator.currentPack.get())) {
-        g.daily.recordWin(s.movesMade, elapsedMs,
-                          GameScoring::starsFor(s.movesMade, elapsedMs,
-                                                g.scoring.referenceMatchingID(levelID), s.moveShown));
+        const auto reference = g.scoring.referenceMatchingID(levelID);
+        g.daily.recordWin(
+            s.movesMade, elapsedMs,
+            GameScoring::ratingFor(s.movesMade, elapsedMs, reference ? &*reference : nullptr, moveShown));
     }
     s.moveShown = false;
     if (!isTutorialStep(g.navigator)) {
         PlayCues::playWinMoment(s);
     }
-    later(scene, kEndPauseMs, onScene(scene, [elapsedMs](proto& live) { afterWinPause(live, elapsedMs); }));
+    later(scene, kEndPauseMs,
+          onScene(scene, [elapsedMs, moveShown](proto& live) { afterWinPause(live, elapsedMs, moveShown); }));
 }
 
 bool checkNoMoreMoves(proto& scene) {

@@ -1,9 +1,11 @@
 #include "game/scenes/play/PlayLighting.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/DirectionUtils.h"
 #include "core/GameBrain.h"
+#include "game/board/ColorSymbols.h"
 #include "game/scenes/play/PlayCues.h"
 #include "game/toolkit/SoundDispatcher.h"
 
@@ -228,6 +230,10 @@ void updatePins(PlayState& state) {
         if (!isLit[tile]) {
             stopGem(state, tile);
         }
+        if (const auto& symbol = state.tileViews[tile].symbol) {
+            ColorSymbols::retint(*symbol, state.colors, state.grid.tiles[tile].colorIndex,
+                                 isLit[tile] ? ColorSymbols::Surface::LitTile : ColorSymbols::Surface::Tile);
+        }
     }
     // Groups with a pin that turns lit now: their chains light with a cue.
     std::vector<std::vector<std::size_t>> linked;
@@ -249,10 +255,34 @@ void updatePins(PlayState& state) {
         } else {
             view.lit.image->isVisible = false;
         }
+        retintPinSymbol(state, pin);
     }
     PlayCues::lightChains(state, linked);
     state.isUpdatingPins = false;
     state.needsPinUpdate = false;
+}
+
+void retintPinSymbol(PlayState& state, std::size_t pin) {
+    PinView& view = state.pins[pin];
+    if (!view.symbol) {
+        return;
+    }
+    const int color = std::max(1, view.unlit.gamePin.colorIndex);
+    if (view.lit.image->isVisible) {
+        ColorSymbols::retint(*view.symbol, state.colors, color, ColorSymbols::Surface::LitPin);
+        return;
+    }
+    // The board is white where no tile stands behind the pin's centre.
+    Rgb behind{1, 1, 1};
+    const double x = view.symbol->x, y = view.symbol->y;
+    for (std::size_t t = 0; t < state.tileViews.size(); ++t) {
+        const auto& square = *state.tileViews[t].square;
+        if (std::abs(x - square.x) < square.width / 2 && std::abs(y - square.y) < square.height / 2) {
+            behind = state.colors.RGBByIndex(state.grid.tiles[t].colorIndex);
+            break;
+        }
+    }
+    ColorSymbols::retint(*view.symbol, state.colors, color, ColorSymbols::Surface::Pin, behind);
 }
 
 bool isLevelComplete(const PlayState& state) {

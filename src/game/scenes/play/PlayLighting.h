@@ -46,6 +46,9 @@ void stopGem(PlayState& state, std::size_t tile);
 
 // The analysis and the lighting that follows it.
 void updatePins(PlayState& state);
+// Tints the pin's symbol for what it now stands on: its lit bead, or its see-through centre
+// over the tile behind it (or the board).
+void retintPinSymbol(PlayState& state, std::size_t pin);
 // Every pin lit and every tile of a pin colour pulsing.
 bool isLevelComplete(const PlayState& state);
 
