@@ -38,6 +38,9 @@ class DailyRecords {
     // The saved streak while today is at most the day after the last day solved, else 0.
     int currentStreak(std::int64_t today) const;
     int bestStreak() const { return bestStreak_; }
+    // As saved, whatever today is.
+    int savedStreak() const { return streak_; }
+    std::optional<std::int64_t> lastSolvedDay() const { return lastSolvedDay_; }
     const std::vector<DailyResult>& results() const { return results_; }
 
     nlohmann::json toJson() const;
