@@ -3,7 +3,9 @@
 //   node seed.js wait DATA_DIR   waits until the server answers its health check
 //   node seed.js seed DATA_DIR   makes the classes of seed/seed.json exist with their fields and
 //                                read-only permissions, and hold exactly the seed's rows; a member
-//                                {"picture": "pictures/x.png"} is uploaded and stored as a Parse File
+//                                {"picture": "pictures/x.png"} is uploaded and stored as a Parse File;
+//                                the classes of cloud/classes.js get their fields, permissions and
+//                                indexes (their rows are left alone)
 'use strict';
 
 const fs = require('fs');
@@ -124,7 +126,24 @@ async function withPictures(row, seedDir) {
   return out;
 }
 
+// A class of cloud/classes.js: made, or given the fields and indexes it lacks and its permissions.
+async function ensureDefinedClass({ className, fields, classLevelPermissions, indexes = {} }) {
+  const existing = await call('GET', `/schemas/${className}`);
+  if (existing.status !== 200) {
+    await must('POST', `/schemas/${className}`, { className, fields, classLevelPermissions, indexes });
+    return;
+  }
+  const missing = Object.fromEntries(Object.entries(fields).filter(([name]) => !(name in existing.json.fields)));
+  const newIndexes = Object.fromEntries(
+    Object.entries(indexes).filter(([name]) => !(name in (existing.json.indexes || {})))
+  );
+  await must('PUT', `/schemas/${className}`, { className, fields: missing, classLevelPermissions, indexes: newIndexes });
+}
+
 async function seed() {
+  for (const definition of require('./cloud/classes.js')) {
+    await ensureDefinedClass(definition);
+  }
   const seedDir = path.join(__dirname, 'seed');
   const classes = JSON.parse(fs.readFileSync(path.join(seedDir, 'seed.json'), 'utf8'));
   for (const [className, { fields, rows }] of Object.entries(classes)) {

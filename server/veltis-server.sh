@@ -203,13 +203,14 @@ EOF
     rm -f "$pwfile"
     [ "$ok" -eq 0 ] || die "initdb failed, see $data/initdb.log"
     node -e '
-        const [data, port, appId, restKey, masterKey, pgPort, pgPassword] = process.argv.slice(1);
+        const [data, port, appId, restKey, masterKey, pgPort, pgPassword, here] = process.argv.slice(1);
         const url = `http://127.0.0.1:${port}/parse`;
         const config = {
             appId, restAPIKey: restKey, masterKey, masterKeyIps: ["127.0.0.1", "::1"],
             databaseURI: `postgres://veltis:${encodeURIComponent(pgPassword)}@127.0.0.1:${pgPort}/postgres`,
             host: "127.0.0.1", port: Number(port), mountPath: "/parse", serverURL: url, publicServerURL: url,
             filesAdapter: { module: "@parse/fs-files-adapter" },
+            cloud: `${here}/cloud/main.js`,
             allowClientClassCreation: false,
             fileUpload: { enableForPublic: false, enableForAnonymousUser: false, enableForAuthenticatedUser: false,
                           allowedFileUrlDomains: [] },
@@ -226,7 +227,7 @@ EOF
         require("fs").writeFileSync(`${data}/parse-config.json`, JSON.stringify(config, null, 2), { mode: 0o600 });
         const settings = { parse: { baseUrl: url + "/", applicationId: appId, restKey } };
         require("fs").writeFileSync(`${data}/settings.json`, JSON.stringify(settings, null, 2) + "\n", { mode: 0o600 });
-    ' "$data" "$PARSE_PORT" "$APP_ID" "$REST_KEY" "$MASTER_KEY" "$PG_PORT" "$PG_PASSWORD"
+    ' "$data" "$PARSE_PORT" "$APP_ID" "$REST_KEY" "$MASTER_KEY" "$PG_PORT" "$PG_PASSWORD" "$here"
 }
 
 start_server() {

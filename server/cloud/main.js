@@ -1,0 +1,4 @@
+// Cloud Code of the Veltis back-end.
+'use strict';
+
+require('./progress.js');
