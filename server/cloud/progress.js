@@ -300,7 +300,7 @@ waitForStart.unref();
 Parse.Cloud.define('progressMine', async (request) => {
   const user = signedIn(request);
   const row = await new Parse.Query(PROGRESS).equalTo('owner', user).first({ useMasterKey: true });
-  return row ? { objectId: row.id, ...Object.fromEntries(FIELDS.map((f) => [f, row.get(f)])) } : null;
+  return row ? { objectId: row.id, owner: user.id, ...Object.fromEntries(FIELDS.map((f) => [f, row.get(f)])) } : null;
 });
 
 // Removes everything the server keeps of the caller: progress, codes, sessions and the user.

@@ -38,7 +38,18 @@ Game::Game(engine::Engine& engine, GameSettings settings, DiagnosticLog log)
       rating(
           engine.files(), engine.alerts(), engine.platform(),
           [this](const std::string& key) { return texts.getText(key); }, this->settings.storeLinkVeltis),
-      version(engine.files(), [this] { scoring.init(); }) {}
+      version(engine.files(), [this] { scoring.init(); }),
+      progressSync(
+          engine.http(), engine.timers(), engine.files(), savedFiles,
+          ParseSettings{this->settings.parseBaseUrl, this->settings.parseApplicationId,
+                        this->settings.parseRestKey},
+          [this] { return utcNowSeconds(); }, [this](const std::string& line) { savedFiles.log(line); }) {
+    // Another device's progress merged into the files: the owners that keep a copy read them again.
+    progressSync.onMerged = [this] {
+        scoring.reloadRecords();
+        daily.reloadRecords();
+    };
+}
 
 std::int64_t Game::utcNowSeconds() const {
     return engine.platform().utcNowSeconds();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -110,6 +111,34 @@ std::string readFile(const std::filesystem::path& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+}  // namespace veltis::integration
+
+namespace veltis::integration {
+
+Server Server::load() {
+    Server s;
+    const char* data = std::getenv("VELTIS_SERVER_DATA");
+    const char* script = std::getenv("VELTIS_SERVER_SCRIPT");
+    if (!data || !script) {
+        s.skipReason = "VELTIS_SERVER_DATA and VELTIS_SERVER_SCRIPT are not set (run through CTest)";
+        return s;
+    }
+    s.data = data;
+    s.script = script;
+    std::ifstream in(s.data + "/server.env");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (const auto eq = line.find('='); eq != std::string::npos) {
+            s.env[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+    }
+    if (s.env.count("PARSE_PORT") == 0) {
+        const std::string why = readFile(s.data + "/skipped");
+        s.skipReason = why.empty() ? "the server did not start (see the integration_server_start test)" : why;
+    }
+    return s;
 }
 
 }  // namespace veltis::integration

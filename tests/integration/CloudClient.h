@@ -81,6 +81,25 @@ class CloudClient {
     std::unique_ptr<game::ParseManager> parse_;
 };
 
+// The real back-end the fixture started (VELTIS_SERVER_DATA names its data folder), or why
+// there is none.
+struct Server {
+    std::string data;
+    std::string script;
+    std::map<std::string, std::string> env;  // server.env
+    std::string skipReason;
+
+    static const Server& get() {
+        static const Server server = load();
+        return server;
+    }
+
+    std::string base() const { return "http://127.0.0.1:" + env.at("PARSE_PORT") + "/parse/"; }
+
+  private:
+    static Server load();
+};
+
 // One request, waited for (at most 30 s).
 engine::HttpResponse fetchNow(engine::CurlHttp& http, const engine::HttpRequest& request);
 

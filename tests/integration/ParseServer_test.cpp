@@ -15,46 +15,6 @@ using nlohmann::json;
 
 constexpr std::int64_t DAY = 86400;
 
-struct Server {
-    std::string data;
-    std::string script;
-    std::map<std::string, std::string> env;  // server.env
-    std::string skipReason;
-
-    static const Server& get() {
-        static const Server server = load();
-        return server;
-    }
-
-    std::string base() const { return "http://127.0.0.1:" + env.at("PARSE_PORT") + "/parse/"; }
-
-  private:
-    static Server load() {
-        Server s;
-        const char* data = std::getenv("VELTIS_SERVER_DATA");
-        const char* script = std::getenv("VELTIS_SERVER_SCRIPT");
-        if (!data || !script) {
-            s.skipReason = "VELTIS_SERVER_DATA and VELTIS_SERVER_SCRIPT are not set (run through CTest)";
-            return s;
-        }
-        s.data = data;
-        s.script = script;
-        std::ifstream in(s.data + "/server.env");
-        std::string line;
-        while (std::getline(in, line)) {
-            if (const auto eq = line.find('='); eq != std::string::npos) {
-                s.env[line.substr(0, eq)] = line.substr(eq + 1);
-            }
-        }
-        if (s.env.count("PARSE_PORT") == 0) {
-            const std::string why = readFile(s.data + "/skipped");
-            s.skipReason =
-                why.empty() ? "the server did not start (see the integration_server_start test)" : why;
-        }
-        return s;
-    }
-};
-
 json seedFile() {
     return json::parse(readFile(VELTIS_SERVER_DIR "/seed/seed.json"));
 }

@@ -72,6 +72,8 @@ class DailyChallenge {
     // Reads "dailyresults" (on first use otherwise); a file that cannot be read is set aside and
     // the game goes on without it.
     void load();
+    // "dailyresults" changed under it: read again on next use.
+    void reloadRecords() { loaded_ = false; }
     std::int64_t today() const;
 
     // Starts making today's level in frame slices, unless it is made or under way.

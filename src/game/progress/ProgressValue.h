@@ -42,7 +42,8 @@ struct ProgressValue {
     bool operator==(const ProgressValue&) const;
 
     // Makes the streak agree with the days (never shorter than the days show, the last day never
-    // before a day solved) and the best streak at least the streak and the longest run of days. merge() expects it done.
+    // before a day solved) and the best streak at least the streak and the longest run of days. merge()
+    // expects it done.
     void settle();
     void addRecord(const ScoringRecord& record);
     void addDaily(const DailyResult& result);

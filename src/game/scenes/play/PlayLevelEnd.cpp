@@ -121,6 +121,7 @@ void win(proto& scene) {
                                                 g.scoring.referenceMatchingID(levelID), s.moveShown));
     }
     s.moveShown = false;
+    g.progressSync.syncSoon();
     later(scene, kEndPauseMs, onScene(scene, [elapsedMs](proto& live) { afterWinPause(live, elapsedMs); }));
 }
 
