@@ -79,6 +79,9 @@ ProgressSync::ProgressSync(engine::Http& http, engine::Timers& timers, const eng
       settings_(std::move(settings)),
       nowSeconds_(std::move(nowSeconds)),
       log_(std::move(log)) {
+    if (!log_) {
+        log_ = [](const std::string&) {};
+    }
     loadState();
 }
 
