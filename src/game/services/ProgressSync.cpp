@@ -350,6 +350,9 @@ void ProgressSync::finish(bool ok, bool isRetryable) {
         retryMs_ = std::min(retryMs_ * 2, MAX_RETRY_MS);
     }
     changed();
+    if (onSyncEnd) {
+        onSyncEnd(ok);
+    }
     if (again_) {
         again_ = false;
         syncNow();

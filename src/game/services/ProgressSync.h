@@ -77,6 +77,11 @@ class ProgressSync {
     std::function<void()> onMerged;
     // Called at every change of state() or lastSavedSeconds().
     std::function<void()> onChange;
+    // Called as each sync ends: whether the server now holds this device's progress.
+    std::function<void(bool)> onSyncEnd;
+
+    // The back-end's id of the signed-in player (no secret: it opens nothing), or empty.
+    const std::string& userId() const { return userId_; }
 
   private:
     struct Answer {
