@@ -167,6 +167,8 @@ void ProgressScreen::buildMenu() {
         keypad_.reset();
     }
     isEnteringCode_ = false;
+    // Two lines fit between the last button and the back control.
+    messageText_->y = 0.73 * h;
     menu_ = engine.newGroup(&view());
     buttons_.clear();
     const double bw = 0.85 * w;
@@ -175,7 +177,7 @@ void ProgressScreen::buildMenu() {
         return text("progress.backup") + " : " + text(game_.progressSync.isEnabled() ? "ON" : "OFF");
     };
     buttons_.push_back(addButton(
-        *menu_, 0.5 * w, 0.27 * h, bw, bh, switchLabel(),
+        *menu_, 0.5 * w, 0.25 * h, bw, bh, switchLabel(),
         [this, switchLabel] {
             game_.sounds.dispatchSoundWithKey(SoundDispatcher::SOUND_SETTING_RESETCONFIG);
             std::weak_ptr<bool> alive = alive_;
@@ -192,7 +194,7 @@ void ProgressScreen::buildMenu() {
                                           });
         },
         &switchText_));
-    buttons_.push_back(addButton(*menu_, 0.5 * w, 0.37 * h, bw, bh, text("progress.move"), [this] {
+    buttons_.push_back(addButton(*menu_, 0.5 * w, 0.34 * h, bw, bh, text("progress.move"), [this] {
         std::weak_ptr<bool> alive = alive_;
         say("");
         game_.progressSync.requestMoveCode([this, alive](std::optional<std::string> code) {
@@ -201,9 +203,9 @@ void ProgressScreen::buildMenu() {
             }
         });
     }));
-    buttons_.push_back(addButton(*menu_, 0.5 * w, 0.47 * h, bw, bh, text("progress.havecode"),
+    buttons_.push_back(addButton(*menu_, 0.5 * w, 0.43 * h, bw, bh, text("progress.havecode"),
                                  [this] { game_.engine.performWithDelay(0, [this] { buildKeypad(); }); }));
-    buttons_.push_back(addButton(*menu_, 0.5 * w, 0.57 * h, bw, bh, text("progress.delete"), [this] {
+    buttons_.push_back(addButton(*menu_, 0.5 * w, 0.52 * h, bw, bh, text("progress.delete"), [this] {
         std::weak_ptr<bool> alive = alive_;
         game_.progressSync.deleteOnServer([this, alive](bool ok) {
             if (!alive.expired()) {
@@ -212,7 +214,7 @@ void ProgressScreen::buildMenu() {
             }
         });
     }));
-    buttons_.push_back(addButton(*menu_, 0.5 * w, 0.67 * h, bw, bh, text("progress.recovery"), [this] {
+    buttons_.push_back(addButton(*menu_, 0.5 * w, 0.61 * h, bw, bh, text("progress.recovery"), [this] {
         std::weak_ptr<bool> alive = alive_;
         say("");
         game_.progressSync.requestRecoveryCode([this, alive](std::optional<std::string> code) {
@@ -234,24 +236,25 @@ void ProgressScreen::buildKeypad() {
     buttons_.clear();
     isEnteringCode_ = true;
     typed_.clear();
+    messageText_->y = 0.765 * h;
     say(text("progress.entercode"));
     keypad_ = engine.newGroup(&view());
-    codeLine_ = engine.newText(keypad_.get(), {"", 0.5 * w, 0.25 * h, FontUtils::gameFont, 20});
+    codeLine_ = engine.newText(keypad_.get(), {"", 0.5 * w, 0.24 * h, FontUtils::gameFont, 20});
     codeLine_->fill = shell::BLACK;
     const double key = 0.15 * w;
     const double gap = 0.03 * w;
     const double left = 0.5 * w - 2 * (key + gap);
     for (std::size_t i = 0; i < std::strlen(KEYS); ++i) {
         const double x = left + static_cast<double>(i % 5) * (key + gap);
-        const double y = 0.34 * h + static_cast<double>(i / 5) * (0.075 * h);
+        const double y = 0.33 * h + static_cast<double>(i / 5) * (0.07 * h);
         const char c = KEYS[i];
         buttons_.push_back(
-            addButton(*keypad_, x, y, key, 0.065 * h, std::string(1, c), [this, c] { type(c); }));
+            addButton(*keypad_, x, y, key, 0.06 * h, std::string(1, c), [this, c] { type(c); }));
     }
-    const double y = 0.34 * h + 5 * 0.075 * h;
-    buttons_.push_back(addButton(*keypad_, 0.5 * w - 1.5 * (key + gap), y, 2 * key + gap, 0.065 * h,
+    const double y = 0.33 * h + 5 * 0.07 * h;
+    buttons_.push_back(addButton(*keypad_, 0.5 * w - 1.5 * (key + gap), y, 2 * key + gap, 0.06 * h,
                                  text("progress.erase"), [this] { type('\b'); }));
-    buttons_.push_back(addButton(*keypad_, 0.5 * w + 1.5 * (key + gap), y, 2 * key + gap, 0.065 * h,
+    buttons_.push_back(addButton(*keypad_, 0.5 * w + 1.5 * (key + gap), y, 2 * key + gap, 0.06 * h,
                                  text("progress.ok"), [this] { submitCode(); }));
 }
 
