@@ -210,6 +210,8 @@ void ProgressScreen::buildMenu() {
         game_.progressSync.deleteOnServer([this, alive](bool ok) {
             if (!alive.expired()) {
                 say(text(ok ? "progress.deleted" : "progress.nocode"));
+                switchText_->setText(text("progress.backup") + " : " +
+                                     text(game_.progressSync.isEnabled() ? "ON" : "OFF"));
                 refreshState();
             }
         });

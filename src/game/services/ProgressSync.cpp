@@ -376,12 +376,7 @@ void ProgressSync::setEnabled(bool enabled, std::function<void(bool)> done) {
         }
         return;
     }
-    deleteOnServer([this, done](bool ok) {
-        if (ok) {
-            enabled_ = false;
-            saveState();
-            changed();
-        }
+    deleteOnServer([done](bool ok) {
         if (done) {
             done(ok);
         }
@@ -394,6 +389,9 @@ void ProgressSync::deleteOnServer(std::function<void(bool)> done) {
         return;
     }
     if (accountId_.empty()) {
+        enabled_ = false;
+        saveState();
+        changed();
         done(true);
         return;
     }
@@ -402,6 +400,8 @@ void ProgressSync::deleteOnServer(std::function<void(bool)> done) {
             call("POST", "functions/progressDelete", json::object(), [this, done](const Answer& a) {
                 const bool ok = a.status == 200;
                 if (ok) {
+                    // Off too: the next win would otherwise put it all back.
+                    enabled_ = false;
                     accountId_.clear();
                     session_.clear();
                     userId_.clear();

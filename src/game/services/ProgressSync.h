@@ -63,9 +63,11 @@ class ProgressSync {
     bool isEnabled() const { return enabled_; }
 
     // Turning it off removes the player's rows on the server (user, sessions, progress, codes)
-    // and forgets the account here; on again starts a new one. done(true) once the server said so.
+    // and forgets the account here; on again starts a new one. done(true) once the server said so;
+    // offline it stays on.
     void setEnabled(bool enabled, std::function<void(bool)> done = {});
-    // The same removal, the backup staying on (a new account at the next sync).
+    // The same removal, which turns the backup off as well: left on, the next win would bring
+    // back everything just deleted.
     void deleteOnServer(std::function<void(bool)> done);
     // A move code (8 characters, 15 minutes) or a recovery code; nothing when it could not be had.
     void requestMoveCode(std::function<void(std::optional<std::string>)> done);

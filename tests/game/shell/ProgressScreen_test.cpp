@@ -53,6 +53,9 @@ class ProgressScreenTest : public ShellTest, public ::testing::WithParamInterfac
                 return right ? answer(200, {{"result", {{"id", std::string(32, 'a')}}}})
                              : answer(404, {{"code", 101}, {"error", "unknown"}});
             }
+            if (route == "functions/progressDelete") {
+                return answer(200, {{"result", {{"deleted", true}}}});
+            }
             if (route == "functions/progressMine") {
                 return answer(200, {{"result", nullptr}});
             }
@@ -140,6 +143,28 @@ TEST_P(ProgressScreenTest, TheKeyboardWalksTheButtonsTopDownAndEnterTapsThem) {
     key("enter");
     h.advance(100);
     EXPECT_NE(screen().messageText()->text().find("3467-ACDE"), std::string::npos);
+}
+
+TEST_P(ProgressScreenTest, DeletingOnTheServerTurnsTheBackupOffUntilTurnedOnAgain) {
+    openScreen();
+    game.progressSync.syncNow();
+    h.advance(200);
+    const auto account = [this] { return h.loadDocument(ProgressSync::STATE_FILE)->value("account", ""); };
+    const std::string before = account();
+    ASSERT_EQ(before.size(), 32u);
+    tap(screen().buttons()[3]);
+    EXPECT_EQ(account(), "") << "forgotten here";
+    EXPECT_EQ(routes.back(), "functions/progressDelete");
+    EXPECT_EQ(screen().messageText()->text(), game.texts.getText("progress.deleted"));
+    EXPECT_EQ(screen().stateText()->text(), game.texts.getText("progress.off"));
+    routes.clear();
+    game.progressSync.syncSoon();
+    h.advance(10000);
+    EXPECT_TRUE(routes.empty()) << "nothing sent while off";
+    tap(screen().buttons()[0]);
+    EXPECT_NE(std::find(routes.begin(), routes.end(), "functions/progressMine"), routes.end());
+    EXPECT_EQ(account().size(), 32u);
+    EXPECT_NE(account(), before) << "a new account";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ProgressScreenTest, ::testing::Values("en", "fr"));
