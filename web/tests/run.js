@@ -230,6 +230,62 @@ test('a link opens in a new tab and the game stays where it was', async () => {
   await context.close();
 });
 
+// The real back-end of server/ in a folder of its own, stopped by its process ids at the end
+// (and by its watcher should this process die first); null when this machine cannot run it.
+function startParse() {
+  const script = path.join(__dirname, '..', '..', 'server', 'veltis-server.sh');
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), 'veltis-web-parse-'));
+  try {
+    execFileSync(script, ['start', data], { env: { ...process.env, VELTIS_SERVER_OWNER_PID: String(process.pid) },
+                                             stdio: ['ignore', 'ignore', 'pipe'] });
+  } catch (e) {
+    execFileSync(script, ['purge', data]);
+    if (e.status === 77) return null;
+    throw e;
+  }
+  const env = Object.fromEntries(fs.readFileSync(path.join(data, 'server.env'), 'utf8').split('\n')
+    .filter((l) => l.includes('=')).map((l) => [l.slice(0, l.indexOf('=')), l.slice(l.indexOf('=') + 1)]));
+  const base = `http://127.0.0.1:${env.PARSE_PORT}/parse`;
+  return {
+    settings: JSON.parse(fs.readFileSync(path.join(data, 'settings.json'), 'utf8')),
+    master: async (route) => (await fetch(base + route, { headers: { 'X-Parse-Application-Id': env.APP_ID,
+                                                                     'X-Parse-Master-Key': env.MASTER_KEY } })).json(),
+    stop: () => execFileSync(script, ['purge', data]),
+  };
+}
+
+test('a win in the browser is backed up on the real back-end, under an account of its own', async () => {
+  const parse = startParse();
+  if (!parse) {
+    console.log('     skipped: this machine cannot run the back-end (server/veltis-server.sh check says why)');
+    return;
+  }
+  const { context, page, errors } = await phonePage(browser);
+  try {
+    await page.goto(server.url);
+    await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
+    await writeSaved(page, 'settings', JSON.stringify(parse.settings));
+    await page.goto(server.url + '?arg=--play&arg=Initial%20Pack&arg=1');
+    await tapPrompt(page);
+    await g.waitScene(page, 'proto', 30000);
+    const level = g.levels('initial')[0];
+    await g.playLevel(page, level, g.solutions()[level.levelID]);
+    const row = await g.waitFor('the win on the server', async () => {
+      const rows = await parse.master('/classes/Progress');
+      return (rows.results || []).find((r) => r.levels.some((l) => l.levelid === level.levelID)) || null;
+    }, 30000, 500);
+    const state = JSON.parse(await readSaved(page, 'progresssync'));
+    assert.match(state.account, /^[0-9a-f]{32}$/);
+    const user = await parse.master(`/users/${row.owner.objectId}`);
+    assert.equal(user.objectId, row.owner.objectId);
+    assert.deepEqual(Object.keys(row.ACL), [row.owner.objectId], 'the row is its owner\'s alone');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    parse.stop();
+  }
+});
+
 // A back-end of the cloud sync on 127.0.0.1, allowing the page's origin: the two classes,
 // a banner picture and one over the game's cap. Records what it was asked.
 function startCloud() {
