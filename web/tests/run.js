@@ -254,7 +254,22 @@ function startParse() {
   };
 }
 
-test('a win in the browser is backed up on the real back-end, under an account of its own', async () => {
+// Opens the Progress screen of a fresh page pointed at the back-end; gives the page.
+async function progressScreen(parse) {
+  const opened = await phonePage(browser);
+  const { page } = opened;
+  await page.goto(server.url);
+  await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
+  await writeSaved(page, 'settings', JSON.stringify(parse.settings));
+  return opened;
+}
+
+async function tapText(page, text) {
+  const c = await g.waitFor(`the text ${text}`, () => g.findText(page, text));
+  await g.tapContent(page, c.x, c.y);
+}
+
+test('a win in the browser is backed up on the real back-end, and another browser takes it with a move code', async () => {
   const parse = startParse();
   if (!parse) {
     console.log('     skipped: this machine cannot run the back-end (server/veltis-server.sh check says why)');
@@ -279,6 +294,40 @@ test('a win in the browser is backed up on the real back-end, under an account o
     const user = await parse.master(`/users/${row.owner.objectId}`);
     assert.equal(user.objectId, row.owner.objectId);
     assert.deepEqual(Object.keys(row.ACL), [row.owner.objectId], 'the row is its owner\'s alone');
+
+    // The first page gives a move code on its Progress screen...
+    await page.goto(server.url + '?arg=--scene&arg=ProgressScreen');
+    await tapPrompt(page);
+    await g.waitScene(page, 'ProgressScreen', 30000);
+    await tapText(page, 'Move to another device');
+    const shownCode = await g.waitFor('the move code', async () => {
+      const s = await g.shown(page);
+      const line = s && s.drawn.find((c) => c.kind === 'text' && c.name.startsWith('Code for the other device'));
+      return line && /([0-9A-Z]{4})-([0-9A-Z]{4})/.exec(line.name);
+    }, 20000, 200);
+    // ...which a second browser, a device of its own, types in.
+    const other = await progressScreen(parse);
+    try {
+      await other.page.goto(server.url + '?arg=--scene&arg=ProgressScreen');
+      await tapPrompt(other.page);
+      await g.waitScene(other.page, 'ProgressScreen', 30000);
+      await tapText(other.page, 'I have a code');
+      await g.waitFor('the keypad', () => g.findText(other.page, 'OK'));
+      await other.page.keyboard.type((shownCode[1] + shownCode[2]).toLowerCase());
+      await tapText(other.page, 'OK');
+      await g.waitFor('the claim', () => g.findText(other.page, 'Progress brought here'), 20000, 200);
+      const scoring = await g.waitFor('the first page\'s win in the second', async () => {
+        const text = await readSaved(other.page, 'scoring');
+        const list = text && JSON.parse(text);
+        return list && list.some((r) => r.levelid === level.levelID) ? list : null;
+      }, 30000, 500);
+      assert.ok(scoring.length >= 1);
+      const moved = JSON.parse(await readSaved(other.page, 'progresssync'));
+      assert.equal(moved.account, state.account, 'the same player on both');
+      assert.deepEqual(other.errors, []);
+    } finally {
+      await other.context.close();
+    }
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
