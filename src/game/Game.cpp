@@ -49,6 +49,16 @@ Game::Game(engine::Engine& engine, GameSettings settings, DiagnosticLog log)
         scoring.reloadRecords();
         daily.reloadRecords();
     };
+    // A browser that may erase its storage would take the account's id with it: a recovery code
+    // is the way back, said once, when there is progress to lose (not over a first start).
+    progressSync.onSyncEnd = [this](bool saved) {
+        if (saved && !scoring.levels().empty() && !progressSync.isRecoverySuggested() &&
+            this->engine.platform().isStoragePersistent() == false) {
+            progressSync.markRecoverySuggested();
+            this->engine.alerts().show(texts.getText("progress.title"), texts.getText("progress.suggest"),
+                                       {texts.getText("progress.ok")}, [](const engine::AlertAnswer&) {});
+        }
+    };
 }
 
 std::int64_t Game::utcNowSeconds() const {

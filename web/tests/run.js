@@ -295,10 +295,24 @@ test('a win in the browser is backed up on the real back-end, and another browse
     assert.equal(user.objectId, row.owner.objectId);
     assert.deepEqual(Object.keys(row.ACL), [row.owner.objectId], 'the row is its owner\'s alone');
 
-    // The first page gives a move code on its Progress screen...
+    // Headless Chromium keeps no promise to store the page's files: the first backup suggests a
+    // recovery code, once.
+    const strings = JSON.parse(fs.readFileSync(path.join(ASSETS, 'languages', 'en.language'), 'utf8')).strings;
+    const persisted = await page.evaluate(() => navigator.storage.persisted());
+    if (!persisted) {
+      await g.waitFor('the recovery code suggested', async () => {
+        const s = await g.shown(page);
+        return s && s.alert && s.panel.some((c) => c.kind === 'text' && c.name === strings['progress.suggest']);
+      }, 20000, 200);
+      await g.answerAlert(page, 0);
+      assert.equal(JSON.parse(await readSaved(page, 'progresssync')).suggested, true);
+    }
+    // The first page gives a move code on its Progress screen, which says what the browser keeps...
     await page.goto(server.url + '?arg=--scene&arg=ProgressScreen');
     await tapPrompt(page);
     await g.waitScene(page, 'ProgressScreen', 30000);
+    await g.waitFor('what the browser keeps', () =>
+      g.findText(page, strings[persisted ? 'progress.kept' : 'progress.mayerase']));
     await tapText(page, 'Move to another device');
     const shownCode = await g.waitFor('the move code', async () => {
       const s = await g.shown(page);

@@ -116,6 +116,8 @@ void ProgressScreen::hide(engine::ScenePhase phase, const engine::SceneEvent&) {
 
 void ProgressScreen::destroy() {
     game_.progressSync.onChange = nullptr;
+    game_.engine.cancel(storageTimer_);
+    storageTimer_ = {};
     if (keys_) {
         game_.engine.input().removeKeyListener(*keys_);
         keys_.reset();
@@ -149,8 +151,13 @@ void ProgressScreen::build() {
     auto title =
         engine.newText(&view(), {text("progress.title"), 0.5 * w, 0.08 * h, FontUtils::gameFont, 24});
     title->fill = shell::BLACK;
-    stateText_ = engine.newText(&view(), {"", 0.5 * w, 0.16 * h, FontUtils::gameFont, LINE_SIZE, 0.9 * w});
+    stateText_ = engine.newText(&view(), {"", 0.5 * w, 0.145 * h, FontUtils::gameFont, LINE_SIZE, 0.9 * w});
     stateText_->fill = shell::BLACK;
+    // In a browser: whether it promised to keep the saved files (its answer may come later).
+    storageText_ = engine.newText(&view(), {"", 0.5 * w, 0.19 * h, FontUtils::gameFont, 12, 0.95 * w});
+    storageText_->fill = shell::BLACK;
+    storageTimer_ = engine.performWithDelay(
+        STORAGE_LOOK_MS, [this] { refreshStorage(); }, 0);
     messageText_ = engine.newText(&view(), {"", 0.5 * w, 0.8 * h, FontUtils::gameFont, LINE_SIZE, 0.9 * w});
     messageText_->fill = shell::BLACK;
     buildMenu();
@@ -288,7 +295,13 @@ void ProgressScreen::submitCode() {
     });
 }
 
+void ProgressScreen::refreshStorage() {
+    const auto kept = game_.engine.platform().isStoragePersistent();
+    storageText_->setText(kept ? text(*kept ? "progress.kept" : "progress.mayerase") : "");
+}
+
 void ProgressScreen::refreshState() {
+    refreshStorage();
     const auto& sync = game_.progressSync;
     stateText_->setText(stateLine(game_.texts, sync.state(), sync.lastSavedSeconds(),
                                   game_.engine.platform().utcNowSeconds()));

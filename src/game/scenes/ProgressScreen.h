@@ -20,6 +20,8 @@ class ProgressScreen : public engine::Scene {
     static constexpr const char* BUTTON_COLOR = "1E4C6F";
     static constexpr const char* KEYS = "34679ACDEFGHJKMNPQRTUVWXY";
     static constexpr std::size_t MAX_CODE = 16;
+    // How often the screen asks again whether the browser keeps the files.
+    static constexpr double STORAGE_LOOK_MS = 1000;
 
     explicit ProgressScreen(Game& game);
 
@@ -35,6 +37,8 @@ class ProgressScreen : public engine::Scene {
 
     const engine::TextPtr& stateText() const { return stateText_; }
     const engine::TextPtr& messageText() const { return messageText_; }
+    // Whether the browser keeps the saved files; empty where the question does not arise.
+    const engine::TextPtr& storageText() const { return storageText_; }
     const std::string& typedCode() const { return typed_; }
     bool isEnteringCode() const { return isEnteringCode_; }
     // The buttons in screen order: switch, move, have a code, delete, recovery; while a code is
@@ -49,6 +53,7 @@ class ProgressScreen : public engine::Scene {
                               const std::string& label, std::function<void()> onTap,
                               engine::TextPtr* labelText = nullptr);
     void refreshState();
+    void refreshStorage();
     void say(const std::string& line);
     void type(char c);
     void submitCode();
@@ -57,12 +62,13 @@ class ProgressScreen : public engine::Scene {
 
     Game& game_;
     engine::GroupPtr menu_, keypad_;
-    engine::TextPtr stateText_, messageText_, switchText_, codeLine_;
+    engine::TextPtr stateText_, storageText_, messageText_, switchText_, codeLine_;
     std::vector<engine::RectPtr> buttons_;
     std::string typed_;
     bool isEnteringCode_ = false;
     bool isLeaving_ = false;
     std::optional<engine::ListenerId> keys_;
+    engine::TimerHandle storageTimer_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -115,10 +115,13 @@ void ProgressSync::loadState() {
     if (const auto saved = state.find("saved"); saved != state.end() && saved->is_number_integer()) {
         lastSaved_ = saved->get<std::int64_t>();
     }
+    if (const auto told = state.find("suggested"); told != state.end() && told->is_boolean()) {
+        isRecoverySuggested_ = told->get<bool>();
+    }
 }
 
 bool ProgressSync::saveState() const {
-    json state{{"enabled", enabled_}, {"epoch", epoch_}};
+    json state{{"enabled", enabled_}, {"epoch", epoch_}, {"suggested", isRecoverySuggested_}};
     if (!accountId_.empty()) {
         state["account"] = accountId_;
     }
@@ -126,6 +129,11 @@ bool ProgressSync::saveState() const {
         state["saved"] = *lastSaved_;
     }
     return files_.writePrivateText(STATE_FILE, engine::BaseDir::Documents, state.dump());
+}
+
+void ProgressSync::markRecoverySuggested() {
+    isRecoverySuggested_ = true;
+    saveState();
 }
 
 void ProgressSync::changed() const {

@@ -82,6 +82,11 @@ class ProgressSync {
     // Called as each sync ends: whether the server now holds this device's progress.
     std::function<void(bool)> onSyncEnd;
 
+    // The recovery code is suggested once, the first time a backup succeeds where the browser may
+    // erase the saved files.
+    bool isRecoverySuggested() const { return isRecoverySuggested_; }
+    void markRecoverySuggested();
+
     // The back-end's id of the signed-in player (no secret: it opens nothing), or empty.
     const std::string& userId() const { return userId_; }
 
@@ -118,6 +123,7 @@ class ProgressSync {
     std::string accountId_;
     std::int64_t epoch_ = 0;
     std::optional<std::int64_t> lastSaved_;
+    bool isRecoverySuggested_ = false;
 
     // This run only.
     std::string session_;

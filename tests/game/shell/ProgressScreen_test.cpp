@@ -167,6 +167,41 @@ TEST_P(ProgressScreenTest, DeletingOnTheServerTurnsTheBackupOffUntilTurnedOnAgai
     EXPECT_NE(account(), before) << "a new account";
 }
 
+TEST_P(ProgressScreenTest, SaysWhetherTheBrowserKeepsTheFilesAndSuggestsARecoveryCodeOnceWhereItMayNot) {
+    openScreen();
+    EXPECT_EQ(screen().storageText()->text(), "") << "no such question on the desktop";
+    for (const bool kept : {true, false}) {
+        h.platform().setStoragePersistent(kept);
+        e.scenes().gotoScene(GameSetting::NAME);
+        h.advance(600);
+        openScreen();
+        EXPECT_EQ(screen().storageText()->text(),
+                  game.texts.getText(kept ? "progress.kept" : "progress.mayerase"));
+    }
+    const auto suggestions = [this] {
+        int n = 0;
+        for (const auto& alert : h.alerts().shown()) {
+            n += alert.message == game.texts.getText("progress.suggest") ? 1 : 0;
+        }
+        return n;
+    };
+    h.platform().setStoragePersistent(true);
+    game.progressSync.syncNow();
+    h.advance(200);
+    EXPECT_EQ(suggestions(), 0) << "kept: nothing to suggest";
+    h.platform().setStoragePersistent(false);
+    game.progressSync.syncNow();
+    h.advance(200);
+    EXPECT_EQ(suggestions(), 0) << "nothing to lose yet";
+    game.navigator.currentLevelIndex = 1;
+    game.scoring.updateLevel("initial-001", 3, 9000);
+    for (int i = 0; i < 3; ++i) {
+        game.progressSync.syncNow();
+        h.advance(200);
+    }
+    EXPECT_EQ(suggestions(), 1) << "said once";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ProgressScreenTest, ::testing::Values("en", "fr"));
 
 struct StateCase {
