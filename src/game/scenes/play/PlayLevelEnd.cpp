@@ -132,6 +132,7 @@ void win(proto& scene) {
             GameScoring::ratingFor(s.movesMade, elapsedMs, reference ? &*reference : nullptr, moveShown));
     }
     s.moveShown = false;
+    g.progressSync.syncSoon();
     if (!isTutorialStep(g.navigator)) {
         PlayCues::playWinMoment(s);
     }
