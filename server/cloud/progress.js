@@ -3,10 +3,10 @@
 //
 // A row is the player's merged progress as the game sends it (see the game's ProgressValue):
 //   epoch         whole number, never lowered
-//   levels        [{levelid, moves, elapsedtime, levelIndex?, moveshown?, solvedday?}]
+//   levels        [{levelid, moves, elapsedtime, levelIndex?, moveshown?, solvedday?, fingerprint?}]
 //   unlocks       {initialpack|beginnerpack|mediumpack|hardpack: highest open level}
 //   achievements  [identifier]
-//   daily         {results: [{day, moves, elapsedtime, stars}], streak, bestStreak, lastSolvedDay?}
+//   daily         {results: [{day, moves, elapsedtime, rating}], streak, bestStreak, lastSolvedDay?}
 'use strict';
 
 const crypto = require('crypto');
@@ -72,14 +72,21 @@ function checkLevels(levels, today) {
   const seen = new Set();
   for (const record of levels) {
     if (!isPlainObject(record)) refuse('a level record is not an object');
-    onlyKeys(record, ['levelid', 'moves', 'elapsedtime', 'levelIndex', 'moveshown', 'solvedday'], 'a level record');
+    onlyKeys(record, ['levelid', 'moves', 'elapsedtime', 'levelIndex', 'moveshown', 'solvedday', 'fingerprint'], 'a level record');
     const key = JSON.stringify(record.levelid);
     if (seen.has(key)) refuse(`level ${key} is there twice`);
     seen.add(key);
     const info = levelInfo.get(key);
     const daily = typeof record.levelid === 'string' && DAILY_ID.exec(record.levelid);
     if (!info && !(daily && Number(daily[1]) <= today)) refuse(`level ${key.slice(0, 40)} is not known`);
-    if (!isWhole(record.moves, info ? info.minMoves : 1, 100000)) refuse(`level ${key} has impossible moves`);
+    if ('fingerprint' in record && !(typeof record.fingerprint === 'string' && /^[0-9a-f]{16}$/.test(record.fingerprint))) {
+      refuse(`level ${key} has a wrong fingerprint`);
+    }
+    // A record without a fingerprint may come from a level as it was before it was made again,
+    // whose shortest way could be shorter than today's: the game keeps such records as solved, and
+    // so does the back-up. Records made since carry the fingerprint of the level they were made on.
+    const minMoves = info && 'fingerprint' in record ? info.minMoves : 1;
+    if (!isWhole(record.moves, minMoves, 100000)) refuse(`level ${key} has impossible moves`);
     if (!isTime(record.elapsedtime)) refuse(`level ${key} has an impossible time`);
     if ('levelIndex' in record && !(info ? record.levelIndex === info.index : isWhole(record.levelIndex, 1, 1))) {
       refuse(`level ${key} has a wrong position`);
@@ -116,12 +123,12 @@ function checkDaily(daily, today) {
   const days = new Set();
   for (const result of results) {
     if (!isPlainObject(result)) refuse('a daily result is not an object');
-    onlyKeys(result, ['day', 'moves', 'elapsedtime', 'stars'], 'a daily result');
+    onlyKeys(result, ['day', 'moves', 'elapsedtime', 'rating'], 'a daily result');
     if (!isWhole(result.day, 0, today)) refuse('a daily result is on a day to come');
     if (days.has(result.day)) refuse(`day ${result.day} is there twice`);
     days.add(result.day);
     if (!isWhole(result.moves, 1, 1000) || !isTime(result.elapsedtime)) refuse(`day ${result.day} has impossible moves or time`);
-    if (!isWhole(result.stars, 1, 3)) refuse(`day ${result.day} has impossible stars`);
+    if (!isWhole(result.rating, 1, 2)) refuse(`day ${result.day} has an impossible rating`);
   }
   if (!isWhole(daily.streak, 0, MAX_DAYS) || !isWhole(daily.bestStreak, daily.streak, MAX_DAYS)) {
     refuse('the streaks are not consistent');

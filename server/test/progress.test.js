@@ -67,7 +67,7 @@ function progress(overrides = {}) {
     ],
     unlocks: { initialpack: 8, beginnerpack: 1 },
     achievements: ['VELTIS-ACH-001'],
-    daily: { results: [{ day: today, moves: 6, elapsedtime: 61000, stars: 3 }], streak: 1, bestStreak: 1, lastSolvedDay: today },
+    daily: { results: [{ day: today, moves: 6, elapsedtime: 61000, rating: 2 }], streak: 1, bestStreak: 1, lastSolvedDay: today },
     ...overrides,
   };
 }
@@ -102,10 +102,11 @@ test('a bad payload gets the validation error and the row stays as it was', asyn
   const made = await call('POST', '/classes/Progress', { body: progress(), token: p.token });
   assert.equal(made.status, 201);
   const record = (r) => ({ levels: [{ levelid: 'initial-001', moves: 1, elapsedtime: 4000, levelIndex: 1, ...r }] });
-  const daily = (r) => ({ daily: { results: [{ day: today, moves: 6, elapsedtime: 61000, stars: 3, ...r }], streak: 1, bestStreak: 1, lastSolvedDay: today } });
+  const daily = (r) => ({ daily: { results: [{ day: today, moves: 6, elapsedtime: 61000, rating: 2, ...r }], streak: 1, bestStreak: 1, lastSolvedDay: today } });
   const bad = {
     'an unknown level': { levels: [{ levelid: 'initial-999', moves: 4, elapsedtime: 1 }] },
-    'fewer moves than the proven minimum': { levels: [{ levelid: 'initial-007', moves: 2, elapsedtime: 1 }] },
+    'fewer moves than the proven minimum': { levels: [{ levelid: 'initial-007', moves: 2, elapsedtime: 1, fingerprint: '0123456789abcdef' }] },
+    'a fingerprint that is not one': record({ fingerprint: 'FFFF' }),
     'moves as a string': record({ moves: '1' }),
     'a negative time': record({ elapsedtime: -1 }),
     'a time of years': record({ elapsedtime: 1e12 }),
@@ -113,8 +114,8 @@ test('a bad payload gets the validation error and the row stays as it was', asyn
     'a level solved on a day to come': record({ solvedday: today + 5 }),
     'a daily level of a day to come': { levels: [{ levelid: `daily-${today + 5}`, moves: 6, elapsedtime: 1 }] },
     'a level twice': { levels: [...progress().levels, progress().levels[0]] },
-    'four stars': daily({ stars: 4 }),
-    'no stars': daily({ stars: 0 }),
+    'a rating above the reference': daily({ rating: 3 }),
+    'no rating': daily({ rating: 0 }),
     'a daily result to come': daily({ day: today + 5 }),
     'a best streak under the streak': { daily: { results: [], streak: 3, bestStreak: 2, lastSolvedDay: today } },
     'an unlock past the pack': { unlocks: { initialpack: 41 } },
@@ -141,6 +142,17 @@ test('a bad payload gets the validation error and the row stays as it was', asyn
   assert.deepEqual(after.json.ACL, made.json.ACL);
   const good = await call('PUT', `/classes/Progress/${made.json.objectId}`, { body: { epoch: 1, unlocks: { initialpack: 40 } }, token: p.token });
   assert.equal(good.status, 200, JSON.stringify(good.json));
+});
+
+test('a record made before its level was made again keeps its moves, as the game keeps it', async () => {
+  const p = await newPlayer();
+  // initial-007 needs 3 moves today; a record without a fingerprint may be from its earlier content.
+  const old = { levelid: 'initial-007', moves: 2, elapsedtime: 39000, levelIndex: 7 };
+  const made = await call('POST', '/classes/Progress', { body: progress({ levels: [old] }), token: p.token });
+  assert.equal(made.status, 201, JSON.stringify(made.json));
+  const fresh = { ...old, moves: 3, fingerprint: '0123456789abcdef' };
+  const updated = await call('PUT', `/classes/Progress/${made.json.objectId}`, { body: { levels: [fresh] }, token: p.token });
+  assert.equal(updated.status, 200, JSON.stringify(updated.json));
 });
 
 test("another player's row is out of reach", async () => {

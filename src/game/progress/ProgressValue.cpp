@@ -40,7 +40,7 @@ bool sameRecord(const ScoringRecord& a, const ScoringRecord& b) {
 }
 
 bool sameDaily(const DailyResult& a, const DailyResult& b) {
-    return a.day == b.day && a.moves == b.moves && a.elapsedtime == b.elapsedtime && a.stars == b.stars;
+    return a.day == b.day && a.moves == b.moves && a.elapsedtime == b.elapsedtime && a.rating == b.rating;
 }
 
 constexpr std::int64_t MAX_DAY = 1'000'000'000;
@@ -62,8 +62,8 @@ bool isBetterRecord(const ScoringRecord& a, const ScoringRecord& b) {
 }
 
 bool isBetterDaily(const DailyResult& a, const DailyResult& b) {
-    return std::make_tuple(-a.stars, a.moves, a.elapsedtime, a.day) <
-           std::make_tuple(-b.stars, b.moves, b.elapsedtime, b.day);
+    return std::make_tuple(-a.rating, a.moves, a.elapsedtime, a.day) <
+           std::make_tuple(-b.rating, b.moves, b.elapsedtime, b.day);
 }
 
 int runEndingOn(const ProgressValue& value, std::int64_t day) {
@@ -178,7 +178,7 @@ nlohmann::json ProgressValue::toJson() const {
         days.push_back({{"day", result.day},
                         {"moves", result.moves},
                         {"elapsedtime", result.elapsedtime},
-                        {"stars", result.stars}});
+                        {"rating", result.rating}});
     }
     nlohmann::json dailyTable{{"results", days}, {"streak", streak}, {"bestStreak", bestStreak}};
     if (lastSolvedDay) {

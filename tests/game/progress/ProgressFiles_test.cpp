@@ -37,7 +37,7 @@ TEST_F(ProgressFilesTest, MergesEachFileInItsOwnFormatKeepingWhatItCannotRead) {
                    {"levelid": "b1", "moves": 2, "elapsedtime": 700, "levelIndex": 1}],
         "unlocks": {"initialpack": 2, "beginnerpack": 3, "hardpack": 2},
         "achievements": ["a1", "a2"],
-        "daily": {"results": [{"day": 13, "moves": 4, "elapsedtime": 30000, "stars": 2}],
+        "daily": {"results": [{"day": 13, "moves": 4, "elapsedtime": 30000, "rating": 1}],
                   "streak": 1, "bestStreak": 1, "lastSolvedDay": 13}})");
     const auto other = ProgressValue::fromJson(remote);
     ASSERT_TRUE(other);
@@ -63,7 +63,7 @@ TEST_F(ProgressFilesTest, MergesEachFileInItsOwnFormatKeepingWhatItCannotRead) {
     EXPECT_EQ(game().daily.records().currentStreak(13), 4);
     EXPECT_EQ(game().daily.records().bestStreak(), 4);
     ASSERT_NE(game().daily.records().resultFor(13), nullptr);
-    EXPECT_EQ(game().daily.records().resultFor(13)->stars, 2);
+    EXPECT_EQ(game().daily.records().resultFor(13)->rating, 1);
 
     // What the files now hold, merged in again, writes nothing.
     const auto before =

@@ -22,10 +22,10 @@ ScoringRecord record(json id, int moves, double ms, bool shown = false, std::opt
 }
 
 // A value holding daily wins on the given days, counted the way the game counts them.
-ProgressValue dailyDays(std::initializer_list<std::int64_t> days, int stars = 3) {
+ProgressValue dailyDays(std::initializer_list<std::int64_t> days, int rating = 2) {
     DailyRecords records;
     for (const std::int64_t day : days) {
-        records.recordWin({day, 5, 40000, stars});
+        records.recordWin({day, 5, 40000, rating});
     }
     ProgressValue value;
     for (const DailyResult& result : records.results()) {
@@ -136,7 +136,7 @@ std::vector<MergeCase> mergeCases() {
                          EXPECT_EQ(m.bestStreak, 4);
                      }});
     cases.push_back({"TheBetterResultOfADayWins", dailyDays({10}, 2), dailyDays({10}, 3),
-                     [](const ProgressValue& m) { EXPECT_EQ(m.daily.at(10).stars, 3); }});
+                     [](const ProgressValue& m) { EXPECT_EQ(m.daily.at(10).rating, 2); }});
     {
         ProgressValue old = withRecords({record("a", 3, 1000), record("b", 3, 1000)});
         old.achievements = {"x"};
@@ -225,7 +225,7 @@ TEST(ProgressMergeProperties, NoSolvedLevelOrDayIsLost) {
                 ASSERT_LE(m.levels.at(key).moves, r.moves);
             }
             for (const auto& [day, r] : side->daily) {
-                ASSERT_GE(m.daily.at(day).stars, r.stars);
+                ASSERT_GE(m.daily.at(day).rating, r.rating);
             }
             ASSERT_GE(m.bestStreak, side->bestStreak);
         }
@@ -275,7 +275,7 @@ TEST(ProgressValueJson, RefusesDamagedOrHostileCopiesWhole) {
         {"a very long achievement",
          [](json& j) { j["achievements"] = json::array({std::string(1000, 'a')}); }},
         {"daily without results", [](json& j) { j["daily"].erase("results"); }},
-        {"a daily result with four stars", [](json& j) { j["daily"]["results"][0]["stars"] = 4; }},
+        {"a daily result rated above the reference", [](json& j) { j["daily"]["results"][0]["rating"] = 3; }},
         {"a streak of a string", [](json& j) { j["daily"]["streak"] = "3"; }},
         {"a huge day", [](json& j) { j["daily"]["lastSolvedDay"] = 1e300; }},
     };
