@@ -86,10 +86,10 @@ TEST_F(ProgressFilesTest, AFileThatCannotBeReadIsNotWrittenOver) {
         writeDocument(name, text);
     }
     ProgressValue other;
-    other.addRecord(ScoringRecord{1, 3, 100, std::nullopt, false, std::nullopt});
+    other.addRecord(ScoringRecord{1, 3, 100, std::nullopt, false, std::nullopt, std::nullopt});
     other.unlocks["initialpack"] = 5;
     other.achievements.insert("a9");
-    other.addDaily({13, 4, 1000, 3});
+    other.addDaily({13, 4, 1000, 2});
     other.settle();
     EXPECT_TRUE(files().mergeIn(other));
     for (const auto& [name, text] : broken) {
@@ -99,9 +99,9 @@ TEST_F(ProgressFilesTest, AFileThatCannotBeReadIsNotWrittenOver) {
 
 TEST_F(ProgressFilesTest, MissingFilesAreMadeFromTheOtherCopy) {
     ProgressValue other;
-    other.addRecord(ScoringRecord{"b2", 3, 100, 2, false, 40});
+    other.addRecord(ScoringRecord{"b2", 3, 100, 2, false, 40, std::nullopt});
     other.achievements.insert("a9");
-    other.addDaily({13, 4, 1000, 3});
+    other.addDaily({13, 4, 1000, 2});
     other.settle();
     EXPECT_TRUE(files().mergeIn(other));
     EXPECT_EQ(files().read(0), other);

@@ -135,7 +135,7 @@ std::vector<MergeCase> mergeCases() {
                          EXPECT_EQ(m.streak, 1);
                          EXPECT_EQ(m.bestStreak, 4);
                      }});
-    cases.push_back({"TheBetterResultOfADayWins", dailyDays({10}, 2), dailyDays({10}, 3),
+    cases.push_back({"TheBetterResultOfADayWins", dailyDays({10}, 1), dailyDays({10}, 2),
                      [](const ProgressValue& m) { EXPECT_EQ(m.daily.at(10).rating, 2); }});
     {
         ProgressValue old = withRecords({record("a", 3, 1000), record("b", 3, 1000)});
@@ -185,7 +185,7 @@ ProgressValue randomValue(std::mt19937& rng) {
         v.achievements.insert("ach" + std::to_string(upTo(4)));
     }
     for (int i = upTo(6); i > 0; --i) {
-        v.addDaily({upTo(12), 1 + upTo(2), 1000.0 * upTo(2), 1 + upTo(2)});
+        v.addDaily({upTo(12), 1 + upTo(2), 1000.0 * upTo(2), 1 + upTo(1)});
     }
     v.streak = upTo(3);
     v.bestStreak = upTo(4);
