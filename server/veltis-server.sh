@@ -302,6 +302,10 @@ http {
     uwsgi_temp_path $conf/uwsgi;
     scgi_temp_path $conf/scgi;
     client_max_body_size 256k;
+    # Bodies and answers stay in memory: as root, nginx's workers run as another user that may
+    # not write the temporary folders inside the data folder.
+    client_body_buffer_size 256k;
+    proxy_max_temp_file_size 0;
     upstream parse {
         least_conn;
 $servers        keepalive 64;

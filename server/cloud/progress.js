@@ -285,7 +285,7 @@ Parse.Cloud.define(
   }
 );
 
-// Claims are counted per player, loopback included (behind the balancer every request comes from
+// Claims are counted per player across the instances, loopback included (behind the balancer every request comes from
 // there). Registered once the server runs: Parse Server 9.10 drops the limits a Cloud Code
 // validator adds while it loads, when it stores its configuration at the end of its start.
 const { addRateLimit } = require('parse-server/lib/middlewares');
@@ -296,6 +296,8 @@ const waitForStart = setInterval(() => {
     {
       requestPath: '/functions/progressClaim', requestTimeWindow: CLAIM_WINDOW_MS, requestCount: CLAIMS_PER_WINDOW,
       zone: 'user', includeInternalRequests: true, errorResponseMessage: 'Too many tries: wait a quarter of an hour.',
+      // One count for all the instances behind the balancer.
+      ...require('../config.js').cloudRateLimitStore(3),
     },
     Parse.applicationId,
     true

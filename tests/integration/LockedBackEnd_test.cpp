@@ -181,8 +181,10 @@ TEST_F(LockedBackEndTest, StartKeepsTheRowsAnOperatorAdded) {
     ASSERT_EQ(std::system((s.script + " seed " + s.data + " >/dev/null").c_str()), 0);
     const json added = master("POST", "classes/MoreGames", {{"textBanner", "Added by hand"}}).body;
     ASSERT_TRUE(added.contains("objectId")) << added.dump();
+    // The restarted server belongs to what started the suite's (CTest), as the first one did:
+    // the suite's later tests use it after this program ends.
     const std::string restart =
-        "VELTIS_SIGNUPS_PER_MINUTE=3 VELTIS_SERVER_OWNER_PID=" + std::to_string(getpid()) + " " + s.script +
+        "VELTIS_SIGNUPS_PER_MINUTE=3 VELTIS_SERVER_OWNER_PID=" + std::to_string(getppid()) + " " + s.script +
         " start " + s.data + " --instances " + std::to_string(s.instanceCount()) + " >/dev/null";
     ASSERT_EQ(std::system(restart.c_str()), 0);  // running: left as it is
     ASSERT_EQ(std::system((s.script + " stop " + s.data + " >/dev/null").c_str()), 0);
