@@ -313,6 +313,8 @@ test('a win in the browser is backed up on the real back-end, and another browse
     await g.waitScene(page, 'ProgressScreen', 30000);
     await g.waitFor('what the browser keeps', () =>
       g.findText(page, strings[persisted ? 'progress.kept' : 'progress.mayerase']));
+    // The start's own sync first: a code is asked for by a player whose progress the server holds.
+    await g.waitFor('the start\'s sync', () => g.findText(page, strings['progress.saved.now']), 20000, 200);
     await tapText(page, 'Move to another device');
     const shownCode = await g.waitFor('the move code', async () => {
       const s = await g.shown(page);
@@ -388,6 +390,9 @@ test('the cloud sync reaches its back-end through the browser: keys sent, a bann
     await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
     const keys = { applicationId: 'A'.repeat(40), restKey: 'R'.repeat(40) };
     await writeSaved(page, 'settings', JSON.stringify({ parse: { baseUrl: cloud.base, ...keys } }));
+    // This back-end serves the banner classes only: the progress back-up, tested on the real
+    // back-end below, stays off here.
+    await writeSaved(page, 'progresssync', JSON.stringify({ enabled: false }));
     await page.reload();
     await tapPrompt(page);
     const list = await g.waitFor('the banner list saved', async () => {

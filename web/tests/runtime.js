@@ -184,6 +184,11 @@ function register(test, env) {
     const { context, page } = await env.phonePage();
     try {
       await page.evaluateOnNewDocument(() => { window.veltisPadListenMs = 3000; });
+      // No back-end: its retries are due work of their own, not the still screen's.
+      await seedStore(page, env.server().url, [
+        ['/veltis', WHEN, DIR], ['/veltis/documents', WHEN, DIR], ['/veltis/caches', WHEN, DIR],
+        ['/veltis/documents/settings', WHEN, FILE, '{"parse": {"baseUrl": ""}}']
+      ]);
       await page.goto(env.server().url);
       await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
       await g.sleep(500);
