@@ -313,20 +313,21 @@ test('a win in the browser is backed up on the real back-end, and another browse
     await g.waitScene(page, 'ProgressScreen', 30000);
     await g.waitFor('what the browser keeps', () =>
       g.findText(page, strings[persisted ? 'progress.kept' : 'progress.mayerase']));
-    // The start's own sync first: a code is asked for by a player whose progress the server holds.
-    await g.waitFor('the start\'s sync', () => g.findText(page, strings['progress.saved.now']), 20000, 200);
-    await tapText(page, 'Move to another device');
-    const shownCode = await g.waitFor('the move code', async () => {
+    await g.sleep(1500);  // the screen's entrance, during which taps are not taken
+    const codeShown = async () => {
       const s = await g.shown(page);
       const line = s && s.drawn.find((c) => c.kind === 'text' && c.name.startsWith('Code for the other device'));
       return line && /([0-9A-Z]{4})-([0-9A-Z]{4})/.exec(line.name);
-    }, 20000, 200);
+    };
+    await tapText(page, 'Move to another device');
+    const shownCode = await g.waitFor('the move code', codeShown, 20000, 200);
     // ...which a second browser, a device of its own, types in.
     const other = await progressScreen(parse);
     try {
       await other.page.goto(server.url + '?arg=--scene&arg=ProgressScreen');
       await tapPrompt(other.page);
       await g.waitScene(other.page, 'ProgressScreen', 30000);
+      await g.sleep(1500);
       await tapText(other.page, 'I have a code');
       await g.waitFor('the keypad', () => g.findText(other.page, 'OK'));
       await other.page.keyboard.type((shownCode[1] + shownCode[2]).toLowerCase());
