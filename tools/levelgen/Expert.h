@@ -47,9 +47,9 @@ struct ExpertOptions {
     int minMoves = 9;
     // Levels drawn per place in the pack; the one with the fewest shortest solutions is kept.
     int candidates = 2;
-    std::uint64_t nodeBudget = 400'000'000;
+    std::uint64_t nodeBudget = 300'000'000;
     // Seconds after which no place is begun or carried on (zero: none): the pack keeps the levels
-    // made by then, the same ones as without the limit.
+    // made by then, so a run cut short may differ from a whole one.
     double seconds = 0;
 };
 
