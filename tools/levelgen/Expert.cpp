@@ -192,11 +192,21 @@ ExpertPack generateExpert(const ExpertOptions& options, std::ostream& log) {
             chosen.push_back(*best);
         }
     }
-    std::stable_sort(chosen.begin(), chosen.end(), [](const Made& a, const Made& b) {
+    // Harder is what the proof needed to show that nothing shorter exists: the positions of the depths
+    // below the budget (the last depth, which only counts, may be cut short).
+    const auto proofPositions = [](const Proof& proof) {
+        std::uint64_t sum = 0;
+        for (std::size_t d = 0; d < proof.positionsPerDepth.size() && static_cast<int>(d) < proof.moves;
+             ++d) {
+            sum += proof.positionsPerDepth[d];
+        }
+        return sum;
+    };
+    std::stable_sort(chosen.begin(), chosen.end(), [&](const Made& a, const Made& b) {
         if (a.proof.moves != b.proof.moves) {
             return a.proof.moves < b.proof.moves;
         }
-        return a.proof.positions < b.proof.positions;
+        return proofPositions(a.proof) < proofPositions(b.proof);
     });
     ExpertPack pack;
     for (std::size_t i = 0; i < chosen.size(); ++i) {

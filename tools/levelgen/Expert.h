@@ -66,7 +66,7 @@ struct ExpertPack {
 };
 
 // Same seed, same bytes, whatever the number of jobs. Levels are ordered by budget, then by the
-// positions their proofs searched, so the difficulty rises; identifiers follow that order.
+// positions their proofs searched below it, so the difficulty rises; identifiers follow that order.
 ExpertPack generateExpert(const ExpertOptions& options, std::ostream& log);
 
 std::string proofsToJson(const std::vector<Proof>& proofs);
