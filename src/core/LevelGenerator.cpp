@@ -414,6 +414,7 @@ void LevelGenerator::startAttempt() {
     SolveLimits limits;
     limits.nodeBudget = options_.nodeBudget;
     limits.known = undo_;
+    limits.groupBound = options_.groupBound;
     solver_.start(start, limits);
     searching_ = true;
 }

@@ -55,6 +55,9 @@ class LevelGenerator {
         // Only a level whose shortest solution is proven; otherwise, after some attempts, the
         // unproven one whose shortest solution is known to be longest.
         bool provenOnly = false;
+        // The hint's stronger search (SolveLimits::groupBound): long levels come within reach, but
+        // the visited positions differ, so the shipped packs keep it off.
+        bool groupBound = false;
     };
 
     LevelGenerator(const LevelPlan& plan, std::uint64_t seed, const Options& options, Solver& solver);

@@ -356,6 +356,9 @@ void Solver::beginDepth() {
         }
         return;
     }
+    if (result_.positionsPerDepth.size() <= static_cast<std::size_t>(bound_)) {
+        result_.positionsPerDepth.resize(static_cast<std::size_t>(bound_) + 1, 0);
+    }
     ++stamp_;
     if (stamp_ == 0) {
         std::fill(table_.begin(), table_.end(), Entry{});
@@ -394,6 +397,11 @@ void Solver::backtrack() {
         return;
     }
     // The start position itself is searched out at this depth.
+    if (result_.shortestSolutions > 0) {
+        result_.lowerBound = bound_;
+        finish(SolveResult::Status::PROVEN_OPTIMAL);
+        return;
+    }
     result_.lowerBound = bound_ + 1;
     ++bound_;
     beginDepth();
@@ -430,9 +438,14 @@ bool Solver::resume(std::uint64_t nodes) {
                 break;
             }
             entering_ = false;
+            ++result_.positionsPerDepth[static_cast<std::size_t>(bound_)];
             const int depth = static_cast<int>(path_.size());
             if (depth == bound_) {
-                if (board.isComplete()) {
+                if (board.isComplete() && limits_.countSolutions) {
+                    if (result_.shortestSolutions++ == 0) {
+                        result_.moves = path_;
+                    }
+                } else if (board.isComplete()) {
                     result_.moves = path_;
                     result_.lowerBound = bound_;
                     finish(SolveResult::Status::PROVEN_OPTIMAL);
@@ -467,7 +480,9 @@ bool Solver::resume(std::uint64_t nodes) {
                 lastRows = cover.rows;
                 lastColumns = cover.columns;
             }
-            stack_.push_back({enterHash_, key, enterLastId_, enterRun_, lastRows, lastColumns, 0});
+            stack_.push_back({enterHash_, key, enterLastId_, enterRun_, lastRows, lastColumns, 0,
+                              result_.shortestSolutions});
+            ++result_.expanded;
         }
 
         Frame& frame = stack_.back();
@@ -520,6 +535,7 @@ bool Solver::resume(std::uint64_t nodes) {
                 markStray(board, stray_, line, strayRows_);
             }
             path_.push_back(move);
+            ++result_.children;
             entering_ = true;
             enterLastId_ = candidate.id;
             enterRun_ = nextRun;
@@ -530,7 +546,11 @@ bool Solver::resume(std::uint64_t nodes) {
             continue;
         }
         const int remaining = bound_ - static_cast<int>(path_.size());
-        table_[frame.key & tableMask_] = Entry{frame.key, stamp_, static_cast<std::uint8_t>(remaining)};
+        // Only a position that led to no solution goes in the table: when counting, one that did must
+        // be searched again wherever it is met, for each way of reaching it is another solution.
+        if (frame.solutionsBefore == result_.shortestSolutions) {
+            table_[frame.key & tableMask_] = Entry{frame.key, stamp_, static_cast<std::uint8_t>(remaining)};
+        }
         stack_.pop_back();
         backtrack();
     }

@@ -33,6 +33,9 @@ struct SolveLimits {
     // fewer positions for the hint. Off for the level tools, whose counted budgets decide which
     // levels are made, so the shipped packs and the daily levels stay as they are.
     bool groupBound = false;
+    // Goes on through the whole depth of the first solution and counts every solution of that length
+    // (up to the order of moves that commute): how many ways a level can be won in its budget.
+    bool countSolutions = false;
 };
 
 struct SolveResult {
@@ -48,6 +51,13 @@ struct SolveResult {
     // Every solution is at least this long (proven by the finished search depths).
     int lowerBound = 0;
     std::uint64_t nodes = 0;
+    // What the search went through: positions visited in each iteration, indexed by its depth
+    // bound; positions whose moves were tried and the moves tried from them (their ratio is the
+    // branching the search saw); with countSolutions, the shortest solutions found.
+    std::vector<std::uint64_t> positionsPerDepth;
+    std::uint64_t expanded = 0;
+    std::uint64_t children = 0;
+    std::uint64_t shortestSolutions = 0;
 };
 
 class Solver {
@@ -110,6 +120,7 @@ class Solver {
         unsigned lastRows = 0;
         unsigned lastColumns = 0;
         std::size_t next = 0;
+        std::uint64_t solutionsBefore = 0;
     };
 
     static PinNeeds needsOf(const Board& board);

@@ -5,10 +5,13 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <random>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "BoardRows.h"
 #include "core/LevelProvider.h"
@@ -347,6 +350,157 @@ TEST(Solver, GroupBoundAgreesWithThePlainSearchOnShippedBoards) {
     EXPECT_GT(found, 5);
     EXPECT_GT(none, 5);
     EXPECT_LT(groupedNodes, plainNodes);
+}
+
+// Every winning sequence of the shortest length, by brute force, grouped into classes of sequences
+// that are the same solution: neighbours that commute swapped (two rows, two columns and, when
+// holesCommute, a row and a column crossing on a hole), a two-tile line turned either way, half a
+// turn of a line either way.
+std::set<std::string> shortestSolutionClasses(const Board& start, int length, bool holesCommute) {
+    std::vector<Move> all;
+    for (int r = 1; r <= start.rows(); ++r) {
+        all.push_back(Move::row(r, DirectionUtils::LEFT));
+        all.push_back(Move::row(r, DirectionUtils::RIGHT));
+    }
+    for (int c = 1; c <= start.columns(); ++c) {
+        all.push_back(Move::column(c, DirectionUtils::UP));
+        all.push_back(Move::column(c, DirectionUtils::DOWN));
+    }
+    const auto order = [](const Move& m) { return std::make_tuple(!m.isRow, m.index, m.direction); };
+    const auto less = [&](const std::vector<Move>& a, const std::vector<Move>& b) {
+        return std::lexicographical_compare(
+            a.begin(), a.end(), b.begin(), b.end(),
+            [&](const Move& x, const Move& y) { return order(x) < order(y); });
+    };
+    const auto tiles = [&](const Move& m) {
+        return static_cast<int>(start.lineCells(m.isRow, m.index).size());
+    };
+    const auto commute = [&](const Move& a, const Move& b) {
+        if (a.isRow == b.isRow) {
+            return a.index != b.index;
+        }
+        const Move& row = a.isRow ? a : b;
+        const Move& column = a.isRow ? b : a;
+        return holesCommute && start.colorAt(row.index, column.index) == Board::EMPTY;
+    };
+    const auto smallest = [&](const std::vector<Move>& sequence) {
+        std::set<std::vector<Move>, decltype(less)> seen(less);
+        std::vector<std::vector<Move>> queue{sequence};
+        seen.insert(sequence);
+        for (std::size_t head = 0; head < queue.size(); ++head) {
+            const std::vector<Move> at = queue[head];
+            std::vector<std::vector<Move>> next;
+            for (std::size_t i = 0; i < at.size(); ++i) {
+                if (i + 1 < at.size() && commute(at[i], at[i + 1])) {
+                    next.push_back(at);
+                    std::swap(next.back()[i], next.back()[i + 1]);
+                }
+                if (tiles(at[i]) == 2) {
+                    next.push_back(at);
+                    next.back()[i] = at[i].inverse();
+                }
+                std::size_t end = i;
+                while (end < at.size() && at[end] == at[i]) {
+                    ++end;
+                }
+                if (2 * static_cast<int>(end - i) == tiles(at[i])) {
+                    next.push_back(at);
+                    for (std::size_t k = i; k < end; ++k) {
+                        next.back()[k] = at[i].inverse();
+                    }
+                }
+            }
+            for (const auto& one : next) {
+                if (seen.insert(one).second) {
+                    queue.push_back(one);
+                }
+            }
+        }
+        return *seen.begin();
+    };
+    std::set<std::string> classes;
+    std::vector<Move> sequence;
+    const std::function<void(const Board&)> walk = [&](const Board& board) {
+        if (static_cast<int>(sequence.size()) == length) {
+            if (board.isComplete()) {
+                classes.insert(movesToText(smallest(sequence)));
+            }
+            return;
+        }
+        for (const Move& move : all) {
+            if (board.canPlay(move)) {
+                sequence.push_back(move);
+                walk(board.applied(move));
+                sequence.pop_back();
+            }
+        }
+    };
+    walk(start);
+    return classes;
+}
+
+// Counting goes through the whole last depth and prunes only what cannot hold a solution, so on
+// random small boards the plain search meets the brute-force count. The colour groups' search takes
+// a row and a column that cross on a hole in one order only when they are neighbours, so it counts
+// between the classes with and without that swap. What either searched adds up.
+TEST(Solver, CountsEveryShortestSolution) {
+    std::mt19937 random(11);
+    Solver solver(12);
+    int several = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int rows = 2 + static_cast<int>(random() % 2);
+        const int columns = 3 + static_cast<int>(random() % 2);
+        std::vector<int> cells(rows * columns);
+        for (int& cell : cells) {
+            const unsigned roll = random() % 10;
+            cell = roll == 0 ? 0 : roll < 4 ? 3 : roll < 6 ? 4 : 1;
+        }
+        cells[0] = 3;
+        cells[1] = 4;
+        std::vector<BoardPin> pins;
+        for (int colour : {3, 4}) {
+            for (int p = 0; p < 2; ++p) {
+                const int cell = static_cast<int>(random() % cells.size());
+                const bool center = random() % 4 == 0;
+                if (center || cells[cell] == colour) {
+                    pins.push_back({cell / columns + 1, cell % columns + 1,
+                                    center ? DirectionUtils::CENTER : DirectionUtils::UP, colour});
+                }
+            }
+        }
+        if (pins.size() < 2) {
+            continue;
+        }
+        const Board start(rows, columns, cells, pins);
+        const int shortest = shortestByBreadthFirst(start, 4);
+        if (shortest <= 0) {
+            continue;
+        }
+        const std::size_t classes = shortestSolutionClasses(start, shortest, false).size();
+        const std::size_t fewerClasses = shortestSolutionClasses(start, shortest, true).size();
+        for (bool groupBound : {false, true}) {
+            SolveLimits limits{4, 50'000'000};
+            limits.groupBound = groupBound;
+            limits.countSolutions = true;
+            const SolveResult result = solver.solve(start, limits);
+            ASSERT_EQ(result.status, SolveResult::Status::PROVEN_OPTIMAL) << "round " << round;
+            ASSERT_EQ(static_cast<int>(result.moves.size()), shortest) << "round " << round;
+            if (groupBound) {
+                EXPECT_GE(result.shortestSolutions, fewerClasses) << "round " << round;
+                EXPECT_LE(result.shortestSolutions, classes) << "round " << round;
+            } else {
+                EXPECT_EQ(result.shortestSolutions, classes) << "round " << round;
+            }
+            std::uint64_t visited = 0;
+            for (std::uint64_t n : result.positionsPerDepth) {
+                visited += n;
+            }
+            EXPECT_EQ(visited, result.nodes) << "round " << round;
+            EXPECT_LE(result.children, result.nodes) << "round " << round;
+        }
+        several += classes > 1 ? 1 : 0;
+    }
+    EXPECT_GT(several, 10);
 }
 
 }  // namespace

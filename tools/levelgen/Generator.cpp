@@ -8,8 +8,6 @@
 
 namespace veltis::levelgen {
 
-namespace {
-
 LevelData levelDataOf(const std::string& id, const Board& start, const Board& win, bool isLocked) {
     LevelData level;
     level.levelID = id;
@@ -24,8 +22,6 @@ LevelData levelDataOf(const std::string& id, const Board& start, const Board& wi
     }
     return level;
 }
-
-}  // namespace
 
 GeneratedLevel generateLevel(int pack, int level, const GenerateOptions& options, Solver& solver) {
     const std::string id = levelIdFor(pack, level);

@@ -24,6 +24,9 @@ struct GeneratedLevel {
     int attempts = 0;
 };
 
+// A level's data from its start and solved boards.
+LevelData levelDataOf(const std::string& id, const Board& start, const Board& win, bool isLocked);
+
 GeneratedLevel generateLevel(int pack, int level, const GenerateOptions& options, Solver& solver);
 
 struct GeneratedPacks {

@@ -2,18 +2,24 @@
 //   levelgen solve FILE [LEVELID...] [--budget NODES] [--depth N]
 //   levelgen generate [--seed N] [--jobs N] [--budget NODES] [--out DIR]
 //   levelgen check [--packs DIR] [--budget NODES] [--jobs N]
+//   levelgen expert [--seed N] [--jobs N] [--budget NODES] [--levels N,N,...] [--moves FIRST]
+//                   [--candidates N] [--for SECONDS] [--out DIR]
+//   levelgen prove [--packs DIR] [--jobs N] [--budget NODES] [LEVELID...]
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Solver.h"
 #include "levelgen/Checker.h"
+#include "levelgen/Expert.h"
 #include "levelgen/Generator.h"
 #include "levelgen/LevelFile.h"
 
@@ -25,7 +31,10 @@ using namespace veltis::levelgen;
 int usage() {
     std::cerr << "usage: levelgen solve FILE [LEVELID...] [--budget NODES] [--depth N]\n"
                  "       levelgen generate [--seed N] [--jobs N] [--budget NODES] [--out DIR]\n"
-                 "       levelgen check [--packs DIR] [--budget NODES] [--jobs N]\n";
+                 "       levelgen check [--packs DIR] [--budget NODES] [--jobs N]\n"
+                 "       levelgen expert [--seed N] [--jobs N] [--budget NODES] [--levels N,N,...]\n"
+                 "                       [--moves FIRST] [--candidates N] [--for SECONDS] [--out DIR]\n"
+                 "       levelgen prove [--packs DIR] [--jobs N] [--budget NODES] [LEVELID...]\n";
     return 2;
 }
 
@@ -37,6 +46,11 @@ struct Arguments {
     int jobs = 2;
     std::uint64_t budget = 0;
     int depth = 14;
+    std::vector<int> perBudget{24, 24, 12};
+    int minMoves = 9;
+    int candidates = 2;
+    double seconds = 0;
+    bool outGiven = false;
 };
 
 bool parse(int argc, char** argv, Arguments& args) {
@@ -54,6 +68,22 @@ bool parse(int argc, char** argv, Arguments& args) {
                 args.depth = std::stoi(argv[++i]);
             } else if (word == "--out" && hasValue) {
                 args.out = argv[++i];
+                args.outGiven = true;
+            } else if (word == "--levels" && hasValue) {
+                // Levels per budget, from the first: "24,24,12".
+                args.perBudget.clear();
+                std::string list = argv[++i];
+                for (std::size_t at = 0; at <= list.size();) {
+                    const std::size_t comma = std::min(list.find(',', at), list.size());
+                    args.perBudget.push_back(std::stoi(list.substr(at, comma - at)));
+                    at = comma + 1;
+                }
+            } else if (word == "--for" && hasValue) {
+                args.seconds = std::stod(argv[++i]);
+            } else if (word == "--candidates" && hasValue) {
+                args.candidates = std::stoi(argv[++i]);
+            } else if (word == "--moves" && hasValue) {
+                args.minMoves = std::stoi(argv[++i]);
             } else if (word == "--packs" && hasValue) {
                 args.packs = argv[++i];
             } else if (word.rfind("--", 0) == 0) {
@@ -153,6 +183,160 @@ int checkCommand(const Arguments& args) {
     return runCheck(options, std::cout, std::cerr) == 0 ? 0 : 1;
 }
 
+const char* EXPERT_DIR = "tools/levelgen/expert";
+
+int expertCommand(const Arguments& args) {
+    ExpertOptions options;
+    options.seed = args.seed;
+    options.jobs = args.jobs;
+    options.perBudget = args.perBudget;
+    options.minMoves = args.minMoves;
+    options.candidates = args.candidates;
+    options.seconds = args.seconds;
+    if (args.budget > 0) {
+        options.nodeBudget = args.budget;
+    }
+    const std::string out = args.outGiven ? args.out : EXPERT_DIR;
+    try {
+        const auto began = std::chrono::steady_clock::now();
+        const ExpertPack pack = generateExpert(options, std::cerr);
+        std::filesystem::create_directories(out);
+        writeFile(out + "/" + EXPERT_PACK.packFile, packToJson(pack.levels));
+        writeFile(out + "/expert_scoringref", referencesToJson(pack.references));
+        writeFile(out + "/expert_solutions.json", solutionsToJson(pack.solutions));
+        writeFile(out + "/expert_proofs.json", proofsToJson(pack.proofs));
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        std::printf("generated %zu expert levels into %s in %.1f s with %d jobs (seed %llu)\n",
+                    pack.levels.size(), out.c_str(), seconds, options.jobs,
+                    static_cast<unsigned long long>(options.seed));
+    } catch (const std::exception& e) {
+        std::cerr << "expert: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+// Proves the expert levels again and compares what each search went through with the stored record.
+int proveCommand(const Arguments& args) {
+    const std::string dir = args.packs.empty() ? EXPERT_DIR : args.packs;
+    std::vector<LevelData> levels;
+    std::vector<SolutionRecord> solutions;
+    std::vector<Proof> stored;
+    std::vector<ReferenceRecord> references;
+    try {
+        levels = loadPack(EXPERT_PACK.packFile, dir);
+        solutions = solutionsFromJson(readFile(dir + "/expert_solutions.json"));
+        stored = proofsFromJson(readFile(dir + "/expert_proofs.json"));
+        references = referencesFromJson(readFile(dir + "/expert_scoringref"));
+    } catch (const std::exception& e) {
+        std::cerr << dir << ": " << e.what() << "\n";
+        return 1;
+    }
+    struct Task {
+        const LevelData* level;
+        const SolutionRecord* solution;
+        const Proof* stored;
+        Proof proof;
+    };
+    // Every level keeps the pack rules and its stored solution wins; the named ones (all by default)
+    // are proven again.
+    int failures = 0;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const LevelData& level = levels[i];
+        const SolutionRecord* solution = nullptr;
+        const ReferenceRecord* reference = nullptr;
+        for (const SolutionRecord& s : solutions) {
+            solution = s.levelID == level.levelID ? &s : solution;
+        }
+        for (const ReferenceRecord& r : references) {
+            reference = r.levelid == level.levelID ? &r : reference;
+        }
+        for (const std::string& fault :
+             levelFaults(level, EXPERT_PACK, static_cast<int>(i) + 1, solution, reference)) {
+            std::cerr << level.levelID << ": " << fault << "\n";
+            ++failures;
+        }
+        if (solution != nullptr && (solution->moves.size() < 9 || !solution->optimal)) {
+            std::cerr << level.levelID << ": an expert level takes 9 moves or more, proven\n";
+            ++failures;
+        }
+    }
+    std::vector<Task> tasks;
+    for (const LevelData& level : levels) {
+        if (!args.words.empty() &&
+            std::find(args.words.begin(), args.words.end(), level.levelID) == args.words.end()) {
+            continue;
+        }
+        Task task{&level, nullptr, nullptr, {}};
+        for (const SolutionRecord& s : solutions) {
+            task.solution = s.levelID == level.levelID ? &s : task.solution;
+        }
+        for (const Proof& p : stored) {
+            task.stored = p.levelID == level.levelID ? &p : task.stored;
+        }
+        tasks.push_back(task);
+    }
+    const std::uint64_t budget = args.budget > 0 ? args.budget : ExpertOptions{}.nodeBudget;
+    const auto began = std::chrono::steady_clock::now();
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        Solver solver(22);
+        for (std::size_t i = next++; i < tasks.size(); i = next++) {
+            Task& task = tasks[i];
+            if (task.solution == nullptr) {
+                task.proof.failure = "no stored solution";
+                continue;
+            }
+            try {
+                task.proof =
+                    proveLevel(task.level->levelID, boardOf(*task.level, task.level->startConfiguration),
+                               task.solution->moves, budget, solver);
+            } catch (const std::exception& e) {
+                task.proof.failure = e.what();
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int j = 0; j < std::max(1, args.jobs); ++j) {
+        threads.emplace_back(work);
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    std::printf("%-11s %5s %12s %6s %10s %8s  positions per depth\n", "level", "moves", "positions", "branch",
+                "shortest", "seconds");
+    for (const Task& task : tasks) {
+        const Proof& p = task.proof;
+        std::string perDepth;
+        for (std::size_t d = 0; d < p.positionsPerDepth.size(); ++d) {
+            if (p.positionsPerDepth[d] > 0) {
+                perDepth += " " + std::to_string(d) + ":" + std::to_string(p.positionsPerDepth[d]);
+            }
+        }
+        const std::string shortest = (p.countComplete ? "" : ">=") + std::to_string(p.shortestSolutions);
+        std::printf("%-11s %5d %12llu %6.2f %10s %8.2f %s\n", task.level->levelID.c_str(), p.moves,
+                    static_cast<unsigned long long>(p.positions), p.branching, shortest.c_str(), p.seconds,
+                    perDepth.c_str());
+        if (!p.proven) {
+            std::cerr << task.level->levelID << ": not proven: " << p.failure << "\n";
+            ++failures;
+        } else if (task.stored == nullptr) {
+            std::cerr << task.level->levelID << ": no stored proof\n";
+            ++failures;
+        } else if (task.stored->positionsPerDepth != p.positionsPerDepth ||
+                   task.stored->shortestSolutions != p.shortestSolutions ||
+                   task.stored->countComplete != p.countComplete) {
+            std::cerr << task.level->levelID << ": the search differs from the stored proof\n";
+            ++failures;
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::printf("checked %zu levels, proved %zu again in %.1f s on %d jobs, %d faults\n", levels.size(),
+                tasks.size(), seconds, std::max(1, args.jobs), failures);
+    return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,6 +356,12 @@ int main(int argc, char** argv) {
     }
     if (command == "check") {
         return checkCommand(args);
+    }
+    if (command == "expert") {
+        return expertCommand(args);
+    }
+    if (command == "prove") {
+        return proveCommand(args);
     }
     return usage();
 }
