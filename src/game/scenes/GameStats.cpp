@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/progress/DailyChallenge.h"
+#include "game/progress/LevelSession.h"
 #include "game/scenes/ImageBanner.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/toolkit/FontUtils.h"
@@ -183,7 +184,7 @@ void GameStats::buildTitles() {
     transitions_.to(title, Tween(700, 100, outBack).y(0.1 * h).alpha(1));
 
     engine::TextPtr subtitle;
-    if (isDaily()) {
+    if (keepsStreak()) {
         // The daily level is no pack's: its own words, and the streak this win keeps.
         const int streak = game_.daily.records().currentStreak(game_.daily.today());
         subtitle = engine.newText(nullptr, textOptions(game_.texts.getText("daily.solved") + "  \u00b7  " +
@@ -308,8 +309,8 @@ void GameStats::buildNotes(bool moveShown) {
     toggled_.push_back(group);
 }
 
-bool GameStats::isDaily() const {
-    return DailyChallenge::isDailyPack(game_.navigator.currentPack.get());
+bool GameStats::keepsStreak() const {
+    return LevelSession::of(game_.navigator).keepsStreak();
 }
 
 void GameStats::buildControls() {

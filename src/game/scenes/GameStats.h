@@ -90,7 +90,8 @@ class GameStats : public engine::Scene {
     void buildStars();
     void buildLines(int moves, double elapsedMs);
     void buildNotes(bool moveShown);
-    bool isDaily() const;
+    // The level's session keeps a streak of days: the subtitle shows it.
+    bool keepsStreak() const;
     void buildControls();
     void buildCup();
     void buildAchievementBanner();

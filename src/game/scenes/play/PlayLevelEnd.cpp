@@ -1,6 +1,5 @@
 #include "game/scenes/play/PlayLevelEnd.h"
 
-#include "core/LevelFingerprint.h"
 #include "game/scenes/play/PlayControls.h"
 #include "game/scenes/play/PlayCues.h"
 #include "game/scenes/play/PlayLighting.h"
@@ -43,7 +42,8 @@ void showWinScreen(proto& scene, double elapsedMs, bool moveShown) {
     Game& g = scene.game();
     PlayCues::stopAll(scene.state());
     PlayControls::setHudVisible(scene, false);
-    g.navigator.isModeTutorial = false;
+    LevelSession::endTutorial(g.navigator);
+    scene.takeSession();
     engine::OverlayOptions options;
     options.isModal = true;
     options.time = kStatsShowMs;
@@ -61,19 +61,12 @@ void showWinScreen(proto& scene, double elapsedMs, bool moveShown) {
           }));
 }
 
-// A won guided level before the last goes on to the next tutorial step, not the win screen.
-bool isTutorialStep(const GameNavigator& nav) {
-    return nav.isModeTutorial && nav.currentPack &&
-           nav.currentPack->packName == GameNavigator::INITIAL_PACK &&
-           nav.currentLevelIndex.value_or(0) < GameTutorial::LAST_GUIDED_LEVEL;
-}
-
 void afterWinPause(proto& scene, double elapsedMs, bool moveShown) {
     Game& g = scene.game();
     g.backNavigation.ignoreBackPress(false);
     const auto& nav = g.navigator;
     const int index = nav.currentLevelIndex.value_or(0);
-    if (isTutorialStep(nav)) {
+    if (scene.session().goesOnAfterWin(nav)) {
         if (const char* page = tutorialPageAfter(index)) {
             PlayState& s = scene.state();
             for (std::size_t pin = 0; pin < s.pins.size(); ++pin) {
@@ -97,7 +90,7 @@ void afterWinPause(proto& scene, double elapsedMs, bool moveShown) {
 }
 
 void showControlsUnlessGuided(proto& scene, bool withHud) {
-    if (scene.isGuidedLevel() && scene.game().navigator.isModeTutorial) {
+    if (scene.isGuidedLevel() && !scene.session().showsHudOnGuidedLevel()) {
         return;
     }
     PlayState& s = scene.state();
@@ -122,17 +115,10 @@ void win(proto& scene) {
         scene.tutorial().reset(scene.view(), s.tutorialGroup);
     }
     const double elapsedMs = g.engine.systemTimeMs() - s.startTime;
-    const nlohmann::json levelID = s.level->levelID.value_or(nullptr);
     const bool moveShown = s.moveShown;
-    g.scoring.updateLevel(levelID, s.movesMade, elapsedMs, moveShown, LevelFingerprint::of(*s.level));
-    if (DailyChallenge::isDailyPack(g.navigator.currentPack.get())) {
-        const auto reference = g.scoring.referenceMatchingID(levelID);
-        g.daily.recordWin(
-            s.movesMade, elapsedMs,
-            GameScoring::ratingFor(s.movesMade, elapsedMs, reference ? &*reference : nullptr, moveShown));
-    }
+    scene.session().recordWin(g.scoring, g.daily, *s.level, s.movesMade, elapsedMs, moveShown);
     s.moveShown = false;
-    if (!isTutorialStep(g.navigator)) {
+    if (!scene.session().goesOnAfterWin(g.navigator)) {
         PlayCues::playWinMoment(s);
     }
     later(scene, kEndPauseMs,
