@@ -6,6 +6,9 @@
 #include "game/progress/GameNavigator.h"
 #include "game/progress/GameScoring.h"
 #include "game/progress/SolutionsFile.h"
+#include "game/scenes/GameHome.h"
+#include "game/scenes/LevelSelection2.h"
+#include "game/scenes/PackSelection.h"
 
 namespace veltis::game {
 
@@ -17,13 +20,13 @@ bool isOnInitialPack(const GameNavigator& navigator) {
 
 class PackSession : public LevelSession {
   public:
-    const char* backScene() const override { return "LevelSelection2"; }
+    const char* backScene() const override { return LevelSelection2::NAME; }
 };
 
 class TutorialSession : public LevelSession {
   public:
     // The tutorial was entered from the home screen, and leaving it is asked as leaving the tutorial.
-    const char* backScene() const override { return "GameHome"; }
+    const char* backScene() const override { return GameHome::NAME; }
     bool leavesTutorial() const override { return true; }
     bool showsButtons(const GameNavigator& navigator) const override { return !isOnInitialPack(navigator); }
     bool showsHudOnGuidedLevel() const override { return false; }
@@ -37,8 +40,8 @@ class TutorialSession : public LevelSession {
 // The daily level is a pack of one with no level list: it was opened from the pack list.
 class DailySession : public LevelSession {
   public:
-    const char* backScene() const override { return "PackSelection"; }
-    const char* listScene() const override { return "PackSelection"; }
+    const char* backScene() const override { return PackSelection::NAME; }
+    const char* listScene() const override { return PackSelection::NAME; }
     bool showsSkipButtons() const override { return false; }
     // Its line is its day.
     std::pair<std::string, std::string> levelNumber(const GameNavigator&,
@@ -84,6 +87,10 @@ void LevelSession::startTutorial(GameNavigator& navigator) {
 
 void LevelSession::endTutorial(GameNavigator& navigator) {
     navigator.isModeTutorial = false;
+}
+
+const char* LevelSession::listScene() const {
+    return LevelSelection2::NAME;
 }
 
 std::pair<std::string, std::string> LevelSession::levelNumber(const GameNavigator& navigator,

@@ -38,7 +38,7 @@ class LevelSession {
     virtual const char* backScene() const = 0;
     virtual bool leavesTutorial() const { return false; }
     // Where the menu button and the win screen's menu lead.
-    virtual const char* listScene() const { return "LevelSelection2"; }
+    virtual const char* listScene() const;
 
     // Whether the buttons show at all: the tutorial's first levels keep the screen to the board.
     virtual bool showsButtons(const GameNavigator&) const { return true; }

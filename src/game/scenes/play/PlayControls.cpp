@@ -1,6 +1,7 @@
 #include "game/scenes/play/PlayControls.h"
 
 #include "core/ColorUtils.h"
+#include "game/scenes/HintLayer.h"
 #include "game/scenes/play/PlayHint.h"
 #include "game/scenes/play/PlayMoves.h"
 #include "game/scenes/play/proto.h"
@@ -286,17 +287,19 @@ void displayHint(proto& scene) {
     options.effect = engine::SceneEffect::Fade;
     options.time = HINT_FADE_MS;
     const auto self = scene.weak_from_this();
-    options.params.actions["resumeFunction"] = [self] {
+    HintLayer::Params params;
+    params.resumeFunction = [self] {
         if (const auto live = self.lock()) {
             live->startListeningToTouches();
         }
     };
-    options.params.actions["showMoveFunction"] = [self] {
+    params.showMoveFunction = [self] {
         if (const auto live = self.lock()) {
             PlayHint::showMove(*live);
         }
     };
-    g.engine.scenes().showOverlay("HintLayer", std::move(options));
+    options.params = params.toSceneParams();
+    g.engine.scenes().showOverlay(HintLayer::NAME, std::move(options));
 }
 
 }  // namespace veltis::game::PlayControls

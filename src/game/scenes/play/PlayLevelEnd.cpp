@@ -1,5 +1,7 @@
 #include "game/scenes/play/PlayLevelEnd.h"
 
+#include "game/scenes/GameOverLayer.h"
+#include "game/scenes/GameStats.h"
 #include "game/scenes/play/PlayControls.h"
 #include "game/scenes/play/PlayCues.h"
 #include "game/scenes/play/PlayLighting.h"
@@ -47,13 +49,15 @@ void showWinScreen(proto& scene, double elapsedMs, bool moveShown) {
     engine::OverlayOptions options;
     options.isModal = true;
     options.time = kStatsShowMs;
-    options.params.data["moves"] = scene.state().movesMade;
-    options.params.data["elapsedtime"] = elapsedMs;
-    options.params.data["moveshown"] = moveShown;
-    options.params.actions["resumeFunction"] = onScene(scene, resumeFunction);
-    options.params.actions["refreshFunction"] = onScene(scene, refreshFunction);
-    options.params.actions["quitFunction"] = onScene(scene, quitFunction);
-    g.engine.scenes().showOverlay("GameStats", std::move(options));
+    GameStats::Params params;
+    params.moves = scene.state().movesMade;
+    params.elapsedtime = elapsedMs;
+    params.moveShown = moveShown;
+    params.resumeFunction = onScene(scene, resumeFunction);
+    params.refreshFunction = onScene(scene, refreshFunction);
+    params.quitFunction = onScene(scene, quitFunction);
+    options.params = params.toSceneParams();
+    g.engine.scenes().showOverlay(GameStats::NAME, std::move(options));
     later(scene, kEndPauseMs, onScene(scene, [](proto& live) {
               engine::PlayOptions chime;
               chime.channel = kChimeChannel;
@@ -138,8 +142,8 @@ bool checkNoMoreMoves(proto& scene) {
     later(scene, kEndPauseMs, onScene(scene, [](proto& live) {
               engine::OverlayOptions options;
               options.time = kGameOverShowMs;
-              options.params.actions["callBack"] = onScene(live, restartAfterNoMoreMoves);
-              live.game().engine.scenes().showOverlay("GameOverLayer", std::move(options));
+              options.params = GameOverLayer::Params{onScene(live, restartAfterNoMoreMoves)}.toSceneParams();
+              live.game().engine.scenes().showOverlay(GameOverLayer::NAME, std::move(options));
           }));
     return true;
 }
