@@ -2,7 +2,8 @@
 // The play scene: one level of the navigator's current pack on the board, played by swipes.
 // Its parts: set-up and layout (here and PlayLayout), moves (PlayMoves), lighting
 // (PlayLighting, with its light cues in PlayCues), display and controls (PlayControls), level
-// end (PlayLevelEnd).
+// end (PlayLevelEnd). How the level is played (pack, tutorial or daily level) is its session's
+// answer, taken with the level.
 
 #include <functional>
 #include <memory>
