@@ -40,7 +40,28 @@ Game::Game(engine::Engine& engine, GameSettings settings, DiagnosticLog log)
       rating(
           engine.files(), engine.alerts(), engine.platform(),
           [this](const std::string& key) { return texts.getText(key); }, this->settings.storeLinkVeltis),
-      version(engine.files(), [this] { scoring.init(); }) {}
+      version(engine.files(), [this] { scoring.init(); }),
+      progressSync(
+          engine.http(), engine.timers(), engine.files(), savedFiles,
+          ParseSettings{this->settings.parseBaseUrl, this->settings.parseApplicationId,
+                        this->settings.parseRestKey},
+          [this] { return utcNowSeconds(); }, [this](const std::string& line) { savedFiles.log(line); }) {
+    // Another device's progress merged into the files: the owners that keep a copy read them again.
+    progressSync.onMerged = [this] {
+        scoring.reloadRecords();
+        daily.reloadRecords();
+    };
+    // A browser that may erase its storage would take the account's id with it: a recovery code
+    // is the way back, said once, when there is progress to lose (not over a first start).
+    progressSync.onSyncEnd = [this](bool saved) {
+        if (saved && !scoring.levels().empty() && !progressSync.isRecoverySuggested() &&
+            this->engine.platform().isStoragePersistent() == false) {
+            progressSync.markRecoverySuggested();
+            this->engine.alerts().show(texts.getText("progress.title"), texts.getText("progress.suggest"),
+                                       {texts.getText("progress.ok")}, [](const engine::AlertAnswer&) {});
+        }
+    };
+}
 
 std::int64_t Game::utcNowSeconds() const {
     return engine.platform().utcNowSeconds();

@@ -19,6 +19,7 @@
 #include "game/services/GameCenterManager.h"
 #include "game/services/NotificationManager.h"
 #include "game/services/ParseManager.h"
+#include "game/services/ProgressSync.h"
 #include "game/services/VersionManager.h"
 #include "game/services/ratingmanager.h"
 #include "game/toolkit/BackNavigationUtils.h"
@@ -70,6 +71,7 @@ class Game {
     NotificationManager notifications;
     ratingmanager rating;
     VersionManager version;
+    ProgressSync progressSync;
 
   private:
     // The wall clock as the platform tells it, so tests run on virtual time.

@@ -69,6 +69,7 @@ void StartUp::onSystemEvent(const engine::SystemEvent& event) {
             // until the launch picture is shown.
             engine_.performWithDelay(AFTER_FIRST_FRAME_MS, [this] {
                 game_.parse.syncDatafromParseServer();
+                game_.progressSync.syncNow();
                 game_.notifications.cancelNotificationsFired();
             });
             break;
@@ -77,8 +78,10 @@ void StartUp::onSystemEvent(const engine::SystemEvent& event) {
             engine_.performWithDelay(CONNECTIVITY_DELAY_MS,
                                      [this] { game_.internet.updateInternetStatus(); });
             game_.parse.syncDatafromParseServer();
+            game_.progressSync.syncNow();
             break;
         case engine::SystemEventType::ApplicationSuspend:
+            game_.progressSync.syncNow();
             if (game_.config.gameConfig.isReminderOn()) {
                 game_.notifications.fireNotificationsIfNecessary();
             }

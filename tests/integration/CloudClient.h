@@ -18,6 +18,7 @@
 #include "engine/headless/TempDir.h"
 #include "engine/net/CurlHttp.h"
 #include "game/services/ParseManager.h"
+#include "RealServer.h"
 
 namespace veltis::integration {
 

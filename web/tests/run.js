@@ -230,6 +230,125 @@ test('a link opens in a new tab and the game stays where it was', async () => {
   await context.close();
 });
 
+// The real back-end of server/ in a folder of its own, stopped by its process ids at the end
+// (and by its watcher should this process die first); null when this machine cannot run it.
+function startParse() {
+  const script = path.join(__dirname, '..', '..', 'server', 'veltis-server.sh');
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), 'veltis-web-parse-'));
+  try {
+    execFileSync(script, ['start', data], { env: { ...process.env, VELTIS_SERVER_OWNER_PID: String(process.pid) },
+                                             stdio: ['ignore', 'ignore', 'pipe'] });
+  } catch (e) {
+    execFileSync(script, ['purge', data]);
+    if (e.status === 77) return null;
+    throw e;
+  }
+  const env = Object.fromEntries(fs.readFileSync(path.join(data, 'server.env'), 'utf8').split('\n')
+    .filter((l) => l.includes('=')).map((l) => [l.slice(0, l.indexOf('=')), l.slice(l.indexOf('=') + 1)]));
+  const base = `http://127.0.0.1:${env.PARSE_PORT}/parse`;
+  return {
+    settings: JSON.parse(fs.readFileSync(path.join(data, 'settings.json'), 'utf8')),
+    master: async (route) => (await fetch(base + route, { headers: { 'X-Parse-Application-Id': env.APP_ID,
+                                                                     'X-Parse-Master-Key': env.MASTER_KEY } })).json(),
+    stop: () => execFileSync(script, ['purge', data]),
+  };
+}
+
+// Opens the Progress screen of a fresh page pointed at the back-end; gives the page.
+async function progressScreen(parse) {
+  const opened = await phonePage(browser);
+  const { page } = opened;
+  await page.goto(server.url);
+  await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
+  await writeSaved(page, 'settings', JSON.stringify(parse.settings));
+  return opened;
+}
+
+async function tapText(page, text) {
+  const c = await g.waitFor(`the text ${text}`, () => g.findText(page, text));
+  await g.tapContent(page, c.x, c.y);
+}
+
+test('a win in the browser is backed up on the real back-end, and another browser takes it with a move code', async () => {
+  const parse = startParse();
+  if (!parse) {
+    console.log('     skipped: this machine cannot run the back-end (server/veltis-server.sh check says why)');
+    return;
+  }
+  const { context, page, errors } = await phonePage(browser);
+  try {
+    await page.goto(server.url);
+    await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
+    await writeSaved(page, 'settings', JSON.stringify(parse.settings));
+    await page.goto(server.url + '?arg=--play&arg=Initial%20Pack&arg=1');
+    await tapPrompt(page);
+    await g.waitScene(page, 'proto', 30000);
+    const level = g.levels('initial')[0];
+    await g.playLevel(page, level, g.solutions()[level.levelID]);
+    const row = await g.waitFor('the win on the server', async () => {
+      const rows = await parse.master('/classes/Progress');
+      return (rows.results || []).find((r) => r.levels.some((l) => l.levelid === level.levelID)) || null;
+    }, 30000, 500);
+    const state = JSON.parse(await readSaved(page, 'progresssync'));
+    assert.match(state.account, /^[0-9a-f]{32}$/);
+    const user = await parse.master(`/users/${row.owner.objectId}`);
+    assert.equal(user.objectId, row.owner.objectId);
+    assert.deepEqual(Object.keys(row.ACL), [row.owner.objectId], 'the row is its owner\'s alone');
+
+    // Headless Chromium keeps no promise to store the page's files: the first backup suggests a
+    // recovery code, once.
+    const strings = JSON.parse(fs.readFileSync(path.join(ASSETS, 'languages', 'en.language'), 'utf8')).strings;
+    const persisted = await page.evaluate(() => navigator.storage.persisted());
+    if (!persisted) {
+      await g.waitFor('the recovery code suggested', async () => {
+        const s = await g.shown(page);
+        return s && s.alert && s.panel.some((c) => c.kind === 'text' && c.name === strings['progress.suggest']);
+      }, 20000, 200);
+      await g.answerAlert(page, 0);
+      assert.equal(JSON.parse(await readSaved(page, 'progresssync')).suggested, true);
+    }
+    // The first page gives a move code on its Progress screen, which says what the browser keeps...
+    await page.goto(server.url + '?arg=--scene&arg=ProgressScreen');
+    await tapPrompt(page);
+    await g.waitScene(page, 'ProgressScreen', 30000);
+    await g.waitFor('what the browser keeps', () =>
+      g.findText(page, strings[persisted ? 'progress.kept' : 'progress.mayerase']));
+    await tapText(page, 'Move to another device');
+    const shownCode = await g.waitFor('the move code', async () => {
+      const s = await g.shown(page);
+      const line = s && s.drawn.find((c) => c.kind === 'text' && c.name.startsWith('Code for the other device'));
+      return line && /([0-9A-Z]{4})-([0-9A-Z]{4})/.exec(line.name);
+    }, 20000, 200);
+    // ...which a second browser, a device of its own, types in.
+    const other = await progressScreen(parse);
+    try {
+      await other.page.goto(server.url + '?arg=--scene&arg=ProgressScreen');
+      await tapPrompt(other.page);
+      await g.waitScene(other.page, 'ProgressScreen', 30000);
+      await tapText(other.page, 'I have a code');
+      await g.waitFor('the keypad', () => g.findText(other.page, 'OK'));
+      await other.page.keyboard.type((shownCode[1] + shownCode[2]).toLowerCase());
+      await tapText(other.page, 'OK');
+      await g.waitFor('the claim', () => g.findText(other.page, 'Progress brought here'), 20000, 200);
+      const scoring = await g.waitFor('the first page\'s win in the second', async () => {
+        const text = await readSaved(other.page, 'scoring');
+        const list = text && JSON.parse(text);
+        return list && list.some((r) => r.levelid === level.levelID) ? list : null;
+      }, 30000, 500);
+      assert.ok(scoring.length >= 1);
+      const moved = JSON.parse(await readSaved(other.page, 'progresssync'));
+      assert.equal(moved.account, state.account, 'the same player on both');
+      assert.deepEqual(other.errors, []);
+    } finally {
+      await other.context.close();
+    }
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    parse.stop();
+  }
+});
+
 // A back-end of the cloud sync on 127.0.0.1, allowing the page's origin: the two classes,
 // a banner picture and one over the game's cap. Records what it was asked.
 function startCloud() {

@@ -36,6 +36,9 @@ class HeadlessPlatform : public Platform {
         utcStartSeconds_ = seconds - static_cast<std::int64_t>(clockMs_ / 1000);
     }
     void setProcessorTimeMs(double ms) { processorTimeMs_ = ms; }
+    // What isStoragePersistent() answers, as a browser would.
+    void setStoragePersistent(std::optional<bool> isPersistent) { storagePersistent_ = isPersistent; }
+    std::optional<bool> isStoragePersistent() const override { return storagePersistent_; }
     void setClockMs(double ms) { clockMs_ = ms; }
     const std::vector<std::string>& openedURLs() const { return openedURLs_; }
     bool isStatusBarHidden() const { return isStatusBarHidden_; }
@@ -51,6 +54,7 @@ class HeadlessPlatform : public Platform {
     std::int64_t utcStartSeconds_ = 1767225600;
     double clockMs_ = 0;
     double processorTimeMs_ = 12;
+    std::optional<bool> storagePersistent_;
     std::vector<std::string> openedURLs_;
     bool isStatusBarHidden_ = false;
     std::vector<KeyEvent> unhandledKeys_;

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace veltis::engine {
@@ -44,11 +46,19 @@ std::optional<std::string> Files::readText(const std::string& name, BaseDir base
 }
 
 bool Files::writeText(const std::string& name, BaseDir base, const std::string& text) const {
+    return write(name, base, text, false);
+}
+
+bool Files::writePrivateText(const std::string& name, BaseDir base, const std::string& text) const {
+    return write(name, base, text, true);
+}
+
+bool Files::write(const std::string& name, BaseDir base, const std::string& text, bool isPrivate) const {
     if (base == BaseDir::Resource) {
         return false;
     }
     const auto path = pathFor(name, base);
-    return path && writeFileAtomically(*path, text);
+    return path && writeFileAtomically(*path, text, isPrivate);
 }
 
 bool Files::removeFile(const std::string& name, BaseDir base) const {
@@ -60,11 +70,21 @@ bool Files::removeFile(const std::string& name, BaseDir base) const {
     return path && std::filesystem::remove(*path, ec);
 }
 
-bool writeFileAtomically(const std::filesystem::path& path, const std::string& text) {
+bool writeFileAtomically(const std::filesystem::path& path, const std::string& text, bool isPrivate) {
     std::filesystem::path temp = path;
     temp += ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    // Made private from its first byte: a temporary file left by a crash gives nothing away either.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, isPrivate ? 0600 : 0666);
+    if (fd < 0) {
+        return false;
+    }
+    if (isPrivate && ::fchmod(fd, 0600) != 0) {
+        ::close(fd);
+        return false;
+    }
+    std::FILE* f = ::fdopen(fd, "wb");
     if (f == nullptr) {
+        ::close(fd);
         return false;
     }
     bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();

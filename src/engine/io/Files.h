@@ -24,13 +24,17 @@ class Files {
     std::optional<std::string> readText(const std::string& name, BaseDir base) const;
     // False when the name is refused or the write failed; the old file is then untouched.
     bool writeText(const std::string& name, BaseDir base, const std::string& text) const;
+    // The same, the file readable and writable by its owner only (a secret's file).
+    bool writePrivateText(const std::string& name, BaseDir base, const std::string& text) const;
     bool removeFile(const std::string& name, BaseDir base) const;
 
   private:
+    bool write(const std::string& name, BaseDir base, const std::string& text, bool isPrivate) const;
+
     Directories dirs_;
 };
 
-// The atomic write itself, for any full path.
-bool writeFileAtomically(const std::filesystem::path& path, const std::string& text);
+// The atomic write itself, for any full path; a private file is made with mode 0600.
+bool writeFileAtomically(const std::filesystem::path& path, const std::string& text, bool isPrivate = false);
 
 }  // namespace veltis::engine

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/sdl/SdlLog.h"
@@ -32,11 +33,17 @@ class SdlPlatform : public Platform {
     void setStatusBarHidden(bool) override {}
     void keyNotHandled(const KeyEvent&) override {}
     void showFatalError(const std::string& message) override;
+    std::optional<bool> isStoragePersistent() const override {
+        return storageQuestion_ ? storageQuestion_() : std::nullopt;
+    }
+    // The browser's page answers isStoragePersistent(); elsewhere it stays unasked.
+    void setStorageQuestion(std::function<std::optional<bool>()> ask) { storageQuestion_ = std::move(ask); }
 
   private:
     DeviceInfo device_;
     std::function<void(const std::string&)> showFatal_;
     LogSink log_;
+    std::function<std::optional<bool>()> storageQuestion_;
 };
 
 }  // namespace veltis::engine::sdl

@@ -32,6 +32,9 @@ class Platform {
     virtual void keyNotHandled(const KeyEvent& event) = 0;
     // The game is stopping with this message: show it (the window's last picture), then return.
     virtual void showFatalError(const std::string& message) = 0;
+    // Whether the browser promised to keep the saved files (persistent storage); nothing where
+    // the question does not arise (the desktop) or no answer came yet.
+    virtual std::optional<bool> isStoragePersistent() const { return std::nullopt; }
 };
 
 }  // namespace veltis::engine

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "engine/display/DrawList.h"
+#include "engine/sdl/SdlBackend.h"
 
 namespace veltis::engine::web {
 
@@ -277,7 +278,27 @@ void showNotice(const std::string& text) {
     pageNotice(text.c_str());
 }
 
+// clang-format off
+// The browser answers later: each question asks again and gives the last answer (-1: none yet).
+EM_JS(int, pageStoragePersisted, (), {
+    if (!navigator.storage || !navigator.storage.persisted) return -1;
+    navigator.storage.persisted().then(function(p) { Module.veltisStoragePersisted = p ? 1 : 0; });
+    return Module.veltisStoragePersisted === undefined ? -1 : Module.veltisStoragePersisted;
+});
+// clang-format on
+
 void runInBrowser(sdl::RunSetup setup) {
+    // Whether the page's storage is persistent, asked of the browser from the first frame on.
+    setup.setup = [inner = std::move(setup.setup)](Engine& engine, sdl::SdlBackend& backend) {
+        backend.platform().setStorageQuestion([]() -> std::optional<bool> {
+            const int answer = pageStoragePersisted();
+            return answer < 0 ? std::nullopt : std::optional<bool>(answer == 1);
+        });
+        (void)backend.platform().isStoragePersistent();
+        if (inner) {
+            inner(engine, backend);
+        }
+    };
     auto* run = new PageRun;
     run->setup = std::move(setup);
     pageMountSaves(kSaveRoot, run);  // calls veltis_web_saves_loaded when IndexedDB answered

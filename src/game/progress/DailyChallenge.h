@@ -39,6 +39,9 @@ class DailyRecords {
     // The saved streak while today is at most the day after the last day solved, else 0.
     int currentStreak(std::int64_t today) const;
     int bestStreak() const { return bestStreak_; }
+    // As saved, whatever today is.
+    int savedStreak() const { return streak_; }
+    std::optional<std::int64_t> lastSolvedDay() const { return lastSolvedDay_; }
     const std::vector<DailyResult>& results() const { return results_; }
 
     nlohmann::json toJson() const;
@@ -70,6 +73,8 @@ class DailyChallenge {
     // Reads "dailyresults" (on first use otherwise); a file that cannot be read is set aside and
     // the game goes on without it.
     void load();
+    // "dailyresults" changed under it: read again on next use.
+    void reloadRecords() { loaded_ = false; }
     std::int64_t today() const;
     // Seconds until the next UTC day begins, 1 to 86400.
     std::int64_t secondsToNextDay() const;

@@ -53,6 +53,8 @@ class GameScoring {
     // Loads the records (creating an empty file when there is none) and the reference; a
     // reference with fewer than two records stops the game.
     void init();
+    // Reads "scoring" again (another copy was merged into it); the reference stays as it is.
+    void reloadRecords() { loadRecords(); }
 
     // 0 unsolved (or no level), 1 solved, 2 solved within the reference or under 3000 ms; 1 at
     // most when the record's result came after a shown move.

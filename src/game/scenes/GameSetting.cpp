@@ -93,7 +93,23 @@ void GameSetting::build() {
     listeners_.applySecuredListener(symbolsButton_, "tap", true, [this] { didTapSymbols(); });
     engine.focus().add(symbolsButton_);
 
+    progressButton_ = addButton(PROGRESS_ROW_Y * h);
+    label.text = game_.texts.getText("progress.row");
+    label.y = PROGRESS_ROW_Y * h;
+    engine.newText(&view(), label)->fill = LABEL_COLOR;
+    listeners_.applySecuredListener(progressButton_, "tap", true, [this] { didTapProgress(); });
+    engine.focus().add(progressButton_);
+
     shell::addBackControl(engine, view(), [this] { didTapBack(); });
+}
+
+void GameSetting::didTapProgress() {
+    if (isLeaving_) {
+        return;
+    }
+    isLeaving_ = true;
+    game_.sounds.dispatchSoundWithKey(SoundDispatcher::SOUND_SETTING_RESETCONFIG);
+    game_.engine.scenes().gotoScene("ProgressScreen", shell::fadeOf(400));
 }
 
 void GameSetting::didTapTutorial() {

@@ -1,6 +1,6 @@
 #pragma once
-// Settings: replay the illustrated tutorial from its start, switch the reminders on or off, and
-// the colour symbols on the board.
+// Settings: the progress backup's screen, replay the illustrated tutorial from its start, switch
+// the reminders on or off, and the colour symbols on the board.
 // The back icon, like the back key, returns home. Built on every entry.
 
 #include <string>
@@ -30,6 +30,9 @@ class GameSetting : public engine::Scene {
     static std::string symbolsLabel(const TextHelper& texts, bool isOn);
     // The symbols row stands below the two rows above, clear of the back control.
     static constexpr double SYMBOLS_ROW_Y = 0.75;
+    // The progress backup's row opens its screen; it stands above the others.
+    static constexpr double PROGRESS_ROW_Y = 0.25;
+    const engine::RectPtr& progressButton() const { return progressButton_; }
 
     bool isSwitchOn() const { return isSwitchOn_; }
     const engine::TextPtr& switchText() const { return switchText_; }
@@ -45,11 +48,12 @@ class GameSetting : public engine::Scene {
     void didTapTutorial();
     void didTapSwitch();
     void didTapSymbols();
+    void didTapProgress();
     void didTapBack();
 
     Game& game_;
     EventListenerUtils listeners_;
-    engine::RectPtr tutorialButton_, switchButton_, symbolsButton_;
+    engine::RectPtr tutorialButton_, switchButton_, symbolsButton_, progressButton_;
     engine::TextPtr switchText_, symbolsText_;
     bool isSwitchOn_ = true;
     bool isSymbolsOn_ = false;

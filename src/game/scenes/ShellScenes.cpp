@@ -6,6 +6,7 @@
 #include "game/scenes/GameHome.h"
 #include "game/scenes/GameSetting.h"
 #include "game/scenes/PlayerStatistics.h"
+#include "game/scenes/ProgressScreen.h"
 #include "game/scenes/splash.h"
 
 namespace veltis::game {
@@ -15,6 +16,7 @@ void registerShellScenes(Game& game) {
     scenes.registerScene(splash::NAME, [&game] { return std::make_shared<splash>(game); });
     scenes.registerScene(GameHome::NAME, [&game] { return std::make_shared<GameHome>(game); });
     scenes.registerScene(GameSetting::NAME, [&game] { return std::make_shared<GameSetting>(game); });
+    scenes.registerScene(ProgressScreen::NAME, [&game] { return std::make_shared<ProgressScreen>(game); });
     scenes.registerScene(Credit::NAME, [&game] { return std::make_shared<Credit>(game); });
     scenes.registerScene(PlayerStatistics::NAME,
                          [&game] { return std::make_shared<PlayerStatistics>(game); });

@@ -19,6 +19,7 @@
 #include "game/scenes/PackSelection.h"
 #include "game/scenes/PlayerStatistics.h"
 #include "game/scenes/ScreenRegistration.h"
+#include "game/scenes/ProgressScreen.h"
 #include "game/scenes/ShellScenes.h"
 
 namespace veltis::game::testing {
@@ -31,7 +32,7 @@ constexpr int kScale = 2;  // 640 × 960 pixels for the 320 × 480 content area
 
 class ScreenPicturesTest : public ScreensTest {
   protected:
-    ScreenPicturesTest() = default;
+    explicit ScreenPicturesTest(engine::DeviceInfo device = {}) : ScreensTest(std::move(device)) {}
     explicit ScreenPicturesTest(std::shared_ptr<const engine::FontMetrics> metrics)
         : ScreensTest({}, std::move(metrics)) {}
 
@@ -447,6 +448,48 @@ TEST_F(WinWithUnlocksPicture, EachUnlockIsAnnouncedInTurnClearOfTheWinScreensTex
     EXPECT_FALSE(headless().gameService().popupCentreY().has_value()) << "other screens get the top back";
     local.detach();
 }
+
+engine::DeviceInfo speaking(const char* language) {
+    engine::DeviceInfo device;
+    device.language = language;
+    return device;
+}
+
+class ProgressScreenPictures : public ScreenPicturesTest, public ::testing::WithParamInterface<const char*> {
+  protected:
+    ProgressScreenPictures() : ScreenPicturesTest(speaking(GetParam())) {}
+};
+
+TEST_P(ProgressScreenPictures, TheBackupScreenAndItsKeypad) {
+    start();
+    scenes().registerScene(ProgressScreen::NAME, [this] { return std::make_shared<ProgressScreen>(game()); });
+    scenes().gotoScene(ProgressScreen::NAME);
+    headless().advance(200);
+    const std::string language = GetParam();
+    auto& screen = dynamic_cast<ProgressScreen&>(*scenes().scene(ProgressScreen::NAME));
+    // Offline: asking for a move code says why there is none, under the buttons.
+    headless().tapAt(0.5 * W(), screen.buttons().at(1)->y);
+    headless().advance(200);
+    EXPECT_EQ(screen.messageText()->text(), game().texts.getText("progress.nocode"));
+    draw("progress-screen-" + language);
+    ASSERT_EQ(screen.buttons().size(), 5u);
+    const auto& button = screen.buttons()[3];
+    const auto box = button->contentBounds();
+    EXPECT_TRUE(near(at(box.xMin + 4, 0.5 * (box.yMin + box.yMax)), 0x1E, 0x4C, 0x6F)) << "the buttons' blue";
+    EXPECT_TRUE(near(at(5, 0.16 * H()), 255, 255, 255)) << "white around the state line";
+
+    headless().tapAt(0.5 * W(), screen.buttons()[2]->y);
+    headless().advance(200);
+    ASSERT_TRUE(screen.isEnteringCode());
+    for (const char* k : {"3", "4", "6", "7", "a", "c"}) {
+        headless().pressKey(k);
+    }
+    draw("progress-keypad-" + language);
+    const auto key = screen.buttons()[0]->contentBounds();
+    EXPECT_TRUE(near(at(key.xMin + 2, key.yMin + 2), 0x1E, 0x4C, 0x6F)) << "a key of the keypad";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ProgressScreenPictures, ::testing::Values("en", "fr"));
 
 }  // namespace
 }  // namespace veltis::game::testing

@@ -207,17 +207,18 @@ TEST_F(Settings, KeyboardWalksTheRowsTopDownThenTheBackControlAndEnterTapsThem) 
     visitSettings();
     h.advance(500);
     std::vector<const engine::DisplayObject*> ring;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         h.pressKey("tab");
         h.advanceFrames(1);
         ring.push_back(e.focus().focused().get());
     }
-    ASSERT_EQ(ring.size(), 4u);
-    EXPECT_EQ(ring[0], settings().tutorialButton().get());
-    EXPECT_EQ(ring[1], settings().switchButton().get());
-    EXPECT_EQ(ring[2], settings().symbolsButton().get());
-    ASSERT_NE(ring[3], nullptr);
-    EXPECT_GT(ring[3]->y, settings().symbolsButton()->y) << "the back control comes last";
+    ASSERT_EQ(ring.size(), 5u);
+    EXPECT_EQ(ring[0], settings().progressButton().get());
+    EXPECT_EQ(ring[1], settings().tutorialButton().get());
+    EXPECT_EQ(ring[2], settings().switchButton().get());
+    EXPECT_EQ(ring[3], settings().symbolsButton().get());
+    ASSERT_NE(ring[4], nullptr);
+    EXPECT_GT(ring[4]->y, settings().symbolsButton()->y) << "the back control comes last";
 
     h.pressKey("tab", true);
     h.pressKey("space");

@@ -70,10 +70,11 @@ inline const char* const kStubScenes[] = {"GameTutorialIntro", "PackSelection", 
 
 class ShellTest : public ::testing::Test {
   protected:
-    explicit ShellTest(const std::string& language = "en", const std::string& resources = "")
+    explicit ShellTest(const std::string& language = "en", const std::string& resources = "",
+                       GameSettings settings = testSettings())
         : h(shellOptions(language, resources)),
           e(h.engine()),
-          game(e, testSettings(), [this](const std::string& line) { diagnostics.push_back(line); }) {}
+          game(e, std::move(settings), [this](const std::string& line) { diagnostics.push_back(line); }) {}
 
     void SetUp() override {
         game.texts.init();

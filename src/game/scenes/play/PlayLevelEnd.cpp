@@ -122,6 +122,7 @@ void win(proto& scene) {
     const bool moveShown = s.moveShown;
     scene.session().recordWin(g.scoring, g.daily, *s.level, s.movesMade, elapsedMs, moveShown);
     s.moveShown = false;
+    g.progressSync.syncSoon();
     if (!scene.session().goesOnAfterWin(g.navigator)) {
         PlayCues::playWinMoment(s);
     }

@@ -1,0 +1,319 @@
+// Progress that follows the player, between devices (each a headless game with a documents
+// folder of its own) through the real back-end, and against hostile servers on the loopback.
+
+#include "game/services/ProgressSync.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+
+#include "CloudClient.h"
+#include "engine/headless/Headless.h"
+#include "game/Game.h"
+
+namespace veltis::integration {
+namespace {
+
+using nlohmann::json;
+
+std::int64_t nowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::int64_t today() {
+    return nowSeconds() / 86400;
+}
+
+engine::HeadlessOptions shippedAssets() {
+    engine::HeadlessOptions options;
+    options.resourceDir = VELTIS_ASSETS_DIR "/..";
+    return options;
+}
+
+// One device: the headless game on its own documents, syncing over libcurl to baseUrl.
+class Device {
+  public:
+    explicit Device(const std::string& baseUrl, const std::string& appId = "",
+                    const std::string& restKey = "")
+        : headless_(shippedAssets()),
+          game_(std::make_unique<game::Game>(headless_.engine(), game::GameSettings{"VELTIS-LDB-TEST001", ""},
+                                             [this](const std::string& line) { log_.push_back(line); })),
+          settings_{baseUrl, appId, restKey} {
+        game_->scoring.init();
+        reconnect();
+    }
+
+    // The game started again on the same documents (a new session).
+    void reconnect(const std::string& baseUrl = "") {
+        if (!baseUrl.empty()) {
+            settings_.baseUrl = baseUrl;
+        }
+        sync_.reset();
+        sync_ = std::make_unique<game::ProgressSync>(
+            http_, headless_.engine().timers(), headless_.engine().files(), game_->savedFiles, settings_,
+            nowSeconds, [this](const std::string& line) { log_.push_back(line); });
+        sync_->onMerged = [this] {
+            game_->scoring.reloadRecords();
+            game_->daily.reloadRecords();
+        };
+    }
+
+    game::Game& game() { return *game_; }
+    game::ProgressSync& sync() { return *sync_; }
+    const std::filesystem::path& documents() const { return headless_.documentsDir(); }
+
+    // A win of a shipped level, as the level's end records it.
+    void win(const std::string& pack, int index, int moves, double ms) {
+        char id[32];
+        std::snprintf(id, sizeof id, "%s-%03d", pack.c_str(), index);
+        game_->navigator.currentLevelIndex = index;
+        game_->scoring.updateLevel(id, moves, ms);
+    }
+
+    // Daily wins on the given days, saved as the game saves them.
+    void dailyWins(std::initializer_list<std::int64_t> days) {
+        game::DailyRecords records = game_->daily.records();
+        for (const std::int64_t day : days) {
+            records.recordWin({day, 6, 50000, 3});
+        }
+        game_->savedFiles.save(records.toJson(), game::DailyChallenge::RESULTS_FILE);
+        game_->daily.reloadRecords();
+    }
+
+    // Runs the loop until no request is in flight (bounded: a stuck sync fails the test).
+    void settle() { settleAll({this}); }
+
+    static void settleAll(std::initializer_list<Device*> devices) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        auto busy = [&] {
+            for (Device* d : devices) {
+                if (d->sync_->isInFlight() || d->http_.pendingCount() > 0) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        while (busy() && std::chrono::steady_clock::now() < giveUp) {
+            for (Device* d : devices) {
+                d->http_.waitForActivity(5);
+                d->http_.poll();
+                d->headless_.advance(5);
+            }
+        }
+        ASSERT_FALSE(busy()) << "the sync did not end within 60 s";
+    }
+
+    void syncAndSettle() {
+        sync_->syncNow();
+        settle();
+    }
+
+    std::string file(const std::string& name) const { return readFile(documents() / name); }
+    const std::vector<std::string>& log() const { return log_; }
+
+  private:
+    engine::Headless headless_;
+    std::vector<std::string> log_;
+    std::unique_ptr<game::Game> game_;
+    game::ParseSettings settings_;
+    engine::CurlHttp http_;
+    std::unique_ptr<game::ProgressSync> sync_;
+};
+
+const game::ScoringRecord* recordOf(game::Game& g, const std::string& id) {
+    for (const auto& r : g.scoring.levels()) {
+        if (r.levelid == id) {
+            return &r;
+        }
+    }
+    return nullptr;
+}
+
+class ProgressSyncTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!Server::get().skipReason.empty()) {
+            GTEST_SKIP() << "no real Parse Server: " << Server::get().skipReason;
+        }
+    }
+    std::unique_ptr<Device> device() {
+        const Server& s = Server::get();
+        return std::make_unique<Device>(s.base(), s.env.at("APP_ID"), s.env.at("REST_KEY"));
+    }
+};
+
+TEST_F(ProgressSyncTest, TwoDevicesThatPlayedOfflineBothShowTheUnionAndTheStreakOfTheMergedDays) {
+    auto a = device();
+    auto b = device();
+    const std::int64_t day = today();
+    a->win("initial", 1, 1, 9000);
+    a->win("initial", 2, 1, 4000);
+    a->dailyWins({day - 3, day - 2, day - 1});
+    b->win("initial", 1, 1, 3000);
+    b->win("beginner", 1, 4, 20000);
+    b->dailyWins({day});
+
+    // b moves to a's account: from then on one player on two devices.
+    a->syncAndSettle();
+    ASSERT_EQ(a->sync().state(), game::ProgressSync::State::Saved) << ::testing::PrintToString(a->log());
+    std::optional<std::string> code;
+    a->sync().requestMoveCode([&](std::optional<std::string> c) { code = std::move(c); });
+    a->settle();
+    ASSERT_TRUE(code);
+    bool claimed = false;
+    b->sync().claim(*code, [&](bool ok) { claimed = ok; });
+    b->settle();
+    ASSERT_TRUE(claimed);
+    a->syncAndSettle();
+
+    for (Device* d : {a.get(), b.get()}) {
+        game::Game& g = d->game();
+        ASSERT_EQ(g.scoring.levels().size(), 3u);
+        EXPECT_EQ(recordOf(g, "initial-001")->elapsedtime, 3000) << "the better record, whole";
+        EXPECT_NE(recordOf(g, "beginner-001"), nullptr);
+        EXPECT_EQ(g.daily.records().currentStreak(day), 4);
+        EXPECT_EQ(g.daily.records().bestStreak(), 4);
+    }
+    // The secret's file is the owner's only; the log never names the secret.
+    struct stat info {};
+    ASSERT_EQ(::stat((b->documents() / game::ProgressSync::STATE_FILE).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    const std::string account = json::parse(b->file(game::ProgressSync::STATE_FILE))["account"];
+    for (const auto& line : a->log()) {
+        EXPECT_EQ(line.find(account), std::string::npos) << line;
+    }
+
+    // A used code takes nobody anywhere.
+    auto c = device();
+    bool reused = true;
+    c->sync().claim(*code, [&](bool ok) { reused = ok; });
+    c->settle();
+    EXPECT_FALSE(reused);
+}
+
+TEST_F(ProgressSyncTest, TheServerDownForASessionThenUpGetsEveryWinOfIt) {
+    // A port nothing listens on: the whole session offline.
+    Loopback closed;
+    const std::string deadUrl = closed.url("/parse/");
+    auto d =
+        std::make_unique<Device>(deadUrl, Server::get().env.at("APP_ID"), Server::get().env.at("REST_KEY"));
+    for (int i = 1; i <= 5; ++i) {
+        d->win("initial", i, i == 1 ? 1 : 3, 10000);
+        d->syncAndSettle();
+        EXPECT_EQ(d->sync().state(), game::ProgressSync::State::NotYet);
+    }
+    d->reconnect(Server::get().base());
+    d->syncAndSettle();
+    ASSERT_EQ(d->sync().state(), game::ProgressSync::State::Saved) << ::testing::PrintToString(d->log());
+
+    // Another device of the player sees all five.
+    std::optional<std::string> code;
+    d->sync().requestRecoveryCode([&](std::optional<std::string> c) { code = std::move(c); });
+    d->settle();
+    ASSERT_TRUE(code);
+    auto other = device();
+    other->sync().claim(*code, [](bool) {});
+    other->settle();
+    EXPECT_EQ(other->game().scoring.levels().size(), 5u);
+}
+
+TEST_F(ProgressSyncTest, TwoClientsWritingAHundredTimesInParallelEndWithTheUnion) {
+    auto a = device();
+    a->syncAndSettle();
+    std::optional<std::string> code;
+    a->sync().requestRecoveryCode([&](std::optional<std::string> c) { code = std::move(c); });
+    a->settle();
+    ASSERT_TRUE(code);
+    auto b = device();
+    b->sync().claim(*code, [](bool) {});
+    b->settle();
+    for (int i = 1; i <= 100; ++i) {
+        // a plays the beginner pack, b the medium one, each syncing after every win.
+        a->win("beginner", i, 30, 1000.0 * i);
+        b->win("medium", i, 30, 1000.0 * i);
+        a->sync().syncNow();
+        b->sync().syncNow();
+        // Both in flight together, answers taken as they come.
+        Device::settleAll({a.get(), b.get()});
+    }
+    a->syncAndSettle();
+    b->syncAndSettle();
+    a->syncAndSettle();
+    EXPECT_EQ(a->game().scoring.levels().size(), 200u);
+    EXPECT_EQ(b->game().scoring.levels().size(), 200u);
+}
+
+// A server on the loopback that signs in like Parse and answers the row request as told.
+class HostileServer {
+  public:
+    explicit HostileServer(std::function<void(httplib::Response&)> answerRow) {
+        loopback_.server().Post("/parse/users", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 201;
+            res.set_content(R"({"objectId": "me123", "sessionToken": "r:abc"})", "application/json");
+        });
+        loopback_.server().Post(
+            "/parse/functions/progressMine",
+            [answerRow](const httplib::Request&, httplib::Response& res) { answerRow(res); });
+        loopback_.start();
+    }
+    std::string base() const { return loopback_.url("/parse/"); }
+
+  private:
+    Loopback loopback_;
+};
+
+TEST(ProgressSyncHostile, AnAnswerThatIsNotThePlayersOwnRowChangesNoLocalFile) {
+    const std::string goodRow =
+        R"({"objectId": "row1", "epoch": 0, "levels": [{"levelid": "initial-009", "moves": 2, "elapsedtime": 5}],
+            "unlocks": {"initialpack": 40}, "achievements": ["x"], "daily": {"results": [], "streak": 0, "bestStreak": 0}})";
+    const auto withOwner = [&](const std::string& owner) {
+        json row = json::parse(goodRow);
+        row["owner"] = owner;
+        return json{{"result", row}}.dump();
+    };
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) {
+        deep += "[";
+    }
+    const std::vector<std::pair<const char*, std::function<void(httplib::Response&)>>> answers{
+        {"another player's row",
+         [&](httplib::Response& r) { r.set_content(withOwner("someoneElse"), "application/json"); }},
+        {"100 MB",
+         [](httplib::Response& r) {
+             r.set_content(std::string(100 * 1024 * 1024, ' ') + "{}", "application/json");
+         }},
+        {"deeply nested",
+         [&](httplib::Response& r) { r.set_content(R"({"result": )" + deep, "application/json"); }},
+        {"wrong types",
+         [&](httplib::Response& r) {
+             json row = json::parse(withOwner("me123"));
+             row["result"]["levels"] = "all";
+             r.set_content(row.dump(), "application/json");
+         }},
+        {"not JSON", [](httplib::Response& r) { r.set_content("<html>", "text/html"); }},
+    };
+    for (const auto& [name, answer] : answers) {
+        SCOPED_TRACE(name);
+        HostileServer server(answer);
+        Device d(server.base(), "app", "key");
+        d.win("initial", 1, 1, 9000);
+        const std::string before =
+            d.file("scoring") + "|" + d.file("topunlocklevel") + "|" + d.file("dailyresults");
+        d.syncAndSettle();
+        EXPECT_EQ(d.file("scoring") + "|" + d.file("topunlocklevel") + "|" + d.file("dailyresults"), before);
+        EXPECT_NE(d.sync().state(), game::ProgressSync::State::Saved);
+    }
+    // The same row, this player's own, is taken: the cases above were refused for what they are.
+    HostileServer honest(
+        [&](httplib::Response& r) { r.set_content(withOwner("me123"), "application/json"); });
+    Device d(honest.base(), "app", "key");
+    d.syncAndSettle();
+    EXPECT_NE(recordOf(d.game(), "initial-009"), nullptr);
+}
+
+}  // namespace
+}  // namespace veltis::integration
