@@ -1,5 +1,7 @@
 #include "game/Game.h"
 
+#include "game/progress/LevelSession.h"
+
 namespace veltis::game {
 
 Game::Game(engine::Engine& engine, GameSettings settings, DiagnosticLog log)
@@ -17,7 +19,7 @@ Game::Game(engine::Engine& engine, GameSettings settings, DiagnosticLog log)
       sounds(engine.audio()),
       music(engine.audio(), engine.store()),
       internet(engine.http(), this->settings.connectivityProbeUrl),
-      backNavigation(engine, texts, [this] { return navigator.isModeTutorial; }),
+      backNavigation(engine, texts, [this] { return LevelSession::of(navigator).leavesTutorial(); }),
       gameCenter{},
       achievements(engine.gameService(), engine.files(), gameCenter, this->settings.achievementIds,
                    AchievementProgress{[this] { return completion.haveFinishedTutorial(); },

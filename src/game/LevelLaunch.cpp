@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "game/progress/LevelSession.h"
+
 namespace veltis::game {
 namespace {
 
@@ -57,7 +59,7 @@ std::optional<std::string> selectLevel(Game& game, const LevelLaunch& launch) {
         navigator.currentLevel = pack->levels[static_cast<std::size_t>(launch.levelIndex - 1)];
         navigator.currentLevelIndex = launch.levelIndex;
         navigator.playMode = "play";
-        navigator.isModeTutorial = false;
+        LevelSession::endTutorial(navigator);
         return std::nullopt;
     }
     return "no pack is named \"" + launch.packName + "\"";

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/DailyLevel.h"
+#include "game/progress/LevelSession.h"
 
 namespace veltis::game {
 
@@ -282,7 +283,7 @@ void DailyChallenge::makeCurrent(GameNavigator& navigator, GameScoring& scoring)
     navigator.currentLevel = level;
     navigator.currentLevelIndex = 1;
     navigator.playMode = "play";
-    navigator.isModeTutorial = false;
+    LevelSession::endTutorial(navigator);
 }
 
 void DailyChallenge::recordWin(int moves, double elapsedMs, int rating) {

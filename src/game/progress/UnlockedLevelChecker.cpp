@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/FatalError.h"
-#include "game/progress/DailyChallenge.h"
+#include "game/progress/LevelSession.h"
 
 namespace veltis::game {
 
@@ -98,8 +98,8 @@ nlohmann::json UnlockedLevelChecker::readValues() const {
 }
 
 bool UnlockedLevelChecker::thisLevelAlreadyUnlocked(int index) const {
-    // The daily level is a pack of one, always open.
-    if (DailyChallenge::isDailyPack(navigator_.currentPack.get())) {
+    // A level of its own (the daily level) is a pack of one, always open.
+    if (!LevelSession::of(navigator_).opensLevels()) {
         return index == 1;
     }
     const char* member = memberOfCurrentPack();
@@ -107,7 +107,7 @@ bool UnlockedLevelChecker::thisLevelAlreadyUnlocked(int index) const {
 }
 
 void UnlockedLevelChecker::unlockNextLevel() const {
-    if (DailyChallenge::isDailyPack(navigator_.currentPack.get())) {
+    if (!LevelSession::of(navigator_).opensLevels()) {
         return;
     }
     const char* member = memberOfCurrentPack();

@@ -9,7 +9,18 @@ namespace veltis::game {
 namespace {
 using engine::easing::outBack;
 using engine::easing::outElastic;
+constexpr const char* kCallBack = "callBack";
 }  // namespace
+
+engine::SceneParams GameOverLayer::Params::toSceneParams() const {
+    engine::SceneParams params;
+    params.actions[kCallBack] = callBack;
+    return params;
+}
+
+GameOverLayer::Params GameOverLayer::Params::from(const engine::SceneParams& params) {
+    return {params.action(kCallBack)};
+}
 
 GameOverLayer::GameOverLayer(Game& game)
     : game_(game),
@@ -21,7 +32,7 @@ void GameOverLayer::show(engine::ScenePhase phase, const engine::SceneEvent& eve
     if (phase != engine::ScenePhase::Will) {
         return;
     }
-    params_ = event.params;
+    params_ = Params::from(event.params);
     build();
     back_.install([this] { restart(false); });
 }
@@ -93,7 +104,7 @@ void GameOverLayer::restart(bool withSound) {
     // The play scene's callBack closes this overlay and may remove it: nothing of this object is
     // touched after it.
     SoundDispatcher& sounds = game_.sounds;
-    const auto callBack = params_.action("callBack");
+    const auto callBack = params_.callBack;
     callBack();
     if (withSound) {
         sounds.dispatchSoundWithKey(SoundDispatcher::SOUND_REFRESH_BUTTON);

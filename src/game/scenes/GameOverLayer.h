@@ -1,8 +1,10 @@
 #pragma once
 // The no-more-moves screen: an overlay over the unsolved board saying that the moves ran out,
 // with the empty red counter and one control that restarts the level, as the back key does.
-// Nothing is recorded. Opened by the play scene with the action "callBack", which closes this
-// overlay and restarts the level.
+// Nothing is recorded. Opened by the play scene with GameOverLayer::Params: the action that
+// closes this overlay and restarts the level.
+
+#include <functional>
 
 #include "engine/Engine.h"
 #include "game/Game.h"
@@ -20,6 +22,15 @@ class GameOverLayer : public engine::Scene {
     static constexpr double ICON_WIDTH = 124;
     static constexpr double ICON_HEIGHT = 112;
 
+    // What the play scene hands over, travelling as the opening's params.
+    struct Params {
+        std::function<void()> callBack;  // closes the overlay and restarts the level
+
+        engine::SceneParams toSceneParams() const;
+        // An absent action does nothing.
+        static Params from(const engine::SceneParams& params);
+    };
+
     explicit GameOverLayer(Game& game);
 
     void show(engine::ScenePhase phase, const engine::SceneEvent& event) override;
@@ -35,7 +46,7 @@ class GameOverLayer : public engine::Scene {
     TransitionManager transitions_;
     TimerManager timers_;
     OverlayBackNavigation back_;
-    engine::SceneParams params_;
+    Params params_;
 };
 
 }  // namespace veltis::game

@@ -3,13 +3,52 @@
 #include <cmath>
 
 #include "game/progress/DailyChallenge.h"
+#include "game/progress/LevelSession.h"
 #include "game/scenes/ImageBanner.h"
+#include "game/scenes/PackSelection.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/toolkit/FontUtils.h"
 #include "game/toolkit/KLTDateUtils.h"
 #include "game/toolkit/SoundDispatcher.h"
 
 namespace veltis::game {
+
+namespace {
+constexpr const char* kMoves = "moves";
+constexpr const char* kElapsedTime = "elapsedtime";
+constexpr const char* kMoveShown = "moveshown";
+constexpr const char* kResume = "resumeFunction";
+constexpr const char* kRefresh = "refreshFunction";
+constexpr const char* kQuit = "quitFunction";
+}  // namespace
+
+engine::SceneParams GameStats::Params::toSceneParams() const {
+    engine::SceneParams params;
+    params.data[kMoves] = moves;
+    params.data[kElapsedTime] = elapsedtime;
+    params.data[kMoveShown] = moveShown;
+    params.actions[kResume] = resumeFunction;
+    params.actions[kRefresh] = refreshFunction;
+    params.actions[kQuit] = quitFunction;
+    return params;
+}
+
+GameStats::Params GameStats::Params::from(const engine::SceneParams& params) {
+    const auto& data = params.data;
+    Params read;
+    if (data.contains(kMoves) && data[kMoves].is_number()) {
+        read.moves = data[kMoves].get<int>();
+    }
+    if (data.contains(kElapsedTime) && data[kElapsedTime].is_number()) {
+        read.elapsedtime = data[kElapsedTime].get<double>();
+    }
+    read.moveShown =
+        data.contains(kMoveShown) && data[kMoveShown].is_boolean() && data[kMoveShown].get<bool>();
+    read.resumeFunction = params.action(kResume);
+    read.refreshFunction = params.action(kRefresh);
+    read.quitFunction = params.action(kQuit);
+    return read;
+}
 
 namespace {
 
@@ -135,7 +174,7 @@ void GameStats::build(const engine::SceneEvent& event) {
     streakLine_.reset();
     moveShownLine_.reset();
     toggleOn_ = false;
-    params_ = event.params;
+    params_ = Params::from(event.params);
 
     auto& engine = game_.engine;
     engine.analytics().logEvent("Veltis game win");
@@ -146,18 +185,10 @@ void GameStats::build(const engine::SceneEvent& event) {
     auto background = engine.newRect(content_.get(), w / 2, h / 2, w, h);
     background->fill = {1, 1, 1};
 
-    const auto& data = params_.data;
-    const int moves = data.contains("moves") && data["moves"].is_number() ? data["moves"].get<int>() : 0;
-    const double elapsed = data.contains("elapsedtime") && data["elapsedtime"].is_number()
-                               ? data["elapsedtime"].get<double>()
-                               : 0;
-
-    const bool moveShown =
-        data.contains("moveshown") && data["moveshown"].is_boolean() && data["moveshown"].get<bool>();
     buildTitles();
     buildStars();
-    buildLines(moves, elapsed);
-    buildNotes(moveShown);
+    buildLines(params_.moves, params_.elapsedtime);
+    buildNotes(params_.moveShown);
     buildControls();
     buildCup();
     const auto& achievements = settings_.achievements;
@@ -183,7 +214,7 @@ void GameStats::buildTitles() {
     transitions_.to(title, Tween(700, 100, outBack).y(0.1 * h).alpha(1));
 
     engine::TextPtr subtitle;
-    if (isDaily()) {
+    if (keepsStreak()) {
         // The daily level is no pack's: its own words, and the streak this win keeps.
         const int streak = game_.daily.records().currentStreak(game_.daily.today());
         subtitle = engine.newText(nullptr, textOptions(game_.texts.getText("daily.solved") + "  \u00b7  " +
@@ -308,8 +339,8 @@ void GameStats::buildNotes(bool moveShown) {
     toggled_.push_back(group);
 }
 
-bool GameStats::isDaily() const {
-    return DailyChallenge::isDailyPack(game_.navigator.currentPack.get());
+bool GameStats::keepsStreak() const {
+    return LevelSession::of(game_.navigator).keepsStreak();
 }
 
 void GameStats::buildControls() {
@@ -440,14 +471,16 @@ void GameStats::onToggle() {
 void GameStats::onMenu() {
     game_.sounds.dispatchSoundWithKey(SoundDispatcher::SOUND_STATE_QUIT);
     back_.release();
-    params_.action("quitFunction")();
+    const auto quit = params_.quitFunction;
+    quit();
     game_.engine.scenes().removeScene(NAME);
 }
 
 void GameStats::onReplay() {
     game_.sounds.dispatchSoundWithKey(SoundDispatcher::SOUND_STATE_REFRESH);
     back_.release();
-    params_.action("refreshFunction")();
+    const auto refresh = params_.refreshFunction;
+    refresh();
     auto& scenes = game_.engine.scenes();
     scenes.hideOverlay();
     scenes.removeScene(NAME);
@@ -458,9 +491,10 @@ void GameStats::onNext() {
     back_.release();
     auto& engine = game_.engine;
     if (isLastLevelOfPack()) {
-        engine.scenes().gotoScene("PackSelection", sceneOptions(engine::SceneEffect::Fade, 400));
+        engine.scenes().gotoScene(PackSelection::NAME, sceneOptions(engine::SceneEffect::Fade, 400));
     } else {
-        params_.action("resumeFunction")();
+        const auto resume = params_.resumeFunction;
+        resume();
         engine.scenes().hideOverlay();
     }
     engine.analytics().logEvent("Veltis next from game win");
@@ -471,7 +505,8 @@ void GameStats::onBack() {
     auto& engine = game_.engine;
     engine.analytics().logEvent("Quillet refresh from game over");
     back_.release();
-    params_.action("refreshFunction")();
+    const auto refresh = params_.refreshFunction;
+    refresh();
     engine.scenes().hideOverlay();
     engine.scenes().removeScene(NAME);
 }

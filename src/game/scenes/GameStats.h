@@ -4,8 +4,8 @@
 // unlocked (or else the Quillet banner), and the controls menu, replay and next. A toggle fades
 // the content away so that the solved board shows through. It only reads; it writes no file.
 //
-// Opened by the play scene with data "moves" and "elapsedtime" (ms) and the actions
-// "resumeFunction" (next level), "refreshFunction" (replay) and "quitFunction" (leave).
+// Opened by the play scene with GameStats::Params: the solution's moves and time, and the actions
+// that go on to the next level, replay and leave.
 
 #include <functional>
 #include <memory>
@@ -43,6 +43,22 @@ struct WinScreenSettings {
 class GameStats : public engine::Scene {
   public:
     static constexpr const char* NAME = "GameStats";
+
+    // What the play scene hands over. It travels as the opening's params, in the form
+    // --scene and the tests also write.
+    struct Params {
+        int moves = 0;
+        double elapsedtime = 0;  // ms, not rounded
+        // A move was shown during the attempt.
+        bool moveShown = false;
+        std::function<void()> resumeFunction;   // the next level, started
+        std::function<void()> refreshFunction;  // the same level again
+        std::function<void()> quitFunction;     // off to the level selection
+
+        engine::SceneParams toSceneParams() const;
+        // A value absent or of another type reads as its default; an absent action does nothing.
+        static Params from(const engine::SceneParams& params);
+    };
     static constexpr const char* CUP_FILE = "assets/icons/veltis-icon-cup-winner.png";
     static constexpr const char* STAR_FILE = "assets/icons/veltis-icon-star-completed-game.png";
     static constexpr const char* CHECK_DONE_FILE = "assets/icons/veltis-icon-check-completed.png";
@@ -90,7 +106,8 @@ class GameStats : public engine::Scene {
     void buildStars();
     void buildLines(int moves, double elapsedMs);
     void buildNotes(bool moveShown);
-    bool isDaily() const;
+    // The level's session keeps a streak of days: the subtitle shows it.
+    bool keepsStreak() const;
     void buildControls();
     void buildCup();
     void buildAchievementBanner();
@@ -111,7 +128,7 @@ class GameStats : public engine::Scene {
     TransitionManager transitions_;
     TimerManager timers_;
     OverlayBackNavigation back_;
-    engine::SceneParams params_;
+    Params params_;
     engine::GroupPtr content_;
     std::vector<engine::DisplayObjectPtr> toggled_;
     engine::TransitionHandle toggleFade_;

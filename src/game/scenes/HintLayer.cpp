@@ -16,6 +16,8 @@ namespace veltis::game {
 namespace {
 
 constexpr double kPadding = 1;
+constexpr const char* kResume = "resumeFunction";
+constexpr const char* kShowMove = "showMoveFunction";
 // The play scene's rule when a level carries no tile size yet.
 constexpr int kSmallTileLimit = 8;
 
@@ -30,17 +32,36 @@ double tileSizeOf(const GameLevel& level) {
 
 }  // namespace
 
+engine::SceneParams HintLayer::Params::toSceneParams() const {
+    engine::SceneParams params;
+    params.actions[kResume] = resumeFunction;
+    if (showMoveFunction) {
+        params.actions[kShowMove] = showMoveFunction;
+    }
+    return params;
+}
+
+HintLayer::Params HintLayer::Params::from(const engine::SceneParams& params) {
+    Params read;
+    read.resumeFunction = params.action(kResume);
+    if (params.hasAction(kShowMove)) {
+        read.showMoveFunction = params.action(kShowMove);
+    }
+    return read;
+}
+
 HintLayer::HintLayer(Game& game) : game_(game), back_(game.backNavigation) {}
 
 void HintLayer::show(engine::ScenePhase phase, const engine::SceneEvent& event) {
     if (phase != engine::ScenePhase::Will) {
         return;
     }
-    params_ = event.params;
+    params_ = Params::from(event.params);
     build();
     back_.install([this] {
         back_.release();
-        params_.action("resumeFunction")();
+        const auto resume = params_.resumeFunction;
+        resume();
         game_.engine.scenes().removeScene(NAME);
     });
 }
@@ -75,7 +96,7 @@ void HintLayer::build() {
         buildPins(*level);
     }
     buildBackControl();
-    if (params_.hasAction("showMoveFunction")) {
+    if (params_.showMoveFunction) {
         buildShowMoveButton();
     }
 }
@@ -178,7 +199,7 @@ void HintLayer::buildBackControl() {
     });
     auto focus = engine::FocusOptions::tapping(area);
     // The ring starts on "Show a move" when the screen offers it.
-    focus.isPreferred = !params_.hasAction("showMoveFunction");
+    focus.isPreferred = !params_.showMoveFunction;
     engine.focus().add(image, std::move(focus));
 }
 
@@ -200,7 +221,7 @@ void HintLayer::buildShowMoveButton() {
 
 void HintLayer::showMove() {
     // The hint goes first, so the hand is drawn over the board, not under the cover.
-    const auto show = params_.action("showMoveFunction");
+    const auto show = params_.showMoveFunction;
     close();
     show();
 }
@@ -208,7 +229,8 @@ void HintLayer::showMove() {
 void HintLayer::close() {
     back_.release();
     game_.sounds.dispatchSoundWithKey(SoundDispatcher::SOUND_HINT_BACK);
-    params_.action("resumeFunction")();
+    const auto resume = params_.resumeFunction;
+    resume();
     game_.engine.scenes().removeScene(NAME);
 }
 

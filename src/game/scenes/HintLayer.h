@@ -1,10 +1,10 @@
 #pragma once
 // The hint: an overlay showing the current level's solved layout on the board's own geometry,
 // every pin lit, over a dark cover. Closed by its back control or the back key; the board, the
-// move counter and the clock beneath are left alone. Opened by the play scene with the action
-// "resumeFunction", which lets the board take touches again, and "showMoveFunction", which its
-// "Show a move" button runs once the hint has closed.
+// move counter and the clock beneath are left alone. Opened by the play scene with
+// HintLayer::Params.
 
+#include <functional>
 #include <vector>
 
 #include "core/GameTile.h"
@@ -29,6 +29,17 @@ class HintLayer : public engine::Scene {
     static constexpr int EMPTY_COLOR_INDEX = -1;
 
     using HintSquare = TileSquare;
+
+    // What the play scene hands over, travelling as the opening's params.
+    struct Params {
+        std::function<void()> resumeFunction;  // the board takes touches again
+        // Run by the "Show a move" button once the hint has closed; without it there is no button.
+        std::function<void()> showMoveFunction;
+
+        engine::SceneParams toSceneParams() const;
+        // An absent resumeFunction does nothing; an absent showMoveFunction stays empty.
+        static Params from(const engine::SceneParams& params);
+    };
 
     explicit HintLayer(Game& game);
 
@@ -57,7 +68,7 @@ class HintLayer : public engine::Scene {
 
     Game& game_;
     OverlayBackNavigation back_;
-    engine::SceneParams params_;
+    Params params_;
     Grid grid_;
     std::vector<HintSquare> squares_;
     std::vector<engine::ImagePtr> pins_;

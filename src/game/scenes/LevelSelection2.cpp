@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/progress/LevelSession.h"
 #include "game/scenes/SceneBuilders.h"
 #include "game/toolkit/FontUtils.h"
 #include "game/toolkit/KLTMathUtils.h"
@@ -39,7 +40,7 @@ void LevelSelection2::show(engine::ScenePhase phase, const engine::SceneEvent&) 
         return;
     }
     isSwipeAccepted_ = true;
-    game_.navigator.isModeTutorial = false;
+    LevelSession::endTutorial(game_.navigator);
 
     view().removeAll();
     pages_.clear();

@@ -19,10 +19,10 @@ constexpr BackRoute kBackMap[] = {
 }  // namespace
 
 BackNavigationUtils::BackNavigationUtils(engine::Engine& engine, const TextHelper& texts,
-                                         std::function<bool()> isModeTutorial)
+                                         std::function<bool()> leavesTutorial)
     : engine_(engine),
       texts_(texts),
-      isModeTutorial_(std::move(isModeTutorial)),
+      leavesTutorial_(std::move(leavesTutorial)),
       alive_(std::make_shared<bool>(true)) {}
 
 BackNavigationUtils::~BackNavigationUtils() {
@@ -78,7 +78,7 @@ void BackNavigationUtils::handleBack(const std::string& scene) {
     } else if (scene == "proto" && isLayer) {
         closeLayer();
     } else if (scene == "proto") {
-        const bool isTutorial = isModeTutorial_ && isModeTutorial_();
+        const bool isTutorial = leavesTutorial_ && leavesTutorial_();
         ask(isTutorial ? "confirm-b" : "confirm-a", [this] {
             auto leave = std::move(callCleanBeforeRemove);
             callCleanBeforeRemove = nullptr;

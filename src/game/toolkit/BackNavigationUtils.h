@@ -15,9 +15,9 @@ namespace veltis::game {
 
 class BackNavigationUtils {
   public:
-    // isModeTutorial: whether the level in play is a guided tutorial level (GameNavigator's).
+    // leavesTutorial: whether leaving the level in play leaves the tutorial, and is asked so.
     BackNavigationUtils(engine::Engine& engine, const TextHelper& texts,
-                        std::function<bool()> isModeTutorial);
+                        std::function<bool()> leavesTutorial);
     ~BackNavigationUtils();
     BackNavigationUtils(const BackNavigationUtils&) = delete;
     BackNavigationUtils& operator=(const BackNavigationUtils&) = delete;
@@ -42,7 +42,7 @@ class BackNavigationUtils {
 
     engine::Engine& engine_;
     const TextHelper& texts_;
-    std::function<bool()> isModeTutorial_;
+    std::function<bool()> leavesTutorial_;
     bool isIgnoring_ = false;
     std::optional<engine::ListenerId> listener_;
     // The question now on screen: a back press while it is open cancels it, as a native

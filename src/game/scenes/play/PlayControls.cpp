@@ -1,7 +1,7 @@
 #include "game/scenes/play/PlayControls.h"
 
 #include "core/ColorUtils.h"
-#include "core/DailyLevel.h"
+#include "game/scenes/HintLayer.h"
 #include "game/scenes/play/PlayHint.h"
 #include "game/scenes/play/PlayMoves.h"
 #include "game/scenes/play/proto.h"
@@ -17,8 +17,8 @@ engine::Color hex(const char* text) {
     return {rgb.r, rgb.g, rgb.b};
 }
 
-int packSize(const proto& scene) {
-    const auto& pack = const_cast<proto&>(scene).game().navigator.currentPack;
+int packSize(proto& scene) {
+    const auto& pack = scene.game().navigator.currentPack;
     return pack ? static_cast<int>(pack->levels.size()) : 0;
 }
 
@@ -62,9 +62,8 @@ void setStar(PlayState& s, int rating, bool isRestart) {
     }
 }
 
-bool isTutorialOnInitialPack(proto& scene) {
-    const auto& nav = scene.game().navigator;
-    return nav.isModeTutorial && nav.currentPack && nav.currentPack->packName == GameNavigator::INITIAL_PACK;
+bool showsButtons(proto& scene) {
+    return scene.session().showsButtons(scene.game().navigator);
 }
 
 // Shared by next and previous: the move itself is the navigator's.
@@ -141,7 +140,7 @@ void createHud(proto& scene) {
             scene.game().scoring.isLevelCompleted(s.level ? s.level.get()
                                                           : scene.game().navigator.currentLevel.get()),
             false);
-    if (scene.isGuidedLevel() && scene.game().navigator.isModeTutorial) {
+    if (scene.isGuidedLevel() && !scene.session().showsHudOnGuidedLevel()) {
         s.levelNumberGroup->isVisible = false;
         s.movesGroup->isVisible = false;
         hideStars(s);
@@ -152,14 +151,9 @@ void updateLevelNumber(proto& scene) {
     PlayState& s = scene.state();
     engine::Engine& e = scene.game().engine;
     Game& g = scene.game();
-    if (DailyChallenge::isDailyPack(g.navigator.currentPack.get())) {
-        // The daily level is no pack's: its line is its day.
-        s.levelIndexText->setText(DailyLevel::dateText(g.daily.levelDay()));
-        s.packSizeText->setText("");
-    } else {
-        s.levelIndexText->setText(std::to_string(g.navigator.currentLevelIndex.value_or(0)));
-        s.packSizeText->setText("-" + std::to_string(packSize(scene)));
-    }
+    const auto [index, size] = scene.session().levelNumber(g.navigator, g.daily);
+    s.levelIndexText->setText(index);
+    s.packSizeText->setText(size);
     constexpr double spacing = 2;
     const double total = s.levelIndexText->width + spacing + s.packSizeText->width;
     s.levelNumberGroup->x = 0.43 * e.contentWidth();
@@ -192,14 +186,14 @@ void createButtons(proto& scene) {
     s.nextButton = makeButton(scene, NEXT_BUTTON, 0.7, didTapNext);
     s.previousButton = makeButton(scene, PREVIOUS_BUTTON, 0.3, didTapPrevious);
     s.hintButton = makeButton(scene, HINT_BUTTON, 0.9, displayHint);
-    s.menuButton->isVisible = !isTutorialOnInitialPack(scene);
+    s.menuButton->isVisible = showsButtons(scene);
     for (const auto& button : {s.restartButton, s.nextButton, s.previousButton, s.hintButton}) {
         button->isVisible = false;
     }
 }
 
 void showControlsAfterEntry(proto& scene) {
-    if (isTutorialOnInitialPack(scene)) {
+    if (!showsButtons(scene)) {
         return;
     }
     PlayState& s = scene.state();
@@ -232,7 +226,7 @@ void updateSkipButtons(proto& scene) {
     const int n = packSize(scene);
     const int k = g.navigator.currentLevelIndex.value_or(1);
     const auto& unlocked = g.unlockedLevels;
-    if (DailyChallenge::isDailyPack(g.navigator.currentPack.get())) {
+    if (!scene.session().showsSkipButtons()) {
         s.nextButton->isVisible = false;
         s.previousButton->isVisible = false;
         return;
@@ -293,17 +287,19 @@ void displayHint(proto& scene) {
     options.effect = engine::SceneEffect::Fade;
     options.time = HINT_FADE_MS;
     const auto self = scene.weak_from_this();
-    options.params.actions["resumeFunction"] = [self] {
+    HintLayer::Params params;
+    params.resumeFunction = [self] {
         if (const auto live = self.lock()) {
             live->startListeningToTouches();
         }
     };
-    options.params.actions["showMoveFunction"] = [self] {
+    params.showMoveFunction = [self] {
         if (const auto live = self.lock()) {
             PlayHint::showMove(*live);
         }
     };
-    g.engine.scenes().showOverlay("HintLayer", std::move(options));
+    options.params = params.toSceneParams();
+    g.engine.scenes().showOverlay(HintLayer::NAME, std::move(options));
 }
 
 }  // namespace veltis::game::PlayControls

@@ -4,8 +4,7 @@
 #include "core/HintSearch.h"
 #include "core/Solver.h"
 #include "game/Game.h"
-#include "game/progress/DailyChallenge.h"
-#include "game/progress/SolutionsFile.h"
+#include "game/progress/LevelSession.h"
 #include "game/scenes/play/PlayControls.h"
 #include "game/scenes/play/proto.h"
 #include "game/toolkit/FontUtils.h"
@@ -245,22 +244,7 @@ void stop(proto& scene) {
 }
 
 std::optional<std::vector<Move>> storedSolution(Game& game, const GameLevel& level) {
-    if (!level.levelID) {
-        return std::nullopt;
-    }
-    if (DailyChallenge::isDailyPack(game.navigator.currentPack.get()) && game.daily.pack() &&
-        game.daily.pack()->levels.front()->levelID == level.levelID) {
-        return game.daily.solution();
-    }
-    std::optional<std::vector<Move>> found;
-    SolutionsFile::forEach(game.engine.store(), [&](const SolutionsFile::Entry& entry) {
-        if (entry.levelID != *level.levelID) {
-            return true;
-        }
-        found = movesFromText(entry.moves);
-        return false;
-    });
-    return found;
+    return LevelSession::of(game.navigator).storedSolution(game.engine.store(), game.daily, level);
 }
 
 }  // namespace veltis::game::PlayHint

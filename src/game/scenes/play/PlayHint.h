@@ -34,7 +34,7 @@ void pointAt(proto& scene, const Move& move);
 bool isThinking(const PlayState& state);
 // The search stops and the hand goes (a move made, the board rebuilt, the scene left).
 void stop(proto& scene);
-// The daily level's own solution, else the shipped one; nothing when unknown.
+// The level's stored solution, as its session knows it; nothing when unknown.
 std::optional<std::vector<Move>> storedSolution(Game& game, const GameLevel& level);
 
 }  // namespace veltis::game::PlayHint

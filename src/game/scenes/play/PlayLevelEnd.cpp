@@ -1,6 +1,7 @@
 #include "game/scenes/play/PlayLevelEnd.h"
 
-#include "core/LevelFingerprint.h"
+#include "game/scenes/GameOverLayer.h"
+#include "game/scenes/GameStats.h"
 #include "game/scenes/play/PlayControls.h"
 #include "game/scenes/play/PlayCues.h"
 #include "game/scenes/play/PlayLighting.h"
@@ -43,17 +44,20 @@ void showWinScreen(proto& scene, double elapsedMs, bool moveShown) {
     Game& g = scene.game();
     PlayCues::stopAll(scene.state());
     PlayControls::setHudVisible(scene, false);
-    g.navigator.isModeTutorial = false;
+    LevelSession::endTutorial(g.navigator);
+    scene.takeSession();
     engine::OverlayOptions options;
     options.isModal = true;
     options.time = kStatsShowMs;
-    options.params.data["moves"] = scene.state().movesMade;
-    options.params.data["elapsedtime"] = elapsedMs;
-    options.params.data["moveshown"] = moveShown;
-    options.params.actions["resumeFunction"] = onScene(scene, resumeFunction);
-    options.params.actions["refreshFunction"] = onScene(scene, refreshFunction);
-    options.params.actions["quitFunction"] = onScene(scene, quitFunction);
-    g.engine.scenes().showOverlay("GameStats", std::move(options));
+    GameStats::Params params;
+    params.moves = scene.state().movesMade;
+    params.elapsedtime = elapsedMs;
+    params.moveShown = moveShown;
+    params.resumeFunction = onScene(scene, resumeFunction);
+    params.refreshFunction = onScene(scene, refreshFunction);
+    params.quitFunction = onScene(scene, quitFunction);
+    options.params = params.toSceneParams();
+    g.engine.scenes().showOverlay(GameStats::NAME, std::move(options));
     later(scene, kEndPauseMs, onScene(scene, [](proto& live) {
               engine::PlayOptions chime;
               chime.channel = kChimeChannel;
@@ -61,19 +65,12 @@ void showWinScreen(proto& scene, double elapsedMs, bool moveShown) {
           }));
 }
 
-// A won guided level before the last goes on to the next tutorial step, not the win screen.
-bool isTutorialStep(const GameNavigator& nav) {
-    return nav.isModeTutorial && nav.currentPack &&
-           nav.currentPack->packName == GameNavigator::INITIAL_PACK &&
-           nav.currentLevelIndex.value_or(0) < GameTutorial::LAST_GUIDED_LEVEL;
-}
-
 void afterWinPause(proto& scene, double elapsedMs, bool moveShown) {
     Game& g = scene.game();
     g.backNavigation.ignoreBackPress(false);
     const auto& nav = g.navigator;
     const int index = nav.currentLevelIndex.value_or(0);
-    if (isTutorialStep(nav)) {
+    if (scene.session().goesOnAfterWin(nav)) {
         if (const char* page = tutorialPageAfter(index)) {
             PlayState& s = scene.state();
             for (std::size_t pin = 0; pin < s.pins.size(); ++pin) {
@@ -97,7 +94,7 @@ void afterWinPause(proto& scene, double elapsedMs, bool moveShown) {
 }
 
 void showControlsUnlessGuided(proto& scene, bool withHud) {
-    if (scene.isGuidedLevel() && scene.game().navigator.isModeTutorial) {
+    if (scene.isGuidedLevel() && !scene.session().showsHudOnGuidedLevel()) {
         return;
     }
     PlayState& s = scene.state();
@@ -122,18 +119,11 @@ void win(proto& scene) {
         scene.tutorial().reset(scene.view(), s.tutorialGroup);
     }
     const double elapsedMs = g.engine.systemTimeMs() - s.startTime;
-    const nlohmann::json levelID = s.level->levelID.value_or(nullptr);
     const bool moveShown = s.moveShown;
-    g.scoring.updateLevel(levelID, s.movesMade, elapsedMs, moveShown, LevelFingerprint::of(*s.level));
-    if (DailyChallenge::isDailyPack(g.navigator.currentPack.get())) {
-        const auto reference = g.scoring.referenceMatchingID(levelID);
-        g.daily.recordWin(
-            s.movesMade, elapsedMs,
-            GameScoring::ratingFor(s.movesMade, elapsedMs, reference ? &*reference : nullptr, moveShown));
-    }
+    scene.session().recordWin(g.scoring, g.daily, *s.level, s.movesMade, elapsedMs, moveShown);
     s.moveShown = false;
     g.progressSync.syncSoon();
-    if (!isTutorialStep(g.navigator)) {
+    if (!scene.session().goesOnAfterWin(g.navigator)) {
         PlayCues::playWinMoment(s);
     }
     later(scene, kEndPauseMs,
@@ -153,8 +143,8 @@ bool checkNoMoreMoves(proto& scene) {
     later(scene, kEndPauseMs, onScene(scene, [](proto& live) {
               engine::OverlayOptions options;
               options.time = kGameOverShowMs;
-              options.params.actions["callBack"] = onScene(live, restartAfterNoMoreMoves);
-              live.game().engine.scenes().showOverlay("GameOverLayer", std::move(options));
+              options.params = GameOverLayer::Params{onScene(live, restartAfterNoMoreMoves)}.toSceneParams();
+              live.game().engine.scenes().showOverlay(GameOverLayer::NAME, std::move(options));
           }));
     return true;
 }

@@ -241,8 +241,8 @@ bool isBoardAtRest(const PlayState& state) {
     return !state.isUpdatingPins && state.pendingTiles.empty() && !isAnyTileFalling(state);
 }
 
-bool didSwipeBoard(PlayState& state, double x, double y, int direction, bool isModeTutorial) {
-    if (state.movesLeft <= 0 && !isModeTutorial) {
+bool didSwipeBoard(PlayState& state, double x, double y, int direction, bool hasUnlimitedMoves) {
+    if (state.movesLeft <= 0 && !hasUnlimitedMoves) {
         return false;
     }
     if (!isBoardAtRest(state)) {

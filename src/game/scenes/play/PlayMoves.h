@@ -40,9 +40,9 @@ bool isBoardAtRest(const PlayState& state);
 bool isAnyTileFalling(const PlayState& state);
 
 // Rotates the line of the tile under (x, y) in the direction, counts the move and queues the
-// tiles. Refused (false, nothing counted) with no moves left outside the tutorial, while the board
-// is not at rest, or when no tile is under the point.
-bool didSwipeBoard(PlayState& state, double x, double y, int direction, bool isModeTutorial);
+// tiles. Refused (false, nothing counted) with no moves left unless moves are unlimited (the
+// tutorial's), while the board is not at rest, or when no tile is under the point.
+bool didSwipeBoard(PlayState& state, double x, double y, int direction, bool hasUnlimitedMoves);
 
 // One move: counts it, hides the link bars and queues the line's tiles with their new cells.
 void rotateLine(PlayState& state, std::size_t touched, int direction);

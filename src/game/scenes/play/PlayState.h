@@ -1,6 +1,7 @@
 #pragma once
-// Everything the play scene holds while a level is on the screen, in one place. The parts of the
-// scene (layout, moves, lighting, display and controls, level end) are functions over it.
+// Everything the play scene holds while a level is on the screen, split by kind: the puzzle, the
+// player's UI and the view. The parts of the scene (layout, moves, lighting, display and
+// controls, level end) are functions over it.
 //
 // Tiles are named by their index in grid.tiles, the order they were built in; tileViews[i] is the
 // square and gem of grid.tiles[i]. Pins are named by their index in the level's pin list;
@@ -85,26 +86,12 @@ struct Cell {
     int column = 0;
 };
 
-struct PlayState : std::enable_shared_from_this<PlayState> {
-    PlayState(engine::Engine& engine, const ColorUtils& colors, engine::Group& view, PlayHooks hooks)
-        : engine(engine), colors(colors), view(view), hooks(std::move(hooks)) {}
-
-    engine::Engine& engine;
-    const ColorUtils& colors;
-    engine::Group& view;
-    PlayHooks hooks;
-
+// The puzzle in play: the level, the board as its tiles stand, and the attempt's count, budget
+// and record. Plain values, no views: a copy is a position.
+struct PlayPuzzle {
     std::shared_ptr<GameLevel> level;
     std::string playMode;
-    // The player's "Symbols" setting, read when the board is built.
-    bool showsSymbols = false;
-
     Grid grid;
-    // The tiles, cut to the board's rectangle: a tile that leaves the board is seen only inside it.
-    engine::GroupPtr board;
-    std::vector<TileView> tileViews;
-    std::vector<PinView> pins;
-    std::vector<engine::TransitionHandle> pinFadeIns;
 
     int movesMade = 0;
     int movesLeft = 0;
@@ -115,12 +102,36 @@ struct PlayState : std::enable_shared_from_this<PlayState> {
     double startTime = 0;
     // "Show a move" was used on this level since it was taken: its win earns two stars at most.
     bool moveShown = false;
+};
+
+// What the player has in hand beside the puzzle: the shown move, a search for one, the cursor.
+struct PlayerUi {
     // The move the hand shows now, the moves to a win it was the first of, and the search for it.
     std::optional<Move> shownMove;
     int predictedMoves = 0;
     std::shared_ptr<PlayHint::Search> hintSearch;
     // Search time before "No move found yet".
     std::chrono::steady_clock::duration hintSearchTime = HintSearch::TIME_BUDGET;
+
+    // The keyboard's cursor: its cell, whether it is up, whether its cell is picked for a move,
+    // and the level it was placed on.
+    Cell cursor;
+    bool isCursorShown = false;
+    bool isCellPicked = false;
+    std::shared_ptr<GameLevel> cursorLevel;
+};
+
+// What is drawn: the board's tiles and pins with their transitions, the heads-up display and
+// buttons, and the timers of what is under way on the screen.
+struct PlayView {
+    // The player's "Symbols" setting, read when the board is built.
+    bool showsSymbols = false;
+
+    // The tiles, cut to the board's rectangle: a tile that leaves the board is seen only inside it.
+    engine::GroupPtr board;
+    std::vector<TileView> tileViews;
+    std::vector<PinView> pins;
+    std::vector<engine::TransitionHandle> pinFadeIns;
 
     std::vector<std::size_t> pendingTiles;
     std::map<std::size_t, Cell> reentryCells;
@@ -129,11 +140,6 @@ struct PlayState : std::enable_shared_from_this<PlayState> {
     // Bumped whenever the board is torn down, so that nothing started for an old board acts on
     // a new one.
     std::uint64_t boardGeneration = 0;
-
-    bool isBoardActive = false;
-    bool needsPinUpdate = false;
-    bool isUpdatingPins = false;
-    bool isLevelEnding = false;
 
     // Heads-up display and buttons (created by the display part; may be absent in board tests).
     engine::GroupPtr movesGroup;
@@ -152,13 +158,6 @@ struct PlayState : std::enable_shared_from_this<PlayState> {
     engine::ImagePtr nextButton;
     engine::ImagePtr previousButton;
     engine::ImagePtr hintButton;
-
-    // The keyboard's cursor: its cell, whether it is up, whether its cell is picked for a move,
-    // and the level it was placed on.
-    Cell cursor;
-    bool isCursorShown = false;
-    bool isCellPicked = false;
-    std::shared_ptr<GameLevel> cursorLevel;
     engine::GroupPtr cursorView;
 
     // The in-play tutorial's group, kept across restarts.
@@ -167,6 +166,22 @@ struct PlayState : std::enable_shared_from_this<PlayState> {
     std::vector<engine::TimerHandle> endTimers;
     // The touch that ends the moment before the win screen, while that moment runs.
     std::optional<engine::ListenerId> winMomentSkip;
+};
+
+// The three kinds side by side, with where the scene stands and what it draws with.
+struct PlayState : PlayPuzzle, PlayerUi, PlayView, std::enable_shared_from_this<PlayState> {
+    PlayState(engine::Engine& engine, const ColorUtils& colors, engine::Group& view, PlayHooks hooks)
+        : engine(engine), colors(colors), view(view), hooks(std::move(hooks)) {}
+
+    engine::Engine& engine;
+    const ColorUtils& colors;
+    engine::Group& view;
+    PlayHooks hooks;
+
+    bool isBoardActive = false;
+    bool needsPinUpdate = false;
+    bool isUpdatingPins = false;
+    bool isLevelEnding = false;
 };
 
 }  // namespace veltis::game

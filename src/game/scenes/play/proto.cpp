@@ -117,10 +117,15 @@ void proto::takeCurrentLevel() {
         state_->moveShown = false;
     }
     state_->level = game_.navigator.currentLevel;
+    takeSession();
     state_->playMode = game_.navigator.playMode.value_or("");
     if (!state_->level) {
         stopGame("The play scene was entered without a level to play");
     }
+}
+
+void proto::takeSession() {
+    session_ = &LevelSession::of(game_.navigator);
 }
 
 bool proto::isGuidedLevel() const {
@@ -141,6 +146,7 @@ void proto::enter() {
         clearScreen();
     }
     hasEntered_ = true;
+    takeSession();
     PlayState& s = *state_;
     Game& g = game_;
     g.backNavigation.ignoreBackPress(false);
@@ -202,8 +208,7 @@ void proto::enter() {
 
 void proto::registerBackAction() {
     const auto self = weak_from_this();
-    const bool toHome = game_.navigator.isModeTutorial;
-    game_.backNavigation.callCleanBeforeRemove = [self, toHome] {
+    game_.backNavigation.callCleanBeforeRemove = [self] {
         const auto live = self.lock();
         if (!live) {
             return;
@@ -212,7 +217,7 @@ void proto::registerBackAction() {
         if (live->isGuidedLevel()) {
             live->tutorial().cancelAnimation();
         }
-        live->leavePlayScene(toHome);
+        live->leavePlayScene(true);
     };
 }
 
@@ -239,7 +244,7 @@ void proto::didPressRefresh() {
         PlayControls::hideStars(s);
     }
     PlayControls::updateLevelNumber(*this);
-    if (isGuidedLevel() && g.navigator.isModeTutorial) {
+    if (isGuidedLevel() && !session().showsHudOnGuidedLevel()) {
         PlayControls::setHudVisible(*this, false);
     }
 
@@ -263,7 +268,7 @@ void proto::didPressRefresh() {
     g.internet.updateInternetStatus();
 }
 
-void proto::leavePlayScene(bool toHome) {
+void proto::leavePlayScene(bool byBackKey) {
     PlayState& s = *state_;
     s.isBoardActive = false;
     engine::SceneOptions options;
@@ -275,10 +280,9 @@ void proto::leavePlayScene(bool toHome) {
     PlayLayout::removeBoard(s);
     s.needsPinUpdate = false;
     s.isUpdatingPins = false;
-    // The daily level has no level list of its own: it was opened from the pack list.
-    const char* list =
-        DailyChallenge::isDailyPack(game_.navigator.currentPack.get()) ? "PackSelection" : "LevelSelection2";
-    game_.engine.scenes().gotoScene(toHome ? "GameHome" : list, std::move(options));
+    const LevelSession& session = *session_;
+    game_.engine.scenes().gotoScene(byBackKey ? session.backScene() : session.listScene(),
+                                    std::move(options));
 }
 
 void proto::clearLevelEndTimers() {
@@ -312,7 +316,7 @@ bool proto::didEnterFrame() {
     }
     game_.backNavigation.ignoreBackPress(false);
     // At rest the answers change only after a move or a pin update, which wake the loop.
-    if (!game_.navigator.isModeTutorial && PlayLevelEnd::checkNoMoreMoves(*this)) {
+    if (session().movesRunOut() && PlayLevelEnd::checkNoMoreMoves(*this)) {
         isChanged = true;
     }
     return isChanged;
@@ -323,7 +327,7 @@ void proto::didSwipeBoard(TouchManager& detector, KSwipeType type) {
 }
 
 void proto::didSwipeAt(double x, double y, int direction) {
-    PlayMoves::didSwipeBoard(*state_, x, y, direction, game_.navigator.isModeTutorial);
+    PlayMoves::didSwipeBoard(*state_, x, y, direction, !session().movesRunOut());
 }
 
 bool proto::onKey(const engine::KeyEvent& event) {

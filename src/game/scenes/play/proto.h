@@ -2,7 +2,8 @@
 // The play scene: one level of the navigator's current pack on the board, played by swipes.
 // Its parts: set-up and layout (here and PlayLayout), moves (PlayMoves), lighting
 // (PlayLighting, with its light cues in PlayCues), display and controls (PlayControls), level
-// end (PlayLevelEnd).
+// end (PlayLevelEnd). How the level is played (pack, tutorial or daily level) is its session's
+// answer, taken with the level.
 
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "engine/Engine.h"
 #include "game/Game.h"
 #include "game/board/TileSquare.h"
+#include "game/progress/LevelSession.h"
 #include "game/scenes/play/PlayState.h"
 #include "game/scenes/tutorial/GameTutorial.h"
 #include "game/toolkit/TouchManager.h"
@@ -37,9 +39,9 @@ class proto : public engine::Scene, public std::enable_shared_from_this<proto> {
 
     // Restarts the current level in place.
     void didPressRefresh();
-    // Tears the board down and goes to LevelSelection2, or GameHome when asked. The caller has
+    // Tears the board down and goes where the session's back key or menu leads. The caller has
     // stopped listening already.
-    void leavePlayScene(bool toHome);
+    void leavePlayScene(bool byBackKey);
     void registerBackAction();
     // Whether it changed anything.
     bool didEnterFrame();
@@ -59,8 +61,11 @@ class proto : public engine::Scene, public std::enable_shared_from_this<proto> {
     // The board's tile list as the tutorial reads it.
     std::vector<TileSquare> tileSquares() const;
 
-    // Takes the navigator's current level and play mode.
+    // Takes the navigator's current level and play mode, and the session it is played in.
     void takeCurrentLevel();
+    // The session changes mid-level only when the win screen leaves the tutorial.
+    void takeSession();
+    const LevelSession& session() const { return *session_; }
 
     Game& game() { return game_; }
     PlayState& state() { return *state_; }
@@ -84,6 +89,7 @@ class proto : public engine::Scene, public std::enable_shared_from_this<proto> {
     GameTutorial tutorial_;
     TouchManager touch_;
     std::shared_ptr<PlayState> state_;
+    const LevelSession* session_ = nullptr;
     std::optional<engine::ListenerId> frameListener_;
     std::optional<engine::ListenerId> keyListener_;
     std::optional<engine::ListenerId> cursorTouchListener_;

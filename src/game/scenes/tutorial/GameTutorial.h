@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "game/board/TileSquare.h"
 #include "game/progress/GameNavigator.h"
+#include "game/progress/LevelSession.h"
 #include "game/toolkit/TextHelper.h"
 #include "game/toolkit/TimerManager.h"
 #include "game/toolkit/TransitionManager.h"
@@ -18,7 +19,7 @@ namespace veltis::game {
 
 class GameTutorial {
   public:
-    static constexpr int LAST_GUIDED_LEVEL = 7;
+    static constexpr int LAST_GUIDED_LEVEL = LevelSession::LAST_GUIDED_LEVEL;
     static constexpr const char* HAND_IMAGE = "assets/icons/icon-hand.png";
     static constexpr double HAND_SIZE = 65;
     static constexpr double LABEL_SIZE = 15;

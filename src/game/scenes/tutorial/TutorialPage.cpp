@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/board/ColorSymbols.h"
+#include "game/progress/LevelSession.h"
 #include "game/toolkit/FontUtils.h"
 
 namespace veltis::game {
@@ -140,7 +141,7 @@ void TutorialPage::goToSuccessor() {
 void TutorialPage::startTutorialLevel(Game& game) {
     GameNavigator& navigator = game.navigator;
     navigator.playMode = "play";
-    navigator.isModeTutorial = true;
+    LevelSession::startTutorial(navigator);
     engine::SceneOptions options;
     options.effect = engine::SceneEffect::Fade;
     options.time = PLAY_FADE_MS;
