@@ -105,12 +105,16 @@
       page.isTapped = true;
       tap.style.display = 'none';
       $('canvas').focus();
-      Module._veltis_web_tapped(page.run);
+      // The level packs come after the first frame; the game starts once they are in.
+      var run = page.run;
+      if (window.veltisLoad) veltisLoad.when('packs', function () { Module._veltis_web_tapped(run); });
+      else Module._veltis_web_tapped(run);
     };
     tap.addEventListener('pointerup', go);
     tap.addEventListener('touchend', go);
     tap.addEventListener('keydown', go);
     history.pushState({ veltis: true }, '');
+    if (window.veltisLoad) veltisLoad.firstFrame();
   };
 
   page.scene = function (scene, overlay) {

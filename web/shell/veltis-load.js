@@ -1,0 +1,149 @@
+// What the page fetches, and when: the resources that the first frame needs (the core package
+// and the one picture set this screen's pixel ratio asks for) with the game; the level packs and
+// the sounds after the first frame. A page that fails to start (a file that does not compile or
+// is cut short) says so with a button that drops the offline copy and fetches the game afresh.
+(function () {
+  'use strict';
+
+  var WORDS = {
+    en: { failed: 'Veltis could not start.', retry: 'Try again' },
+    fr: { failed: 'Veltis n\u2019a pas pu d\u00e9marrer.', retry: 'R\u00e9essayer' },
+    de: { failed: 'Veltis konnte nicht starten.', retry: 'Erneut versuchen' },
+    es: { failed: 'Veltis no ha podido iniciarse.', retry: 'Reintentar' },
+    it: { failed: 'Veltis non \u00e8 riuscito ad avviarsi.', retry: 'Riprova' },
+    pt: { failed: 'O Veltis n\u00e3o conseguiu iniciar.', retry: 'Tentar de novo' }
+  };
+  // Once the game runs, a start that has not drawn its first frame within this is stuck.
+  var START_TIMEOUT_MS = 20000;
+
+  var load = window.veltisLoad = { failed: null, landed: {} };
+
+  // The picture set of the content area's scale on this screen, as the game picks its variants:
+  // the 320 x 480 content area letterboxed into the page's pixels.
+  load.pictureSet = function () {
+    var dpr = window.devicePixelRatio || 1;
+    var scale = Math.min(window.innerWidth * dpr / 320, window.innerHeight * dpr / 480);
+    return scale >= 3 ? '4x' : scale >= 1.5 ? '2x' : '1x';
+  };
+
+  function addScript(src) {
+    var s = document.createElement('script');
+    s.src = src;
+    s.async = false;  // in the order added
+    s.onerror = function () { load.fail('cannot fetch ' + src); };
+    document.body.appendChild(s);
+  }
+
+  // A package has landed when its loader hands back its run dependency.
+  var waiting = {};
+  function watchPackages() {
+    var release = Module.removeRunDependency;
+    if (!release || release.veltisWatched) return;
+    Module.removeRunDependency = function (id) {
+      var m = /^datafile_.*veltis-([a-z0-9-]+)\.data$/.exec(String(id));
+      if (m) {
+        load.landed[m[1]] = true;
+        (waiting[m[1]] || []).splice(0).forEach(function (fn) { fn(); });
+      }
+      return release.apply(this, arguments);
+    };
+    Module.removeRunDependency.veltisWatched = true;
+    // A late package fills in the empty stand-ins of its files.
+    var create = Module.FS_createDataFile;
+    Module.FS_createDataFile = function (parent, name) {
+      var path = name ? parent + '/' + name : parent;
+      try {
+        if (FS.stat(path).size === 0) FS.unlink(path);
+      } catch (e) { /* not there */ }
+      return create.apply(this, arguments);
+    };
+  }
+  load.when = function (name, fn) {
+    if (load.landed[name]) fn();
+    else (waiting[name] = waiting[name] || []).push(fn);
+  };
+
+  // --- failures: the message, and a new start from the network
+  load.fail = function (why) {
+    if (load.failed || (window.veltisPage && veltisPage.firstFrameMs !== undefined)) return;
+    load.failed = String(why);
+    console.warn('Veltis: the page did not start: ' + load.failed);
+    var lang = window.veltisPage ? veltisPage.language() : 'en';
+    var words = WORDS[lang] || WORDS.en;
+    var layer = document.getElementById('failed');
+    document.getElementById('loading').style.display = 'none';
+    document.getElementById('failed-message').textContent = words.failed;
+    var button = document.getElementById('retry');
+    button.textContent = words.retry;
+    button.onclick = function () {
+      button.disabled = true;
+      dropOfflineCopy().then(function () { location.reload(); });
+    };
+    layer.style.display = 'flex';
+    document.body.dataset.scene = 'failed';
+  };
+  function dropOfflineCopy() {
+    var jobs = [];
+    if (window.caches) {
+      jobs.push(caches.keys().then(function (keys) {
+        return Promise.all(keys.filter(function (k) { return k.indexOf('veltis-') === 0; })
+          .map(function (k) { return caches.delete(k); }));
+      }));
+    }
+    // The worker goes too: the next start takes the network and registers the build's own.
+    if (navigator.serviceWorker && navigator.serviceWorker.getRegistrations) {
+      jobs.push(navigator.serviceWorker.getRegistrations().then(function (regs) {
+        return Promise.all(regs.map(function (r) { return r.unregister(); }));
+      }));
+    }
+    return Promise.all(jobs).catch(function () {});
+  }
+  window.addEventListener('error', function (e) {
+    var file = String(e.filename || '');
+    if (/veltis[^/]*\.js$/.test(file)) load.fail(e.message + ' in ' + file);
+  });
+  window.addEventListener('unhandledrejection', function (e) {
+    if (/WebAssembly|wasm/i.test(String(e.reason))) load.fail(e.reason);
+  });
+
+  window.Module = window.Module || {};
+  Module.onAbort = function (what) { load.fail('abort: ' + what); };
+  var initialised = Module.onRuntimeInitialized;
+  Module.onRuntimeInitialized = function () {
+    watchPackages();
+    setTimeout(function () {
+      if (window.veltisPage && veltisPage.firstFrameMs === undefined && !veltisPage.isClosed) {
+        load.fail('no first frame');
+      }
+    }, START_TIMEOUT_MS);
+    if (initialised) initialised();
+  };
+
+  // The service worker keeps what this page fetched before it took the page over.
+  function keepOffline() {
+    if (!navigator.serviceWorker || location.protocol.indexOf('http') !== 0) return;
+    navigator.serviceWorker.ready.then(function (reg) {
+      var files = [location.href].concat(performance.getEntriesByType('resource').map(function (e) { return e.name; }));
+      if (reg.active) reg.active.postMessage({ veltis: 'keep', files: files });
+    });
+  }
+  if (navigator.serviceWorker) {
+    navigator.serviceWorker.addEventListener('message', function (e) {
+      if (e.data && e.data.veltis === 'kept') load.kept = (load.kept || 0) + 1;
+    });
+  }
+
+  // After the first frame: the packs (the tap waits for them) and the sounds.
+  load.firstFrame = function () {
+    if (load.isLate) return;
+    load.isLate = true;
+    watchPackages();
+    addScript('veltis-packs.js');
+    addScript('veltis-sounds.js');
+    load.when('sounds', keepOffline);
+  };
+
+  addScript('veltis-core.js');
+  addScript('veltis-pictures-' + load.pictureSet() + '.js');
+  addScript('veltis.js');
+})();

@@ -1,0 +1,138 @@
+// How the build is delivered: the page server's compression and cache headers, what the page
+// fetches and when, and a broken build's start. Run by run.js.
+'use strict';
+const assert = require('assert/strict');
+const crypto = require('crypto');
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const zlib = require('zlib');
+const g = require('./game');
+
+// Publishes changed files into a copy of the build the way a host would receive them: the gzip
+// copy follows each file; the service worker's list is rewritten unless the file is meant to
+// arrive broken (listed in broken), and swEdits replace texts in sw.js.
+function publish(site, files, swEdits = {}, broken = []) {
+  let sw = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
+  for (const [name, content] of Object.entries(files)) {
+    const file = path.join(site, name);
+    const old = crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex');
+    fs.writeFileSync(file, content);
+    fs.writeFileSync(file + '.gz', zlib.gzipSync(content));
+    if (!broken.includes(name)) {
+      sw = sw.replace(old, crypto.createHash('sha256').update(content).digest('hex'));
+    }
+  }
+  for (const [from, to] of Object.entries(swEdits)) sw = sw.split(from).join(to);
+  fs.writeFileSync(path.join(site, 'sw.js'), sw);
+  fs.writeFileSync(path.join(site, 'sw.js.gz'), zlib.gzipSync(sw));
+}
+
+function copyBuild(web, out) {
+  const site = fs.mkdtempSync(path.join(out, 'site-'));
+  fs.cpSync(web, site, { recursive: true,
+                         filter: (f) => !/CMake|Makefile|cmake|compile_commands|fonts-cut|^src$/.test(path.basename(f)) });
+  return site;
+}
+
+function get(url, headers = {}) {
+  return new Promise((resolve, reject) => {
+    http.get(url, { headers }, (res) => {
+      const chunks = [];
+      res.on('data', (c) => chunks.push(c));
+      res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+    }).on('error', reject);
+  });
+}
+
+function tests(test, { WEB, OUT, startServer, phonePage, browser }) {
+  test('the page server sends each file gzipped when asked, with Vary, an ETag and revalidation', async () => {
+    const own = await startServer(WEB);
+    try {
+      for (const name of ['veltis.wasm', 'veltis-core.data', 'index.html']) {
+        const raw = fs.readFileSync(path.join(WEB, name));
+        const url = own.url + (name === 'index.html' ? '' : name);
+        const zipped = await get(url, { 'Accept-Encoding': 'gzip, deflate' });
+        assert.equal(zipped.status, 200, name);
+        assert.equal(zipped.headers['content-encoding'], 'gzip', name);
+        assert.equal(zipped.headers.vary, 'Accept-Encoding', name);
+        assert.equal(zipped.headers['cache-control'], 'no-cache', name);
+        assert.ok(zlib.gunzipSync(zipped.body).equals(raw), `${name}: the gzip copy is the file`);
+        assert.ok(zipped.body.length < raw.length * 0.9, `${name} is smaller gzipped`);
+        const plain = await get(url);
+        assert.equal(plain.headers['content-encoding'], undefined, name);
+        assert.equal(plain.headers.vary, 'Accept-Encoding', name);
+        assert.ok(plain.body.equals(raw), name);
+        const again = await get(url, { 'Accept-Encoding': 'gzip', 'If-None-Match': zipped.headers.etag });
+        assert.equal(again.status, 304, `${name}: unchanged, not sent again`);
+      }
+      assert.equal((await get(own.url + 'veltis.wasm.gz')).status, 404, 'the gzip copies are no addresses');
+      assert.equal((await get(own.url + 'veltis.wasm')).headers['content-type'], 'application/wasm');
+    } finally {
+      await own.stop();
+    }
+  });
+
+  test('the page fetches the picture set of its pixel ratio only, and the packs and sounds after the first frame', async () => {
+    const { context, page } = await phonePage(browser());
+    try {
+      const own = await startServer(WEB);
+      try {
+        await page.goto(own.url);
+        await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
+        await g.waitFor('the sounds', () => page.evaluate(() => !!veltisLoad.landed.sounds), 30000, 200);
+        const seen = await page.evaluate(() => ({
+          first: veltisPage.firstFrameMs,
+          files: performance.getEntriesByType('resource').map((e) => ({ name: e.name.split('/').pop(), start: e.startTime }))
+        }));
+        const names = seen.files.map((f) => f.name);
+        // 320 x 480 CSS pixels at a ratio of 2: the content area's scale is 2.
+        assert.ok(names.includes('veltis-pictures-2x.data'), JSON.stringify(names));
+        assert.ok(!names.some((n) => /pictures-(1x|4x)/.test(n)), JSON.stringify(names));
+        for (const late of ['veltis-packs.data', 'veltis-sounds.data']) {
+          const f = seen.files.find((x) => x.name === late);
+          assert.ok(f && f.start >= seen.first, `${late} after the first frame (${JSON.stringify(f)}, ${seen.first})`);
+        }
+        await g.tapPrompt(page);
+        await g.waitScene(page, 'splash', 15000, 0);
+        const sounds = await page.evaluate(() => FS.stat('/assets/sounds/puzzle-1-a.mp3').size);
+        assert.equal(sounds, fs.statSync(path.join(__dirname, '..', '..', 'assets', 'sounds', 'puzzle-1-a.mp3')).size);
+      } finally {
+        await own.stop();
+      }
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('a build that cannot start says so in the page, and "Try again" plays the build fixed in place', async () => {
+    const site = copyBuild(WEB, OUT);
+    const wasm = fs.readFileSync(path.join(site, 'veltis.wasm'));
+    const own = await startServer(site);
+    const { context, page } = await phonePage(browser());
+    try {
+      // The upload of the wasm was cut short: the build's list still names the whole file.
+      publish(site, { 'veltis.wasm': wasm.subarray(0, wasm.length >> 1) }, {}, ['veltis.wasm']);
+      await page.goto(own.url);
+      await page.waitForSelector('#failed', { visible: true, timeout: 30000 });
+      assert.equal(await page.$eval('#failed-message', (e) => e.textContent), 'Veltis could not start.');
+      assert.equal(await page.$eval('#retry', (e) => e.textContent), 'Try again');
+      // The next visit, with the service worker in place, is no better, and says so again.
+      await g.waitFor('the service worker', () => page.evaluate(() => !!navigator.serviceWorker.controller), 15000, 200);
+      await page.reload();
+      await page.waitForSelector('#failed', { visible: true, timeout: 30000 });
+      // Fixed in place, under the same version.
+      publish(site, { 'veltis.wasm': wasm });
+      await page.click('#retry');
+      await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
+      await g.tapPrompt(page);
+      await g.waitScene(page, 'splash', 15000, 0);
+      assert.equal(await page.$eval('#failed', (e) => getComputedStyle(e).display), 'none');
+    } finally {
+      await context.close();
+      await own.stop();
+    }
+  });
+}
+
+module.exports = { tests, publish, copyBuild };
