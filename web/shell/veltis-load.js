@@ -133,10 +133,32 @@
     });
   }
 
+  // "Tap to play" stands between the launch picture's title and its board, clear of both: the
+  // picture is drawn at its own aspect (the shape nearest the content area's, 2:3 or 320:568)
+  // as large as the content area holds it, centred.
+  load.placePrompt = function () {
+    var span = document.querySelector('#tap span');
+    if (!span) return;
+    var vw = window.innerWidth, vh = window.innerHeight;
+    var width = Math.min(vw, vh * 2 / 3), aspect = vh / width;
+    var pictureAspect = Math.abs(Math.log(aspect / 1.5)) <= Math.abs(Math.log(aspect / (568 / 320))) ? 1.5 : 568 / 320;
+    var height = Math.min(vh, width * pictureAspect);
+    var top = (vh - height) / 2;
+    span.style.position = 'absolute';
+    span.style.left = '50%';
+    span.style.margin = '0';
+    span.style.top = (top + 0.425 * height) + 'px';
+    span.style.transform = 'translate(-50%, -50%)';
+    span.style.whiteSpace = 'nowrap';
+    span.style.fontSize = Math.min(21, 0.045 * height) + 'px';
+  };
+  window.addEventListener('resize', function () { load.placePrompt(); });
+
   // After the first frame: the packs (the tap waits for them) and the sounds.
   load.firstFrame = function () {
     if (load.isLate) return;
     load.isLate = true;
+    load.placePrompt();
     watchPackages();
     addScript('veltis-packs.js');
     addScript('veltis-sounds.js');
