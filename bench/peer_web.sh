@@ -9,7 +9,7 @@ set -euo pipefail
 version=20230122.806ae71-2
 out="${PEER_WEB_DIR:-$HOME/.cache/veltis-web/peer}"
 site="$out/site-$version"
-if [ -f "$site/.built" ]; then
+if [ -f "$site/.built" ] && [ -f "$site/js/sixteen.wasm.gz" ]; then
     echo "$site"
     exit 0
 fi
@@ -31,5 +31,7 @@ cmake --build "$out/build-$version" -j "${JOBS:-4}" --target sixteen >/dev/null
 mkdir -p "$site/js"
 cp "$out/build-$version/sixteen.js" "$out/build-$version/sixteen.wasm" "$site/js/"
 (cd "$site" && perl "$src/html/jspage.pl" --jspath=js/ /dev/null "$src/html/sixteen.html" >/dev/null)
+# Served compressed as the game is (web/serve.py sends the gzip copies).
+for f in "$site/sixteen.html" "$site/js/sixteen.js" "$site/js/sixteen.wasm"; do gzip -9 -n -k -f "$f"; done
 touch "$site/.built"
 echo "$site"

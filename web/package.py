@@ -6,24 +6,28 @@ what a static host serves beside them:
   veltis-pictures-1x.data, -2x, -4x   one picture set each: the page fetches the one its pixel
                         ratio asks for
   veltis-packs.data     the level packs, fetched after the first frame
-  veltis-sounds.data    music and effects, fetched after the first frame
-each with the loader script file_packager writes for it; sw.js with the build's list of files and
+  veltis-sounds.data    music and effects (16-bit WAV effects as IMA ADPCM), fetched after the
+                        first frame
+each with the loader script file_packager writes for it; the tall launch picture inside
+index.html and the 2:3 one beside it (the page shows them until the game's first frame); sw.js with the build's list of files and
 their SHA-256 (the service worker keeps only files that match it); version.json; and a gzip copy
 (NAME.gz) of every file that is smaller gzipped.
   web/package.py ASSETS FONTS_DIR WEB_DIR SW_TEMPLATE"""
+import base64
 import gzip
 import hashlib
 import json
 import os
 import pathlib
 import shutil
+import struct
 import subprocess
 import sys
 
 FILE_PACKAGER = "/usr/share/emscripten/tools/file_packager"
 SCALES = {"1x": "", "2x": "@2x", "4x": "@4x"}
 # What the page itself is made of; the packages and their loaders are added to it.
-PAGE = ["index.html", "veltis-page.js", "veltis-load.js", "veltis.js", "veltis.wasm",
+PAGE = ["index.html", "launch-splashi4.png", "veltis-page.js", "veltis-load.js", "veltis.js", "veltis.wasm",
         "manifest.webmanifest", "icons/icon-192.png", "icons/icon-512.png"]
 
 
@@ -56,6 +60,65 @@ def sort_resources(assets):
     return out
 
 
+# IMA ADPCM: 4 bits a sample, a quarter of 16-bit PCM, decoded by SDL's own WAV loader.
+STEPS = [7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 19, 21, 23, 25, 28, 31, 34, 37, 41, 45, 50, 55, 60, 66, 73, 80,
+         88, 97, 107, 118, 130, 143, 157, 173, 190, 209, 230, 253, 279, 307, 337, 371, 408, 449, 494, 544,
+         598, 658, 724, 796, 876, 963, 1060, 1166, 1282, 1411, 1552, 1707, 1878, 2066, 2272, 2499, 2749,
+         3024, 3327, 3660, 4026, 4428, 4871, 5358, 5894, 6484, 7132, 7845, 8630, 9493, 10442, 11487, 12635,
+         13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767]
+INDEX_STEP = [-1, -1, -1, -1, 2, 4, 6, 8]
+BLOCK = 1024  # bytes a block, mono
+
+
+def ima_adpcm_wav(raw):
+    """A mono 16-bit PCM WAV file as IMA ADPCM, or None when it is any other kind."""
+    if raw[:4] != b"RIFF" or raw[8:12] != b"WAVE":
+        return None
+    pos, fmt, data = 12, None, None
+    while pos + 8 <= len(raw):
+        cid, size = raw[pos:pos + 4], struct.unpack("<I", raw[pos + 4:pos + 8])[0]
+        body = raw[pos + 8:pos + 8 + size]
+        if cid == b"fmt ":
+            fmt = struct.unpack("<HHIIHH", body[:16])
+        elif cid == b"data":
+            data = body
+        pos += 8 + size + (size & 1)
+    if fmt is None or data is None or fmt[0] != 1 or fmt[1] != 1 or fmt[5] != 16:
+        return None
+    rate = fmt[2]
+    samples = struct.unpack("<%dh" % (len(data) // 2), data[: len(data) // 2 * 2])
+    per_block = (BLOCK - 4) * 2 + 1
+    out = bytearray()
+    index = 0
+    for start in range(0, len(samples), per_block):
+        block = list(samples[start:start + per_block])
+        block += [0] * (per_block - len(block))
+        predicted = block[0]
+        out += struct.pack("<hBB", predicted, index, 0)
+        nibbles = []
+        for sample in block[1:]:
+            step = STEPS[index]
+            diff = sample - predicted
+            code = 8 if diff < 0 else 0
+            diff = abs(diff)
+            delta = step >> 3
+            for bit in (4, 2, 1):
+                if diff >= step:
+                    code |= bit
+                    diff -= step
+                    delta += step
+                step >>= 1
+            predicted = max(-32768, min(32767, predicted - delta if code & 8 else predicted + delta))
+            index = max(0, min(88, index + INDEX_STEP[code & 7]))
+            nibbles.append(code)
+        out += bytes(nibbles[i] | (nibbles[i + 1] << 4) for i in range(0, len(nibbles), 2))
+    fmt_chunk = struct.pack("<HHIIHHHH", 0x11, 1, rate, rate * BLOCK // per_block, BLOCK, 4, 2, per_block)
+    fact = struct.pack("<I", len(samples))
+    chunks = (b"fmt " + struct.pack("<I", len(fmt_chunk)) + fmt_chunk + b"fact" + struct.pack("<I", 4) + fact +
+              b"data" + struct.pack("<I", len(out)) + bytes(out))
+    return b"RIFF" + struct.pack("<I", 4 + len(chunks)) + b"WAVE" + chunks
+
+
 def stage(assets, fonts_dir, work):
     if work.exists():
         shutil.rmtree(work)
@@ -64,6 +127,9 @@ def stage(assets, fonts_dir, work):
         target.parent.mkdir(parents=True, exist_ok=True)
         shutil.copyfile(assets / rel, target)
         if package == "sounds":
+            smaller = ima_adpcm_wav((assets / rel).read_bytes()) if rel.endswith(".wav") else None
+            if smaller is not None:
+                target.write_bytes(smaller)
             # The game opens its sounds at start; they are filled in when their package lands.
             stand_in = work / "core" / "assets" / rel
             stand_in.parent.mkdir(parents=True, exist_ok=True)
@@ -80,8 +146,10 @@ def pack(work, web):
     names = []
     for package in sorted(p.name for p in work.iterdir()):
         data, loader = f"veltis-{package}.data", f"veltis-{package}.js"
-        subprocess.run([FILE_PACKAGER, str(web / data), "--preload", f"{work / package}@/", "--no-node",
-                        f"--js-output={web / loader}"], check=True, cwd=web, stdout=subprocess.DEVNULL)
+        done = subprocess.run([FILE_PACKAGER, str(web / data), "--preload", f"{work / package}@/", "--no-node",
+                               f"--js-output={web / loader}"], cwd=web, capture_output=True, text=True)
+        if done.returncode != 0:
+            sys.exit(f"file_packager failed on {package}: {done.stderr}")
         names += [data, loader]
     return names
 
@@ -90,8 +158,18 @@ def digest(path):
     return hashlib.sha256(path.read_bytes()).hexdigest()
 
 
+def launch_pictures(assets, web):
+    """The tall launch picture inside the page (shown before anything else arrives), the 2:3
+    one beside it."""
+    tall = base64.b64encode((assets / "splash" / "splashi5@2x.png").read_bytes()).decode()
+    page = (web / "index.html").read_text(encoding="utf-8")
+    (web / "index.html").write_text(page.replace("@LAUNCH@", "data:image/png;base64," + tall), encoding="utf-8")
+    shutil.copyfile(assets / "splash" / "splashi4@2x.png", web / "launch-splashi4.png")
+
+
 def main():
     assets, fonts_dir, web, template = (pathlib.Path(a).resolve() for a in sys.argv[1:5])
+    launch_pictures(assets, web)
     stage(assets, fonts_dir, web / "package-stage")
     served = PAGE + pack(web / "package-stage", web)
     shutil.rmtree(web / "package-stage")

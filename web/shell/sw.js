@@ -9,11 +9,20 @@ const FILES = '@FILES@';
 
 self.addEventListener('install', (event) => event.waitUntil(self.skipWaiting()));
 
-self.addEventListener('activate', (event) => {
-  event.waitUntil(caches.keys()
-    .then((keys) => Promise.all(keys.filter((k) => k.startsWith('veltis-') && k !== CACHE).map((k) => caches.delete(k))))
-    .then(() => self.clients.claim()));
-});
+// Other builds' copies go; so does a kept file that this list does not name as it is (a build
+// republished under the same version).
+async function tidy() {
+  const keys = await caches.keys();
+  await Promise.all(keys.filter((k) => k.startsWith('veltis-') && k !== CACHE).map((k) => caches.delete(k)));
+  const cache = await caches.open(CACHE);
+  for (const request of await cache.keys()) {
+    const name = listed(new URL(request.url));
+    const hit = await cache.match(request);
+    if (!name || !hit || await sha256(await hit.arrayBuffer()) !== FILES[name]) await cache.delete(request);
+  }
+}
+
+self.addEventListener('activate', (event) => event.waitUntil(tidy().then(() => self.clients.claim())));
 
 // The build's name of a request's file, or null for what the build does not list.
 function listed(url) {

@@ -13,7 +13,7 @@
     it: { failed: 'Veltis non \u00e8 riuscito ad avviarsi.', retry: 'Riprova' },
     pt: { failed: 'O Veltis n\u00e3o conseguiu iniciar.', retry: 'Tentar de novo' }
   };
-  // Once the game runs, a start that has not drawn its first frame within this is stuck.
+  // Once the game runs, a start that has not drawn its first frame within this (while shown) is stuck.
   var START_TIMEOUT_MS = 20000;
 
   var load = window.veltisLoad = { failed: null, landed: {} };
@@ -65,13 +65,15 @@
 
   // --- failures: the message, and a new start from the network
   load.fail = function (why) {
-    if (load.failed || (window.veltisPage && veltisPage.firstFrameMs !== undefined)) return;
+    // Once the packs are in, the game runs and reports its own failures.
+    if (load.failed || load.landed.packs) return;
     load.failed = String(why);
     console.warn('Veltis: the page did not start: ' + load.failed);
     var lang = window.veltisPage ? veltisPage.language() : 'en';
     var words = WORDS[lang] || WORDS.en;
     var layer = document.getElementById('failed');
     document.getElementById('loading').style.display = 'none';
+    document.getElementById('tap').style.display = 'none';
     document.getElementById('failed-message').textContent = words.failed;
     var button = document.getElementById('retry');
     button.textContent = words.retry;
@@ -111,11 +113,19 @@
   var initialised = Module.onRuntimeInitialized;
   Module.onRuntimeInitialized = function () {
     watchPackages();
-    setTimeout(function () {
-      if (window.veltisPage && veltisPage.firstFrameMs === undefined && !veltisPage.isClosed) {
+    // Counted while the page is shown: a hidden page draws nothing.
+    var shownMs = 0, step = 500;
+    var timer = setInterval(function () {
+      if (!window.veltisPage || veltisPage.firstFrameMs !== undefined || veltisPage.isClosed || load.failed) {
+        clearInterval(timer);
+        return;
+      }
+      if (!document.hidden) shownMs += step;
+      if (shownMs >= START_TIMEOUT_MS) {
+        clearInterval(timer);
         load.fail('no first frame');
       }
-    }, START_TIMEOUT_MS);
+    }, step);
     if (initialised) initialised();
   };
 
@@ -133,32 +143,61 @@
     });
   }
 
-  // "Tap to play" stands between the launch picture's title and its board, clear of both: the
-  // picture is drawn at its own aspect (the shape nearest the content area's, 2:3 or 320:568)
-  // as large as the content area holds it, centred.
-  load.placePrompt = function () {
-    var span = document.querySelector('#tap span');
-    if (!span) return;
+  // The launch picture as the game draws it: at its own aspect (the shape nearest the content
+  // area's, 2:3 or 320:568), as large as the content area holds it, centred. The tall one comes
+  // with the page itself, so that a phone shows it before anything else has arrived.
+  function launchBox() {
     var vw = window.innerWidth, vh = window.innerHeight;
     var width = Math.min(vw, vh * 2 / 3), aspect = vh / width;
-    var pictureAspect = Math.abs(Math.log(aspect / 1.5)) <= Math.abs(Math.log(aspect / (568 / 320))) ? 1.5 : 568 / 320;
-    var height = Math.min(vh, width * pictureAspect);
-    var top = (vh - height) / 2;
-    span.style.position = 'absolute';
-    span.style.left = '50%';
-    span.style.margin = '0';
-    span.style.top = (top + 0.425 * height) + 'px';
-    span.style.transform = 'translate(-50%, -50%)';
-    span.style.whiteSpace = 'nowrap';
-    span.style.fontSize = Math.min(21, 0.045 * height) + 'px';
+    var isTall = Math.abs(Math.log(aspect / 1.5)) > Math.abs(Math.log(aspect / (568 / 320)));
+    var height = Math.min(vh, width * (isTall ? 568 / 320 : 1.5));
+    width = height / (isTall ? 568 / 320 : 1.5);
+    return { isTall: isTall, left: (vw - width) / 2, top: (vh - height) / 2, width: width, height: height };
+  }
+  // "Loading…", then "Tap to play", between the picture's title and its board, clear of both.
+  load.place = function () {
+    var box = launchBox();
+    var picture = document.getElementById('launch');
+    if (picture && !load.isLate) {
+      if (!box.isTall && picture.src.indexOf('data:') === 0) picture.src = 'launch-splashi4.png';
+      picture.style.left = box.left + 'px';
+      picture.style.top = box.top + 'px';
+      picture.style.width = box.width + 'px';
+      picture.style.height = box.height + 'px';
+    }
+    ['#tap span', '#loading'].forEach(function (selector) {
+      var text = document.querySelector(selector);
+      if (!text) return;
+      text.style.position = 'absolute';
+      text.style.left = '50%';
+      text.style.right = text.style.bottom = 'auto';
+      text.style.margin = '0';
+      text.style.top = (box.top + 0.425 * box.height) + 'px';
+      text.style.transform = 'translate(-50%, -50%)';
+      text.style.whiteSpace = 'nowrap';
+      text.style.fontSize = Math.min(21, 0.045 * box.height) + 'px';
+    });
   };
-  window.addEventListener('resize', function () { load.placePrompt(); });
+  window.addEventListener('resize', function () { load.place(); });
+  load.place();
+  // When the picture was first painted (the page's first frame), for the benchmark.
+  if (window.PerformanceObserver) {
+    try {
+      new PerformanceObserver(function (list) {
+        list.getEntries().forEach(function (e) {
+          if (e.element && e.element.id === 'launch' && load.launchMs === undefined) load.launchMs = e.startTime;
+        });
+      }).observe({ type: 'largest-contentful-paint', buffered: true });
+    } catch (e) { /* an older browser */ }
+  }
 
   // After the first frame: the packs (the tap waits for them) and the sounds.
   load.firstFrame = function () {
     if (load.isLate) return;
+    load.place();
     load.isLate = true;
-    load.placePrompt();
+    var picture = document.getElementById('launch');
+    if (picture) picture.style.display = 'none';
     watchPackages();
     addScript('veltis-packs.js');
     addScript('veltis-sounds.js');

@@ -75,8 +75,11 @@ async function phone(browser) {
   return { context, page, cdp };
 }
 
-// A cold start: no offline copy, nothing in the HTTP cache; saved data kept.
+// A cold start: no offline copy, nothing in the HTTP cache; saved data kept. The service
+// worker stays out of the way from here on: the network emulation throttles the page's own
+// requests, not a worker's.
 async function forget(page, cdp) {
+  await page.setBypassServiceWorker(true);
   await page.evaluate(async () => {
     for (const r of await navigator.serviceWorker.getRegistrations()) await r.unregister();
     for (const k of await caches.keys()) await caches.delete(k);
@@ -89,13 +92,13 @@ async function conditions(page, cdp, slow, cpu) {
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpu });
 }
 
-// Bytes that went over the wire (gzipped where served so) for each file fetched, by the time
-// of the first frame and in all.
+// Bytes that went over the wire (gzipped where served so), by the time of the game's first
+// frame and in all.
 async function wire(page, firstMs) {
   return page.evaluate((firstMs) => {
     let first = 0, all = 0;
     for (const e of performance.getEntriesByType('resource').concat(performance.getEntriesByType('navigation'))) {
-      const bytes = e.encodedBodySize || 0;
+      const bytes = e.transferSize || 0;  // headers and the body as sent
       all += bytes;
       if (e.responseEnd <= firstMs) first += bytes;
     }
@@ -119,15 +122,17 @@ async function veltis(browser, pid, url, slow, cpu) {
     await conditions(page, cdp, slow, cpu);
     await page.goto(url + '?again');
     await page.waitForSelector('#tap', { visible: true, timeout: 120000 });
-    out.first = await page.evaluate(() => veltisPage.firstFrameMs);
+    // The page's first frame is its launch picture; the game's draws the same picture.
+    out.game = await page.evaluate(() => veltisPage.firstFrameMs);
+    out.first = await page.evaluate(() => (veltisLoad.launchMs === undefined ? veltisPage.firstFrameMs : veltisLoad.launchMs));
     await g.tapPrompt(page);
     const tapped = await page.evaluate(() => performance.now());
     await g.waitScene(page, 'GameHome', 120000);
     await g.waitFor('the play button', () => g.findImage(page, 'icon-start'), 30000);
     out.home = await page.evaluate(() => performance.now());
-    out.tapWait = tapped - out.first;
+    out.tapWait = tapped - out.game;
     await g.waitFor('the sounds', () => page.evaluate(() => !!veltisLoad.landed.sounds), 120000, 200);
-    Object.assign(out, await wire(page, out.first));
+    Object.assign(out, await wire(page, out.game));
     await g.sleep(3000);
     out.still = await cpuOver(page, cdp, pid, 10000);
     await conditions(page, cdp, false, 1);
@@ -160,7 +165,7 @@ async function peer(browser, pid, url, slow, cpu) {
       const main = document.getElementById('puzzle'), canvas = document.getElementById('puzzlecanvas');
       return main && canvas && main.style.display !== 'none' && canvas.width > 0;
     }, { timeout: 120000, polling: 20 });
-    out.first = await page.evaluate(() => performance.now());
+    out.first = out.game = await page.evaluate(() => performance.now());
     out.home = out.first;  // the puzzle plays at once
     out.tapWait = 0;
     await g.sleep(1000);
@@ -220,12 +225,13 @@ async function peer(browser, pid, url, slow, cpu) {
     stopAll();
   }
   const f = (n, d = 0) => (n === undefined ? '-' : n.toFixed(d));
-  console.log('\n| run | wire MB before first frame / all | first frame ms | interactive home ms (less tap wait and fixed timers) | ' +
+  console.log('\n| run | wire MB before the game\'s first frame / all | first frame ms: page / game | ' +
+              'interactive home ms (less tap wait and fixed timers) | ' +
               'still screen CPU % page / all | play at rest CPU % page / all | per move ms page / all |');
   console.log('|---|---|---|---|---|---|---|');
   for (const [name, r] of rows) {
     const net = r.home - r.tapWait - (name.startsWith('Veltis') ? FIXED_MS : 0);
-    console.log(`| ${name} | ${mb(r.bytesFirst)} / ${mb(r.bytesAll)} | ${f(r.first)} | ${f(r.home)} (${f(net)}) | ` +
+    console.log(`| ${name} | ${mb(r.bytesFirst)} / ${mb(r.bytesAll)} | ${f(r.first)} / ${f(r.game)} | ${f(r.home)} (${f(net)}) | ` +
                 `${f(r.still.page, 2)} / ${f(r.still.all, 2)} | ${f(r.rest.page, 2)} / ${f(r.rest.all, 2)} | ` +
                 `${f(r.move.page, 1)} / ${f(r.move.all, 1)} |`);
   }

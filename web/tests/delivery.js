@@ -105,7 +105,7 @@ function tests(test, { WEB, OUT, startServer, phonePage, browser }) {
     }
   });
 
-  test('a build that cannot start says so in the page, and "Try again" plays the build fixed in place', async () => {
+  test('a build that cannot start says so in the page, "Try again" takes the network, and the build fixed in place is played', async () => {
     const site = copyBuild(WEB, OUT);
     const wasm = fs.readFileSync(path.join(site, 'veltis.wasm'));
     const own = await startServer(site);
@@ -117,13 +117,19 @@ function tests(test, { WEB, OUT, startServer, phonePage, browser }) {
       await page.waitForSelector('#failed', { visible: true, timeout: 30000 });
       assert.equal(await page.$eval('#failed-message', (e) => e.textContent), 'Veltis could not start.');
       assert.equal(await page.$eval('#retry', (e) => e.textContent), 'Try again');
-      // The next visit, with the service worker in place, is no better, and says so again.
+      await g.waitFor('the service worker', () => page.evaluate(() => !!navigator.serviceWorker.controller), 15000, 200);
+      // "Try again" lets go of the offline copy and its worker, and starts afresh.
+      const reloaded = page.waitForNavigation({ timeout: 15000 });
+      await page.click('#retry');
+      await reloaded;
+      await page.waitForSelector('#failed', { visible: true, timeout: 30000 });
+      // With the worker in place again the cut file is still refused, never kept.
       await g.waitFor('the service worker', () => page.evaluate(() => !!navigator.serviceWorker.controller), 15000, 200);
       await page.reload();
       await page.waitForSelector('#failed', { visible: true, timeout: 30000 });
-      // Fixed in place, under the same version.
+      // Fixed in place, under the same version: the next start plays it.
       publish(site, { 'veltis.wasm': wasm });
-      await page.click('#retry');
+      await page.reload();
       await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
       await g.tapPrompt(page);
       await g.waitScene(page, 'splash', 15000, 0);
