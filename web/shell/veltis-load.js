@@ -143,13 +143,15 @@
     });
   }
 
-  // The launch picture as the game draws it: at its own aspect (the shape nearest the content
-  // area's, 2:3 or 320:568), as large as the content area holds it, centred. The tall one comes
+  // The launch picture as the game draws it: at its own aspect (on a phone the tall one, else
+  // the shape nearest the content area's, 2:3 or 320:568), as large as the content area holds it, centred. The tall one comes
   // with the page itself, so that a phone shows it before anything else has arrived.
   function launchBox() {
     var vw = window.innerWidth, vh = window.innerHeight;
     var width = Math.min(vw, vh * 2 / 3), aspect = vh / width;
-    var isTall = Math.abs(Math.log(aspect / 1.5)) > Math.abs(Math.log(aspect / (568 / 320)));
+    // A page of at most 5 inches a side (SDL counts 96 CSS pixels an inch) is a phone, which has
+    // the tall picture whatever its shape.
+    var isTall = Math.max(vw, vh) <= 480 || Math.abs(Math.log(aspect / 1.5)) > Math.abs(Math.log(aspect / (568 / 320)));
     var height = Math.min(vh, width * (isTall ? 568 / 320 : 1.5));
     width = height / (isTall ? 568 / 320 : 1.5);
     return { isTall: isTall, left: (vw - width) / 2, top: (vh - height) / 2, width: width, height: height };
