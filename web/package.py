@@ -6,8 +6,8 @@ what a static host serves beside them:
   veltis-pictures-1x.data, -2x, -4x   one picture set each: the page fetches the one its pixel
                         ratio asks for
   veltis-packs.data     the level packs, fetched after the first frame
-  veltis-sounds.data    music and effects (16-bit WAV effects as IMA ADPCM), fetched after the
-                        first frame
+  veltis-sounds.data    music and effects (16-bit WAV effects as IMA ADPCM, MP3 at 64 kbit/s),
+                        fetched after the first frame
 each with the loader script file_packager writes for it; the tall launch picture inside
 index.html and the 2:3 one beside it (the page shows them until the game's first frame); sw.js with the build's list of files and
 their SHA-256 (the service worker keeps only files that match it); version.json; and a gzip copy
@@ -23,6 +23,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 
 FILE_PACKAGER = "/usr/share/emscripten/tools/file_packager"
 SCALES = {"1x": "", "2x": "@2x", "4x": "@4x"}
@@ -119,6 +120,15 @@ def ima_adpcm_wav(raw):
     return b"RIFF" + struct.pack("<I", 4 + len(chunks)) + b"WAVE" + chunks
 
 
+def mp3_at_64k(path):
+    """An MP3 tune again at 64 kbit/s mono (Debian's lame), which is plenty on a phone's speaker."""
+    # To a file, not a pipe: lame then writes the header that gives the tune's exact length.
+    with tempfile.TemporaryDirectory() as work:
+        out = pathlib.Path(work) / "tune.mp3"
+        subprocess.run(["lame", "--silent", "--mp3input", "-b", "64", "-m", "m", str(path), str(out)], check=True)
+        return out.read_bytes()
+
+
 def stage(assets, fonts_dir, work):
     if work.exists():
         shutil.rmtree(work)
@@ -128,7 +138,9 @@ def stage(assets, fonts_dir, work):
         shutil.copyfile(assets / rel, target)
         if package == "sounds":
             smaller = ima_adpcm_wav((assets / rel).read_bytes()) if rel.endswith(".wav") else None
-            if smaller is not None:
+            if rel.endswith(".mp3"):
+                smaller = mp3_at_64k(assets / rel)
+            if smaller is not None and len(smaller) < (assets / rel).stat().st_size:
                 target.write_bytes(smaller)
             # The game opens its sounds at start; they are filled in when their package lands.
             stand_in = work / "core" / "assets" / rel

@@ -95,8 +95,17 @@ function tests(test, { WEB, OUT, startServer, phonePage, browser }) {
         }
         await g.tapPrompt(page);
         await g.waitScene(page, 'splash', 15000, 0);
-        const sounds = await page.evaluate(() => FS.stat('/assets/sounds/puzzle-1-a.mp3').size);
-        assert.equal(sounds, fs.statSync(path.join(__dirname, '..', '..', 'assets', 'sounds', 'puzzle-1-a.mp3')).size);
+        // The stand-ins have given way to the sounds: an MP3 tune, effects as IMA ADPCM WAV.
+        const heads = await page.evaluate(() => ['puzzle-1-a.mp3', 'chime.wav', 'buttonsound/whip.wav'].map((f) => {
+          const bytes = FS.readFile('/assets/sounds/' + f);
+          return { size: bytes.length, head: Array.from(bytes.subarray(0, 22)) };
+        }));
+        assert.ok(heads[0].size > 100000 && (String.fromCharCode(...heads[0].head.slice(0, 3)) === 'ID3' ||
+                  (heads[0].head[0] === 0xff && (heads[0].head[1] & 0xe0) === 0xe0)), JSON.stringify(heads[0]));
+        for (const wav of heads.slice(1)) {
+          assert.equal(String.fromCharCode(...wav.head.slice(8, 12)), 'WAVE');
+          assert.equal(wav.head[20] | (wav.head[21] << 8), 0x11, 'IMA ADPCM');
+        }
       } finally {
         await own.stop();
       }
