@@ -114,6 +114,37 @@ function tests(test, { WEB, OUT, startServer, phonePage, browser }) {
     }
   });
 
+  test('the launch picture keeps its aspect on every window shape, and "Tap to play" covers none of it', async () => {
+    const { PNG } = require('pngjs');
+    const sizes = { 'splashi4.png': 480 / 320, 'splashi5.png': 568 / 320, 'splashipadr.png': 480 / 360 };
+    for (const viewport of [{ width: 360, height: 640 }, { width: 320, height: 480 }, { width: 412, height: 915 },
+                            { width: 800, height: 400 }, { width: 768, height: 1024 }]) {
+      const { context, page } = await phonePage(browser(), viewport);
+      try {
+        const own = await startServer(WEB);
+        try {
+          await page.goto(own.url);
+          await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
+          const picture = (await g.shown(page)).drawn.find((c) => c.kind === 'image' && c.name.includes('splash'));
+          const aspect = sizes[picture.name.split('/').pop().replace(/@[24]x/, '')];
+          assert.ok(Math.abs(picture.h / picture.w - aspect) < 0.01, `${JSON.stringify(viewport)}: ${JSON.stringify(picture)}`);
+          // The prompt's box, and the picture under it without the prompt: all white.
+          const box = await page.$eval('#tap span', (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
+          await page.$eval('#tap', (e) => { e.style.visibility = 'hidden'; });
+          const shot = PNG.sync.read(await page.screenshot({ clip: { x: box[0], y: box[1], width: box[2], height: box[3] } }));
+          let covered = 0;
+          for (let i = 0; i < shot.data.length; i += 4) if (shot.data[i] + shot.data[i + 1] + shot.data[i + 2] < 700) covered++;
+          assert.equal(covered, 0, `${JSON.stringify(viewport)}: the prompt at ${box} covers ${covered} pixels of the picture`);
+          assert.ok(box[1] > 0 && box[1] + box[3] < viewport.height, 'the prompt is on the page');
+        } finally {
+          await own.stop();
+        }
+      } finally {
+        await context.close();
+      }
+    }
+  });
+
   test('a build that cannot start says so in the page, "Try again" takes the network, and the build fixed in place is played', async () => {
     const site = copyBuild(WEB, OUT);
     const wasm = fs.readFileSync(path.join(site, 'veltis.wasm'));
