@@ -45,7 +45,7 @@ function get(url, headers = {}) {
   });
 }
 
-function tests(test, { WEB, OUT, startServer, phonePage, browser }) {
+function tests(test, { WEB, OUT, startServer, startBrowser, phonePage, browser }) {
   test('the page server sends each file gzipped when asked, with Vary, an ETag and revalidation', async () => {
     const own = await startServer(WEB);
     try {
@@ -157,6 +157,16 @@ function tests(test, { WEB, OUT, startServer, phonePage, browser }) {
       await page.waitForSelector('#failed', { visible: true, timeout: 30000 });
       assert.equal(await page.$eval('#failed-message', (e) => e.textContent), 'Veltis could not start.');
       assert.equal(await page.$eval('#retry', (e) => e.textContent), 'Try again');
+      const french = await startBrowser('fr-FR');
+      try {
+        const fr = (await phonePage(french)).page;
+        await fr.goto(own.url);
+        await fr.waitForSelector('#failed', { visible: true, timeout: 30000 });
+        assert.equal(await fr.$eval('#failed-message', (e) => e.textContent), 'Veltis n\u2019a pas pu d\u00e9marrer.');
+        assert.equal(await fr.$eval('#retry', (e) => e.textContent), 'R\u00e9essayer');
+      } finally {
+        await french.close();
+      }
       await g.waitFor('the service worker', () => page.evaluate(() => !!navigator.serviceWorker.controller), 15000, 200);
       // "Try again" lets go of the offline copy and its worker, and starts afresh.
       const reloaded = page.waitForNavigation({ timeout: 15000 });

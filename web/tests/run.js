@@ -408,7 +408,7 @@ test('a newly published build is loaded when the page checks, while the launch p
   await own.stop();
 });
 
-require('./delivery').tests(test, { WEB, OUT, startServer, phonePage, browser: () => browser });
+require('./delivery').tests(test, { WEB, OUT, startServer, startBrowser, phonePage, browser: () => browser });
 
 (async () => {
   let failed = 0;
