@@ -161,11 +161,9 @@
     var box = launchBox();
     var picture = document.getElementById('launch');
     if (picture && !load.isLate) {
-      if (!box.isTall && picture.src.indexOf('data:') === 0) picture.src = 'launch-splashi4.png';
-      picture.style.left = box.left + 'px';
-      picture.style.top = box.top + 'px';
-      picture.style.width = box.width + 'px';
-      picture.style.height = box.height + 'px';
+      var want = box.isTall ? load.tallPicture : 'launch-splashi4.png';
+      if (picture.getAttribute('src') !== want) picture.src = want;
+      picture.style.visibility = 'visible';
     }
     ['#tap span', '#loading'].forEach(function (selector) {
       var text = document.querySelector(selector);
@@ -181,6 +179,7 @@
     });
   };
   window.addEventListener('resize', function () { load.place(); });
+  load.tallPicture = document.getElementById('launch').getAttribute('src');
   load.place();
   // When the picture was first painted (the page's first frame), for the benchmark.
   if (window.PerformanceObserver) {
