@@ -73,13 +73,24 @@ function tests(test, { WEB, OUT, startServer, startBrowser, phonePage, browser }
     }
   });
 
-  test('the page fetches the picture set of its pixel ratio only, and the packs and sounds after the first frame', async () => {
+  test('the page shows the launch picture before the game arrives, fetches the picture set of its pixel ratio only, and the packs and sounds after the first frame', async () => {
     const { context, page } = await phonePage(browser());
     try {
       const own = await startServer(WEB);
       try {
-        await page.goto(own.url);
+        // The launch picture is on the page before the game has arrived.
+        let release;
+        const held = new Promise((resolve) => { release = resolve; });
+        await page.setRequestInterception(true);
+        page.on('request', (r) => (r.url().endsWith('/veltis.wasm') ? held.then(() => r.continue()) : r.continue()));
+        await page.goto(own.url, { waitUntil: 'domcontentloaded' });
+        await g.waitFor('the launch picture', () => page.evaluate(() => veltisLoad.launchMs !== undefined), 10000, 50);
+        assert.deepEqual(await page.$eval('#launch', (e) => [e.naturalWidth, e.naturalHeight, getComputedStyle(e).visibility]),
+                         [640, 1136, 'visible']);
+        assert.equal(await page.evaluate(() => veltisPage.firstFrameMs), undefined, 'the game has not drawn');
+        release();
         await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
+        assert.equal(await page.$eval('#launch', (e) => getComputedStyle(e).display), 'none', 'the game draws it now');
         await g.waitFor('the sounds', () => page.evaluate(() => !!veltisLoad.landed.sounds), 30000, 200);
         const seen = await page.evaluate(() => ({
           first: veltisPage.firstFrameMs,
