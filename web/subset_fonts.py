@@ -9,18 +9,23 @@ import os
 import pathlib
 import sys
 
-from fontTools import subset
+from fontTools import subset, ttLib
+
+
+def text_characters(assets):
+    chars = set()
+    for folder in ("languages", "data"):
+        for path in sorted((assets / folder).iterdir()):
+            if path.is_file():
+                chars |= set(path.read_text(encoding="utf-8"))
+    return {c for c in chars if c >= " "}
 
 
 def characters(assets):
     chars = set(chr(c) for c in range(0x20, 0x7F))
     chars |= set(chr(c) for c in range(0xA0, 0x100))
     chars |= set("\u2018\u2019\u201C\u201D\u2026\u2013\u2014\u20AC\u2022\u00A0\u202F")
-    for folder in ("languages", "data"):
-        for path in sorted((assets / folder).iterdir()):
-            if path.is_file():
-                chars |= set(path.read_text(encoding="utf-8"))
-    return "".join(sorted(c for c in chars if c >= " "))
+    return "".join(sorted(chars | text_characters(assets)))
 
 
 def font_files(assets):
@@ -33,6 +38,7 @@ def main():
     assets, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
     out.mkdir(parents=True, exist_ok=True)
     text = characters(assets)
+    texts = set(map(ord, text_characters(assets)))
     options = subset.Options()
     options.hinting = True
     options.layout_features = ["kern"]
@@ -43,8 +49,14 @@ def main():
         cutter = subset.Subsetter(options)
         cutter.populate(text=text)
         cutter.subset(font)
-        subset.save_font(font, str(out / os.path.basename(file)), options)
-        print(f"{file}: {os.path.getsize(file)} -> {os.path.getsize(out / os.path.basename(file))} bytes")
+        cut = out / os.path.basename(file)
+        subset.save_font(font, str(cut), options)
+        # Every character of the texts that the whole font draws, the cut one draws too.
+        wanted = texts & set(ttLib.TTFont(file).getBestCmap())
+        missing = wanted - set(ttLib.TTFont(str(cut)).getBestCmap())
+        if missing:
+            sys.exit(f"{cut} lost {''.join(sorted(map(chr, missing)))!r}")
+        print(f"{file}: {os.path.getsize(file)} -> {os.path.getsize(cut)} bytes")
 
 
 if __name__ == "__main__":
