@@ -10,8 +10,8 @@ what a static host serves beside them:
                         fetched after the first frame
 each with the loader script file_packager writes for it; the tall launch picture inside
 index.html and the 2:3 one beside it (the page shows them until the game's first frame); sw.js with the build's list of files and
-their SHA-256 (the service worker keeps only files that match it); version.json; and a gzip copy
-(NAME.gz) of every file that is smaller gzipped.
+their SHA-256 (the service worker keeps only files that match it); version.json; and a gzip and a
+brotli copy (NAME.gz, NAME.br) of every file of 1 KB or more that is smaller so.
   web/package.py ASSETS FONTS_DIR WEB_DIR SW_TEMPLATE"""
 import base64
 import gzip
@@ -24,6 +24,8 @@ import struct
 import subprocess
 import sys
 import tempfile
+
+import brotli
 
 FILE_PACKAGER = "/usr/share/emscripten/tools/file_packager"
 SCALES = {"1x": "", "2x": "@2x", "4x": "@4x"}
@@ -193,12 +195,14 @@ def main():
     (web / "sw.js").write_text(sw, encoding="utf-8")
     for name in served + ["sw.js", "version.json"]:
         raw = (web / name).read_bytes()
-        packed = gzip.compress(raw, compresslevel=9, mtime=0)
-        gz = web / (name + ".gz")
-        if len(packed) < len(raw):
-            gz.write_bytes(packed)
-        elif gz.exists():
-            gz.unlink()
+        for suffix, squeeze in ((".gz", lambda b: gzip.compress(b, compresslevel=9, mtime=0)),
+                                (".br", lambda b: brotli.compress(b, quality=11, lgwin=24))):
+            packed, copy = squeeze(raw), web / (name + suffix)
+            # A small file is sent as it is (version.json is rewritten in place by the tests).
+            if len(raw) >= 1024 and len(packed) < len(raw):
+                copy.write_bytes(packed)
+            elif copy.exists():
+                copy.unlink()
     print(version)
 
 

@@ -189,9 +189,11 @@ async function peer(browser, pid, url, slow, cpu) {
 }
 
 (async () => {
-  const sizeOf = (dir, files) => files.reduce((sum, f) => {
-    const gz = path.join(dir, f + '.gz');
-    return sum + (fs.existsSync(gz) ? fs.statSync(gz).size : zlib.gzipSync(fs.readFileSync(path.join(dir, f)), { level: 9 }).length);
+  // Gzipped, as the original bench counted; the page is served brotli where the browser takes it.
+  const sizeOf = (dir, files, suffix = '.gz') => files.reduce((sum, f) => {
+    const copy = path.join(dir, f + suffix);
+    return sum + (fs.existsSync(copy) ? fs.statSync(copy).size
+                                      : zlib.gzipSync(fs.readFileSync(path.join(dir, f)), { level: 9 }).length);
   }, 0);
   const page = ['index.html', 'veltis-page.js', 'veltis-load.js', 'veltis.js', 'veltis.wasm', 'veltis-core.js', 'veltis-core.data'];
   const pictures = ['veltis-pictures-4x.js', 'veltis-pictures-4x.data'];
@@ -201,7 +203,9 @@ async function peer(browser, pid, url, slow, cpu) {
               `(wasm ${mb(sizeOf(WEB, ['veltis.wasm']))}, core data ${mb(sizeOf(WEB, ['veltis-core.data']))}, ` +
               `pictures ${mb(sizeOf(WEB, pictures))}), after it ${mb(sizeOf(WEB, late))} ` +
               `(sounds ${mb(sizeOf(WEB, ['veltis-sounds.data']))}, packs ${mb(sizeOf(WEB, ['veltis-packs.data']))}), ` +
-              `whole ${mb(sizeOf(WEB, page.concat(pictures, late)))} MB`);
+              `whole ${mb(sizeOf(WEB, page.concat(pictures, late)))} MB; brotli: first frame ` +
+              `${mb(sizeOf(WEB, page.concat(pictures), '.br'))} MB, whole ${mb(sizeOf(WEB, page.concat(pictures, late), '.br'))} MB ` +
+              '(MB of 2^20 bytes)');
   if (PEER) {
     console.log(`peer files, gzipped: ${mb(sizeOf(PEER, ['sixteen.html', 'js/sixteen.js', 'js/sixteen.wasm']))} MB`);
   }

@@ -10,8 +10,10 @@ const zlib = require('zlib');
 const g = require('./game');
 
 // Publishes changed files into a copy of the build the way a host would receive them: the gzip
-// copy follows each file; the service worker's list is rewritten unless the file is meant to
+// and brotli copies follow each file; the service worker's list is rewritten unless the file is meant to
 // arrive broken (listed in broken), and swEdits replace texts in sw.js.
+const quickBrotli = (b) => zlib.brotliCompressSync(b, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 4 } });
+
 function publish(site, files, swEdits = {}, broken = []) {
   let sw = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
   for (const [name, content] of Object.entries(files)) {
@@ -19,6 +21,7 @@ function publish(site, files, swEdits = {}, broken = []) {
     const old = crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex');
     fs.writeFileSync(file, content);
     fs.writeFileSync(file + '.gz', zlib.gzipSync(content));
+    fs.writeFileSync(file + '.br', quickBrotli(content));
     if (!broken.includes(name)) {
       sw = sw.replace(old, crypto.createHash('sha256').update(content).digest('hex'));
     }
@@ -26,6 +29,7 @@ function publish(site, files, swEdits = {}, broken = []) {
   for (const [from, to] of Object.entries(swEdits)) sw = sw.split(from).join(to);
   fs.writeFileSync(path.join(site, 'sw.js'), sw);
   fs.writeFileSync(path.join(site, 'sw.js.gz'), zlib.gzipSync(sw));
+  fs.writeFileSync(path.join(site, 'sw.js.br'), quickBrotli(sw));
 }
 
 function copyBuild(web, out) {
@@ -46,7 +50,7 @@ function get(url, headers = {}) {
 }
 
 function tests(test, { WEB, OUT, startServer, startBrowser, phonePage, browser }) {
-  test('the page server sends each file gzipped when asked, with Vary, an ETag and revalidation', async () => {
+  test('the page server sends each file brotli- or gzip-compressed as asked, with Vary, an ETag and revalidation', async () => {
     const own = await startServer(WEB);
     try {
       for (const name of ['veltis.wasm', 'veltis-core.data', 'index.html']) {
@@ -65,8 +69,16 @@ function tests(test, { WEB, OUT, startServer, startBrowser, phonePage, browser }
         assert.ok(plain.body.equals(raw), name);
         const again = await get(url, { 'Accept-Encoding': 'gzip', 'If-None-Match': zipped.headers.etag });
         assert.equal(again.status, 304, `${name}: unchanged, not sent again`);
+        // Brotli where the browser takes it (Chromium does, here too), smaller still.
+        const br = await get(url, { 'Accept-Encoding': 'gzip, deflate, br, zstd' });
+        assert.equal(br.headers['content-encoding'], 'br', name);
+        assert.equal(br.headers.vary, 'Accept-Encoding', name);
+        assert.ok(zlib.brotliDecompressSync(br.body).equals(raw), `${name}: the brotli copy is the file`);
+        assert.ok(br.body.length <= zipped.body.length, `${name}: brotli is no larger`);
+        assert.notEqual(br.headers.etag, zipped.headers.etag, 'each copy has its own ETag');
       }
       assert.equal((await get(own.url + 'veltis.wasm.gz')).status, 404, 'the gzip copies are no addresses');
+      assert.equal((await get(own.url + 'veltis.wasm.br')).status, 404, 'nor the brotli ones');
       assert.equal((await get(own.url + 'veltis.wasm')).headers['content-type'], 'application/wasm');
     } finally {
       await own.stop();
