@@ -65,8 +65,8 @@ web_build() {
         -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node >/dev/null
     cmake --build "$web_dir" -j "$jobs" --target veltis
     # The page beside the game's files; the resources in packages fetched as they are needed,
-    # the fonts cut to the game's characters, a brotli and a gzip copy of each file, the list of files and
-    # their hashes that the service worker checks, and the version that names this build.
+    # the fonts cut to the game's characters, a brotli and a gzip copy of each file, the list of
+    # files and their hashes that the service worker checks, and the version that names this build.
     cp -r web/shell/index.html web/shell/veltis-page.js web/shell/veltis-load.js web/shell/manifest.webmanifest \
         web/shell/icons "$web_dir"/
     rm -f "$web_dir"/veltis.data "$web_dir"/*.gz "$web_dir"/*.br "$web_dir"/icons/*.gz "$web_dir"/icons/*.br

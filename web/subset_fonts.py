@@ -5,6 +5,7 @@ the Latin-1 letters (names and captions that come from the back-end).
 Hinting and kerning stay, so text is drawn as on the desktop.
   web/subset_fonts.py ASSETS OUT_DIR   writes OUT_DIR/<basename of each font file>"""
 import json
+import logging
 import os
 import pathlib
 import sys
@@ -35,6 +36,7 @@ def font_files(assets):
 
 
 def main():
+    logging.getLogger("fontTools").setLevel(logging.ERROR)  # tables it drops, said per font
     assets, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
     out.mkdir(parents=True, exist_ok=True)
     text = characters(assets)
