@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
 """Packs the resources of the browser build into files fetched when they are needed, and writes
 what a static host serves beside them:
-  veltis-core.data      the texts, settings, scoring reference, fonts cut to the game's characters,
-                        pictures without scale variants; empty stand-ins of the sounds
-  veltis-pictures-1x.data, -2x, -4x   one picture set each: the page fetches the one its pixel
-                        ratio asks for
-  veltis-packs.data     the level packs, fetched after the first frame
+  veltis-core.data      the texts, settings, scoring reference, pictures without scale variants;
+                        empty stand-ins of the sounds
+  veltis-launch-1x.data, -2x, -4x   the launch pictures at one scale each: the page fetches the
+                        one its pixel ratio asks for, with the game (all its first frame needs)
+  veltis-play-1x.data, -2x, -4x     the other pictures at that scale, the level packs and the fonts
+                        cut to the game's characters: fetched after the first frame, the tap waits
   veltis-sounds.data    music and effects (16-bit WAV effects as IMA ADPCM, MP3 at 64 kbit/s),
                         fetched after the first frame
 each with the loader script file_packager writes for it; the tall launch picture inside
-index.html and the 2:3 one beside it (the page shows them until the game's first frame); sw.js with the build's list of files and
-their SHA-256 (the service worker keeps only files that match it); version.json; and a gzip and a
-brotli copy (NAME.gz, NAME.br) of every file of 1 KB or more that is smaller so.
+index.html and the 2:3 one beside it (the page shows them until the game's first frame); sw.js
+with the build's list of files and their SHA-256 (the service worker keeps only files that match
+it); version.json; and a gzip and a brotli copy (NAME.gz, NAME.br) of every file of 1 KB or more
+that is smaller so.
   web/package.py ASSETS FONTS_DIR WEB_DIR SW_TEMPLATE"""
 import base64
 import gzip
@@ -43,7 +45,7 @@ def scale_of(rel):
 
 
 def sort_resources(assets):
-    """Each resource file (relative to assets/) to the package it goes into."""
+    """Each resource file (relative to assets/) to the packages it goes into."""
     files = sorted(p.relative_to(assets).as_posix() for p in assets.rglob("*") if p.is_file())
     varied = set()
     for rel in files:
@@ -53,13 +55,15 @@ def sort_resources(assets):
     out = {}
     for rel in files:
         if rel.startswith("sounds/"):
-            out[rel] = "sounds"
+            out[rel] = ["sounds"]
         elif rel.startswith("packs/") and rel.endswith(".txt"):
-            out[rel] = "packs"
+            out[rel] = ["play-" + scale for scale in SCALES]
         elif rel.endswith(".png") and (scale_of(rel) != "1x" or rel in varied):
-            out[rel] = "pictures-" + scale_of(rel)
+            # The browser's content area is 2:3 or taller: it shows splashi4 or splashi5.
+            first = rel.startswith(("splash/splashi4", "splash/splashi5"))
+            out[rel] = [("launch-" if first else "play-") + scale_of(rel)]
         else:
-            out[rel] = "core"
+            out[rel] = ["core"]
     return out
 
 
@@ -134,11 +138,12 @@ def mp3_at_64k(path):
 def stage(assets, fonts_dir, work):
     if work.exists():
         shutil.rmtree(work)
-    for rel, package in sort_resources(assets).items():
-        target = work / package / "assets" / rel
-        target.parent.mkdir(parents=True, exist_ok=True)
-        shutil.copyfile(assets / rel, target)
-        if package == "sounds":
+    for rel, packages in sort_resources(assets).items():
+        for package in packages:
+            target = work / package / "assets" / rel
+            target.parent.mkdir(parents=True, exist_ok=True)
+            shutil.copyfile(assets / rel, target)
+        if packages == ["sounds"]:
             smaller = ima_adpcm_wav((assets / rel).read_bytes()) if rel.endswith(".wav") else None
             if rel.endswith(".mp3"):
                 smaller = mp3_at_64k(assets / rel)
@@ -150,8 +155,8 @@ def stage(assets, fonts_dir, work):
             stand_in.write_bytes(b"")
     table = json.loads((assets / "fonts" / "fonts.json").read_text(encoding="utf-8"))
     for entry in list(table.get("fonts", {}).values()) + [table["fallback"]]:
-        if os.path.isabs(entry["file"]):
-            target = work / "core" / entry["file"].lstrip("/")
+        for scale in SCALES if os.path.isabs(entry["file"]) else []:
+            target = work / ("play-" + scale) / entry["file"].lstrip("/")
             target.parent.mkdir(parents=True, exist_ok=True)
             shutil.copyfile(fonts_dir / os.path.basename(entry["file"]), target)
 

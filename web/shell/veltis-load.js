@@ -1,6 +1,7 @@
-// What the page fetches, and when: the resources that the first frame needs (the core package
-// and the one picture set this screen's pixel ratio asks for) with the game; the level packs and
-// the sounds after the first frame. A page that fails to start (a file that does not compile or
+// What the page fetches, and when: with the game, what its first frame needs (the core package
+// and the launch pictures at the scale this screen's pixel ratio asks for); after the first frame
+// the rest of that scale's pictures with the level packs and the fonts (the tap waits for them),
+// and the sounds. A page that fails to start (a file that does not compile or
 // is cut short) says so with a button that drops the offline copy and fetches the game afresh.
 (function () {
   'use strict';
@@ -65,8 +66,8 @@
 
   // --- failures: the message, and a new start from the network
   load.fail = function (why) {
-    // Once the packs are in, the game runs and reports its own failures.
-    if (load.failed || load.landed.packs) return;
+    // Once the game has what play needs, it runs and reports its own failures.
+    if (load.failed || load.landed[load.play]) return;
     load.failed = String(why);
     console.warn('Veltis: the page did not start: ' + load.failed);
     var lang = window.veltisPage ? veltisPage.language() : 'en';
@@ -192,7 +193,7 @@
     } catch (e) { /* an older browser */ }
   }
 
-  // After the first frame: the packs (the tap waits for them) and the sounds.
+  // After the first frame: what play needs (the tap waits for it) and the sounds.
   load.firstFrame = function () {
     if (load.isLate) return;
     load.place();
@@ -200,12 +201,15 @@
     var picture = document.getElementById('launch');
     if (picture) picture.style.display = 'none';
     watchPackages();
-    addScript('veltis-packs.js');
+    addScript('veltis-' + load.play + '.js');
     addScript('veltis-sounds.js');
     load.when('sounds', keepOffline);
   };
 
+  // The scale is chosen once: a page turned later keeps these pictures (the game takes the
+  // sharper or the softer set it has).
+  load.play = 'play-' + load.pictureSet();
   addScript('veltis-core.js');
-  addScript('veltis-pictures-' + load.pictureSet() + '.js');
+  addScript('veltis-launch-' + load.pictureSet() + '.js');
   addScript('veltis.js');
 })();

@@ -105,9 +105,9 @@
       page.isTapped = true;
       tap.style.display = 'none';
       $('canvas').focus();
-      // The level packs come after the first frame; the game starts once they are in.
+      // The packs, fonts and pictures come after the first frame; the game starts once they are in.
       var run = page.run;
-      if (window.veltisLoad) veltisLoad.when('packs', function () { Module._veltis_web_tapped(run); });
+      if (window.veltisLoad) veltisLoad.when(veltisLoad.play, function () { Module._veltis_web_tapped(run); });
       else Module._veltis_web_tapped(run);
     };
     tap.addEventListener('pointerup', go);

@@ -195,17 +195,17 @@ async function peer(browser, pid, url, slow, cpu) {
     return sum + (fs.existsSync(copy) ? fs.statSync(copy).size
                                       : zlib.gzipSync(fs.readFileSync(path.join(dir, f)), { level: 9 }).length);
   }, 0);
-  const page = ['index.html', 'veltis-page.js', 'veltis-load.js', 'veltis.js', 'veltis.wasm', 'veltis-core.js', 'veltis-core.data'];
-  const pictures = ['veltis-pictures-4x.js', 'veltis-pictures-4x.data'];
-  const late = ['veltis-packs.js', 'veltis-packs.data', 'veltis-sounds.js', 'veltis-sounds.data'];
+  const page = ['index.html', 'veltis-page.js', 'veltis-load.js', 'veltis.js', 'veltis.wasm', 'veltis-core.js', 'veltis-core.data',
+                'veltis-launch-4x.js', 'veltis-launch-4x.data'];
+  const late = ['veltis-play-4x.js', 'veltis-play-4x.data', 'veltis-sounds.js', 'veltis-sounds.data'];
   const mb = (n) => (n / 1024 / 1024).toFixed(2);
-  console.log(`Veltis files, gzipped, at a pixel ratio of 3: first frame ${mb(sizeOf(WEB, page.concat(pictures)))} MB ` +
-              `(wasm ${mb(sizeOf(WEB, ['veltis.wasm']))}, core data ${mb(sizeOf(WEB, ['veltis-core.data']))}, ` +
-              `pictures ${mb(sizeOf(WEB, pictures))}), after it ${mb(sizeOf(WEB, late))} ` +
-              `(sounds ${mb(sizeOf(WEB, ['veltis-sounds.data']))}, packs ${mb(sizeOf(WEB, ['veltis-packs.data']))}), ` +
-              `whole ${mb(sizeOf(WEB, page.concat(pictures, late)))} MB; brotli: first frame ` +
-              `${mb(sizeOf(WEB, page.concat(pictures), '.br'))} MB, whole ${mb(sizeOf(WEB, page.concat(pictures, late), '.br'))} MB ` +
-              '(MB of 2^20 bytes)');
+  const all = page.concat(late);
+  console.log(`Veltis files at a pixel ratio of 3 (MB of 2^20 bytes), gzipped: the game's first frame ` +
+              `${mb(sizeOf(WEB, page))} (wasm ${mb(sizeOf(WEB, ['veltis.wasm']))}), after it ${mb(sizeOf(WEB, late))} ` +
+              `(pictures, packs and fonts ${mb(sizeOf(WEB, ['veltis-play-4x.data']))}, sounds ${mb(sizeOf(WEB, ['veltis-sounds.data']))}), ` +
+              `whole ${mb(sizeOf(WEB, all))}; brotli (as served): first frame ${mb(sizeOf(WEB, page, '.br'))}, ` +
+              `whole ${mb(sizeOf(WEB, all, '.br'))}; the page's own first frame (its launch picture) needs index.html: ` +
+              `${(sizeOf(WEB, ['index.html'], '.br') / 1024).toFixed(0)} KB`);
   if (PEER) {
     console.log(`peer files, gzipped: ${mb(sizeOf(PEER, ['sixteen.html', 'js/sixteen.js', 'js/sixteen.wasm']))} MB`);
   }

@@ -85,7 +85,7 @@ function tests(test, { WEB, OUT, startServer, startBrowser, phonePage, browser }
     }
   });
 
-  test('the page shows the launch picture before the game arrives, fetches the picture set of its pixel ratio only, and the packs and sounds after the first frame', async () => {
+  test('the page shows the launch picture before the game arrives, fetches the pictures of its pixel ratio only, and all the first frame does not need after it', async () => {
     const { context, page } = await phonePage(browser());
     try {
       const own = await startServer(WEB);
@@ -110,9 +110,9 @@ function tests(test, { WEB, OUT, startServer, startBrowser, phonePage, browser }
         }));
         const names = seen.files.map((f) => f.name);
         // 320 x 480 CSS pixels at a ratio of 2: the content area's scale is 2.
-        assert.ok(names.includes('veltis-pictures-2x.data'), JSON.stringify(names));
-        assert.ok(!names.some((n) => /pictures-(1x|4x)/.test(n)), JSON.stringify(names));
-        for (const late of ['veltis-packs.data', 'veltis-sounds.data']) {
+        assert.ok(names.includes('veltis-launch-2x.data') && names.includes('veltis-play-2x.data'), JSON.stringify(names));
+        assert.ok(!names.some((n) => /-(1x|4x)\./.test(n)), JSON.stringify(names));
+        for (const late of ['veltis-play-2x.data', 'veltis-sounds.data']) {
           const f = seen.files.find((x) => x.name === late);
           assert.ok(f && f.start >= seen.first, `${late} after the first frame (${JSON.stringify(f)}, ${seen.first})`);
         }
