@@ -202,7 +202,8 @@
     if (picture) picture.style.display = 'none';
     watchPackages();
     addScript('veltis-' + load.play + '.js');
-    addScript('veltis-sounds.js');
+    // The sounds once play can start: on a slow link they would share it with what the tap waits for.
+    load.when(load.play, function () { addScript('veltis-sounds.js'); });
     load.when('sounds', keepOffline);
   };
 
