@@ -64,13 +64,14 @@ web_build() {
         -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DVELTIS_WASM_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
         -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node >/dev/null
     cmake --build "$web_dir" -j "$jobs" --target veltis
-    # The page beside the game's files, and the version that names this build.
-    cp -r web/shell/index.html web/shell/veltis-page.js web/shell/manifest.webmanifest web/shell/icons "$web_dir"/
-    local version
-    version="$(cat "$web_dir/veltis.js" "$web_dir/veltis.wasm" "$web_dir/veltis.data" "$web_dir/index.html" \
-        "$web_dir/veltis-page.js" | sha256sum | cut -c1-16)"
-    printf '{"version": "%s"}\n' "$version" > "$web_dir"/version.json
-    sed "s/@VERSION@/$version/" web/shell/sw.js > "$web_dir"/sw.js
+    # The page beside the game's files; the resources in packages fetched as they are needed,
+    # the fonts cut to the game's characters, a brotli and a gzip copy of each file, the list of
+    # files and their hashes that the service worker checks, and the version that names this build.
+    cp -r web/shell/index.html web/shell/veltis-page.js web/shell/veltis-load.js web/shell/manifest.webmanifest \
+        web/shell/icons "$web_dir"/
+    rm -f "$web_dir"/veltis.data "$web_dir"/*.gz "$web_dir"/*.br "$web_dir"/icons/*.gz "$web_dir"/icons/*.br
+    /usr/bin/python3 web/subset_fonts.py assets "$web_dir/fonts-cut" >/dev/null
+    /usr/bin/python3 web/package.py assets "$web_dir/fonts-cut" "$web_dir" web/shell/sw.js >/dev/null
 }
 
 web_test() {

@@ -1,5 +1,6 @@
 #include "game/StartUp.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/toolkit/device.h"
@@ -13,16 +14,46 @@ StartUp::~StartUp() {
     engine_.input().removeNotificationListener(notificationListener_);
 }
 
+namespace {
+
+// The launch pictures and their sizes in content units.
+struct LaunchPicture {
+    const char* file;
+    double width, height;
+};
+constexpr LaunchPicture LAUNCH_PICTURES[] = {
+    {"assets/splash/splashi4.png", 320, 480},
+    {"assets/splash/splashi5.png", 320, 568},
+    {"assets/splash/splashipadr.png", 360, 480},
+};
+
+const LaunchPicture& launchPictureNamed(const std::string& file) {
+    for (const auto& p : LAUNCH_PICTURES) {
+        if (file == p.file) {
+            return p;
+        }
+    }
+    return LAUNCH_PICTURES[0];
+}
+
+}  // namespace
+
 std::string StartUp::launchPictureFor(const engine::DeviceInfo& device) {
     if (device::isAndroidPhone(device)) {
         return "assets/splash/splashi5.png";
     }
-    // A 2:3 content area (the desktop window) has a picture of its own size: no scaling.
+    // Elsewhere (a browser, a window of any shape) the picture whose shape is nearest the
+    // content area's: it is drawn at its own aspect.
     const engine::ContentSize content = engine::contentSizeForPixels(device.pixelWidth, device.pixelHeight);
-    if (std::abs(content.width * 3 - content.height * 2) < 1e-6) {
-        return "assets/splash/splashi4.png";
+    const double aspect = content.width > 0 ? static_cast<double>(content.height) / content.width : 1.5;
+    const LaunchPicture* best = &LAUNCH_PICTURES[0];
+    for (const auto& p : LAUNCH_PICTURES) {
+        if (std::abs(std::log(p.height / p.width / aspect)) <
+            std::abs(std::log(best->height / best->width / aspect))) {
+            best = &p;
+        }
     }
-    return "assets/splash/splashipadr.png";
+    return best->file;
 }
 
 void StartUp::run(std::string firstScene) {
@@ -31,9 +62,12 @@ void StartUp::run(std::string firstScene) {
     engine_.audio().setAmbientMode(true);
     engine_.platform().setStatusBarHidden(true);
 
+    // The launch picture at its own aspect, as large as the content area holds it.
     const auto content = engine_.content();
-    launchPicture_ = engine_.newImage(&engine_.stage(), launchPictureFor(engine_.platform().device()),
-                                      content.width, content.height);
+    const std::string file = launchPictureFor(engine_.platform().device());
+    const LaunchPicture& picture = launchPictureNamed(file);
+    const double fit = std::min(content.width / picture.width, content.height / picture.height);
+    launchPicture_ = engine_.newImage(&engine_.stage(), file, picture.width * fit, picture.height * fit);
     launchPicture_->x = content.width / 2.0;
     launchPicture_->y = content.height / 2.0;
 

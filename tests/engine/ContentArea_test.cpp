@@ -66,9 +66,10 @@ TEST(ImageVariant, SuffixByScaleFactor) {
     EXPECT_EQ(imageSuffixForScale(3), "@4x");
 }
 
+// The browser holds one picture set: a scale without its own variant takes the sharper one.
 TEST(ImageVariant, PicksAnExistingVariantOnly) {
-    const std::set<std::string> files = {"a/star.png",   "a/star@2x.png", "a/cup.png",
-                                         "a/cup@4x.png", "a/pin@4x.png",  "a/pin@2x.png"};
+    const std::set<std::string> files = {"a/star.png",   "a/star@2x.png", "a/cup.png",     "a/cup@4x.png",
+                                         "a/pin@4x.png", "a/pin@2x.png",  "a/solo@4x.png", "a/two@2x.png"};
     auto exists = [&](const std::string& f) { return files.count(f) != 0; };
     struct {
         const char* file;
@@ -76,8 +77,10 @@ TEST(ImageVariant, PicksAnExistingVariantOnly) {
         const char* expected;
     } cases[] = {
         {"a/star.png", 1, "a/star.png"},    {"a/star.png", 2, "a/star@2x.png"},
-        {"a/star.png", 4, "a/star@2x.png"}, {"a/cup.png", 2, "a/cup.png"},
+        {"a/star.png", 4, "a/star@2x.png"}, {"a/cup.png", 2, "a/cup@4x.png"},
         {"a/cup.png", 3, "a/cup@4x.png"},   {"a/pin.png", 3, "a/pin@4x.png"},
+        {"a/pin.png", 2, "a/pin@2x.png"},   {"a/solo.png", 1, "a/solo@4x.png"},
+        {"a/two.png", 1, "a/two@2x.png"},   {"a/two.png", 3, "a/two@2x.png"},
         {"a/none.png", 4, "a/none.png"},
     };
     for (const auto& c : cases) {

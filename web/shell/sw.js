@@ -1,19 +1,54 @@
-// Keeps the game's files so that it starts offline after the first visit. Each build writes
-// its own version here, so a new build installs a new cache and drops the old one.
+// Keeps the game's files so that it starts offline after the first visit. Each build writes its
+// version and the SHA-256 of each of its files here: a file is kept only when it matches, and one
+// that does not (cut short, or left from another build) is answered as an error, so the page
+// says it cannot start instead of waiting. Files are kept as the page fetches them (the first
+// visit's ones when the page reports them), so a phone keeps only its own picture set.
 const VERSION = '@VERSION@';
 const CACHE = 'veltis-' + VERSION;
-const FILES = ['./', 'index.html', 'veltis-page.js', 'veltis.js', 'veltis.wasm', 'veltis.data',
-               'manifest.webmanifest', 'icons/icon-192.png', 'icons/icon-512.png', 'version.json'];
+const FILES = '@FILES@';
 
-self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
-});
+self.addEventListener('install', (event) => event.waitUntil(self.skipWaiting()));
 
-self.addEventListener('activate', (event) => {
-  event.waitUntil(caches.keys()
-    .then((keys) => Promise.all(keys.filter((k) => k.startsWith('veltis-') && k !== CACHE).map((k) => caches.delete(k))))
-    .then(() => self.clients.claim()));
-});
+// Other builds' copies go; so does a kept file that this list does not name as it is (a build
+// republished under the same version).
+async function tidy() {
+  const keys = await caches.keys();
+  await Promise.all(keys.filter((k) => k.startsWith('veltis-') && k !== CACHE).map((k) => caches.delete(k)));
+  const cache = await caches.open(CACHE);
+  for (const request of await cache.keys()) {
+    const name = listed(new URL(request.url));
+    const hit = await cache.match(request);
+    if (!name || !hit || await sha256(await hit.arrayBuffer()) !== FILES[name]) await cache.delete(request);
+  }
+}
+
+self.addEventListener('activate', (event) => event.waitUntil(tidy().then(() => self.clients.claim())));
+
+// The build's name of a request's file, or null for what the build does not list.
+function listed(url) {
+  const base = new URL(self.registration.scope);
+  if (url.origin !== base.origin || !url.pathname.startsWith(base.pathname)) return null;
+  const name = url.pathname.slice(base.pathname.length) || 'index.html';
+  return Object.prototype.hasOwnProperty.call(FILES, name) ? name : null;
+}
+
+async function sha256(buffer) {
+  const bytes = new Uint8Array(await crypto.subtle.digest('SHA-256', buffer));
+  return Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('');
+}
+
+// The file from the network, checked; kept when it matches.
+async function fetchChecked(name, request, mode) {
+  const response = await fetch(request.url === undefined ? request : request.url, { cache: mode });
+  if (!response.ok) return response;
+  const body = await response.clone().arrayBuffer();
+  if (await sha256(body) !== FILES[name]) {
+    return new Response('', { status: 502, statusText: 'Not this build\'s ' + name });
+  }
+  const kept = new Response(body, { headers: { 'Content-Type': response.headers.get('Content-Type') || '' } });
+  await (await caches.open(CACHE)).put(name, kept.clone());
+  return kept;
+}
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
@@ -24,6 +59,26 @@ self.addEventListener('fetch', (event) => {
     event.respondWith(fetch(request).catch(() => caches.match(request, { ignoreSearch: true })));
     return;
   }
-  event.respondWith(caches.open(CACHE).then((cache) =>
-    cache.match(request, { ignoreSearch: request.mode === 'navigate' }).then((hit) => hit || fetch(request))));
+  const name = listed(url);
+  if (!name) return;
+  event.respondWith(caches.open(CACHE).then((cache) => cache.match(name)).then((hit) => hit ||
+    fetchChecked(name, request, 'no-cache')));
+});
+
+// The page names the files it fetched before the service worker took it over; a page that could
+// not start asks for everything kept to go.
+self.addEventListener('message', (event) => {
+  const message = event.data || {};
+  if (message.veltis === 'keep' && Array.isArray(message.files)) {
+    event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(message.files.map(async (href) => {
+      const name = listed(new URL(href, self.registration.scope));
+      if (!name || await cache.match(name)) return;
+      // The page's own copy is in the HTTP cache; a copy that does not match is fetched again.
+      const response = await fetchChecked(name, href, 'force-cache').catch(() => null);
+      if (!response || response.status === 502) await fetchChecked(name, href, 'reload').catch(() => null);
+    }))).then(() => event.source && event.source.postMessage({ veltis: 'kept' })));
+  } else if (message.veltis === 'drop') {
+    event.waitUntil(caches.keys().then((keys) =>
+      Promise.all(keys.filter((k) => k.startsWith('veltis-')).map((k) => caches.delete(k)))));
+  }
 });

@@ -316,13 +316,17 @@
       page.isTapped = true;
       tap.style.display = 'none';
       $('canvas').focus();
-      Module._veltis_web_tapped(page.run);
-      page.wake();
+      // The packs, fonts and pictures come after the first frame; the game starts once they are in.
+      var run = page.run;
+      var started = function () { Module._veltis_web_tapped(run); page.wake(); };
+      if (window.veltisLoad) veltisLoad.when(veltisLoad.play, started);
+      else started();
     };
     tap.addEventListener('pointerup', go);
     tap.addEventListener('touchend', go);
     tap.addEventListener('keydown', go);
     history.pushState({ veltis: true }, '');
+    if (window.veltisLoad) veltisLoad.firstFrame();
   };
 
   page.scene = function (scene, overlay) {
@@ -421,7 +425,8 @@
       // picture still waits, else the next time the page is shown.
       var ready = navigator.serviceWorker && navigator.serviceWorker.getRegistration
         ? navigator.serviceWorker.getRegistration().then(function (reg) {
-          return reg ? reg.update().then(function () { return newWorkerActive(reg); }) : true;
+          var before = navigator.serviceWorker.controller;
+          return reg ? reg.update().then(function () { return newWorkerActive(reg, before); }) : true;
         })
         : Promise.resolve(true);
       ready.then(function (isReady) {
@@ -433,9 +438,10 @@
   }
   // A reload before the new worker has its files and runs would be answered by the old one,
   // from the old build's cache; a worker that failed to install leaves the next check to try again.
-  function newWorkerActive(reg) {
+  function newWorkerActive(reg, before) {
     var worker = reg.installing || reg.waiting;
-    if (!worker) return Promise.resolve(false);
+    // A worker that installs at once may be active by now.
+    if (!worker) return Promise.resolve(!!reg.active && reg.active !== before);
     return new Promise(function (done) {
       function look() {
         if (worker.state === 'activated') done(true);

@@ -529,8 +529,7 @@ test('offline: after the first visit the service worker starts the game with the
   await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
   await g.waitFor('the offline copy', () => page.evaluate(async () => {
     const reg = await navigator.serviceWorker.ready;
-    const keys = await caches.keys();
-    return reg.active && navigator.serviceWorker.controller && keys.some((k) => k.startsWith('veltis-'));
+    return reg.active && navigator.serviceWorker.controller && veltisLoad.kept > 0;
   }), 30000, 200);
   await own.stop();
   await page.reload();
@@ -541,10 +540,7 @@ test('offline: after the first visit the service worker starts the game with the
 
 test('a newly published build is loaded when the page checks, while the launch picture waits', async () => {
   const site = fs.mkdtempSync(path.join(OUT, 'site-'));
-  for (const f of ['index.html', 'veltis-page.js', 'veltis.js', 'veltis.wasm', 'veltis.data', 'manifest.webmanifest',
-                   'sw.js', 'version.json', 'icons']) {
-    fs.cpSync(path.join(WEB, f), path.join(site, f), { recursive: true });
-  }
+  fs.cpSync(WEB, site, { recursive: true, filter: (f) => !/CMake|Makefile|cmake|compile_commands|fonts-cut|src$/.test(path.basename(f)) });
   const own = await startServer(site);
   const { context, page } = await phonePage(browser);
   await page.goto(own.url);
@@ -554,10 +550,10 @@ test('a newly published build is loaded when the page checks, while the launch p
   const old = JSON.parse(fs.readFileSync(path.join(site, 'version.json'), 'utf8')).version;
   const next = old + '-next';
   fs.writeFileSync(path.join(site, 'version.json'), JSON.stringify({ version: next }));
-  fs.writeFileSync(path.join(site, 'sw.js'), fs.readFileSync(path.join(site, 'sw.js'), 'utf8').replace(old, next));
   // The new build's page carries a mark: the reloaded page must be it, not the old cached copy.
-  fs.writeFileSync(path.join(site, 'index.html'), fs.readFileSync(path.join(site, 'index.html'), 'utf8')
-    .replace('<head>', `<head><meta name="veltis-build" content="${next}">`));
+  const marked = fs.readFileSync(path.join(site, 'index.html'), 'utf8')
+    .replace('<head>', `<head><meta name="veltis-build" content="${next}">`);
+  require('./delivery').publish(site, { 'index.html': marked }, { [old]: next });
   const reloaded = page.waitForNavigation({ timeout: 30000 });
   await page.evaluate(() => veltisPage.checkVersion());
   await reloaded;
@@ -573,6 +569,7 @@ test('a newly published build is loaded when the page checks, while the launch p
 });
 
 require('./runtime').register(test, { server: () => server, phonePage: () => phonePage(browser) });
+require('./delivery').tests(test, { WEB, OUT, startServer, startBrowser, phonePage, browser: () => browser });
 
 (async () => {
   let failed = 0;

@@ -1,6 +1,7 @@
 #include "engine/display/ContentArea.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace veltis::engine {
 
@@ -62,16 +63,15 @@ std::string withSuffix(const std::string& file, const std::string& suffix) {
 
 std::string pickImageVariant(const std::string& file, double scale,
                              const std::function<bool(const std::string&)>& exists) {
-    if (scale >= 3) {
-        const std::string four = withSuffix(file, "@4x");
-        if (exists(four)) {
-            return four;
-        }
-    }
-    if (scale >= 1.5) {
-        const std::string two = withSuffix(file, "@2x");
-        if (exists(two)) {
-            return two;
+    // The scale's own variant first, then the sharper ones, then the softer ones: the browser
+    // fetches only the set its screen asks for, and keeps it when the page's scale changes.
+    const std::string four = withSuffix(file, "@4x"), two = withSuffix(file, "@2x");
+    const std::vector<std::string> order = scale >= 3     ? std::vector<std::string>{four, two, file}
+                                           : scale >= 1.5 ? std::vector<std::string>{two, four, file}
+                                                          : std::vector<std::string>{file, two, four};
+    for (const auto& candidate : order) {
+        if (exists(candidate)) {
+            return candidate;
         }
     }
     return file;

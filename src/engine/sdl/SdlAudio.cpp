@@ -237,11 +237,16 @@ SoundHandle SdlAudio::loadFile(const std::string& file, BaseDir base, bool isStr
     loaded->isStream = isStream;
     // A tune is loaded just before it plays, so the device opens now and the file is checked;
     // effects wait for their first play.
-    if (isStream && open() && !prepare(*loaded)) {
+    if (isStream && open() && !prepare(*loaded) && !isStandIn(*loaded)) {
         return {};
     }
     loaded_[++lastId_] = std::move(loaded);
     return SoundHandle{lastId_};
+}
+
+bool SdlAudio::isStandIn(const Loaded& loaded) const {
+    std::error_code ec;
+    return std::filesystem::file_size(loaded.path, ec) == 0 && !ec;
 }
 
 bool SdlAudio::prepare(Loaded& loaded) {
@@ -341,7 +346,14 @@ int SdlAudio::play(SoundHandle sound, PlayOptions options) {
         return 0;
     }
     end(number, false);
+    if (pendingTune_ && (pendingTune_->options.channel == number || loaded.isStream)) {
+        pendingTune_.reset();
+    }
     if (!prepare(loaded)) {
+        if (loaded.isStream && isStandIn(loaded)) {
+            options.channel = number;
+            pendingTune_ = PendingTune{sound, std::move(options)};
+        }
         return 0;
     }
     if (loaded.music != nullptr) {
@@ -382,11 +394,17 @@ int SdlAudio::play(SoundHandle sound, PlayOptions options) {
 }
 
 void SdlAudio::stop(int channel) {
+    if (pendingTune_ && (channel == 0 || channel == pendingTune_->options.channel)) {
+        pendingTune_.reset();
+    }
     forChannels(channel, [&](int c, Channel&) { end(c, false); });
     syncDevice();
 }
 
 void SdlAudio::pause(int channel) {
+    if (pendingTune_ && (channel == 0 || channel == pendingTune_->options.channel)) {
+        pendingTune_->isPaused = true;
+    }
     forChannels(channel, [&](int c, Channel& ch) {
         if (ch.sound == 0 || ch.isPaused) {
             return;
@@ -405,6 +423,9 @@ void SdlAudio::pause(int channel) {
 }
 
 void SdlAudio::resume(int channel) {
+    if (pendingTune_ && (channel == 0 || channel == pendingTune_->options.channel)) {
+        pendingTune_->isPaused = false;
+    }
     forChannels(channel, [&](int c, Channel& ch) {
         if (ch.sound == 0 || !ch.isPaused) {
             return;
@@ -477,10 +498,20 @@ int SdlAudio::findFreeChannel(int from) const {
 }
 
 bool SdlAudio::isAwaiting() const {
-    return !finished_.empty() || isRechecking_;
+    return !finished_.empty() || isRechecking_ || (pendingTune_ && !pendingTune_->isPaused);
 }
 
 bool SdlAudio::update() {
+    if (pendingTune_) {
+        const auto it = loaded_.find(pendingTune_->sound.id);
+        if (it == loaded_.end()) {
+            pendingTune_.reset();
+        } else if (!pendingTune_->isPaused && !isStandIn(*it->second)) {
+            PendingTune tune = std::move(*pendingTune_);
+            pendingTune_.reset();
+            play(tune.sound, std::move(tune.options));
+        }
+    }
     if (state_ == State::Open) {
         const std::uint64_t signals = endSignals.load();
         bool isEnded = false;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/io/Directories.h"
@@ -104,6 +105,15 @@ class SdlAudio : public Audio {
     std::uint64_t lastId_ = 0;
     std::array<Channel, channelCount + 1> channels_{};  // [0] unused
     std::vector<std::pair<std::function<void(bool)>, bool>> finished_;
+    // A tune asked for while its file is an empty stand-in (the browser fetches sounds after
+    // the first frame): it starts from update() once the file has arrived.
+    struct PendingTune {
+        SoundHandle sound;
+        PlayOptions options;
+        bool isPaused = false;
+    };
+    std::optional<PendingTune> pendingTune_;
+    bool isStandIn(const Loaded& loaded) const;
 };
 
 }  // namespace veltis::engine::sdl

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "SdlTestSupport.h"
 #include "engine/headless/TempDir.h"
 #include "engine/sdl/SdlAudio.h"
@@ -129,6 +132,49 @@ TEST_F(AudioTest, ALoopingTuneIsNotWaitedFor) {
     audio->update();
     EXPECT_FALSE(audio->isAwaiting());
     EXPECT_TRUE(audio->isChannelPlaying(30));
+}
+
+// The browser fetches its sounds after the first frame: until then each is an empty file.
+TEST_F(AudioTest, ATuneWhoseFileIsStillAStandInStartsWhenTheFileArrives) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() / "assets");
+    const auto file = dir.path() / "assets" / "tune.wav";
+    const auto arrive = [&] {
+        std::filesystem::copy_file(std::filesystem::path(VELTIS_TEST_DATA_DIR) / "assets" / "tap.wav", file,
+                                   std::filesystem::copy_options::overwrite_existing);
+    };
+    for (const bool isPausedMeanwhile : {false, true}) {
+        std::ofstream(file, std::ios::trunc).close();
+        SdlAudio late(Directories{dir.path(), dir.path(), dir.path()}, [](const std::string&) {});
+        const SoundHandle tune = late.loadStream("assets/tune.wav");
+        ASSERT_TRUE(tune);
+        EXPECT_EQ(late.play(tune, {.channel = 30, .loops = -1, .fadeInMs = 0, .onComplete = {}}), 0);
+        EXPECT_TRUE(late.isAwaiting());
+        late.update();
+        EXPECT_FALSE(late.isChannelPlaying(30)) << "nothing to play yet";
+        if (isPausedMeanwhile) {
+            late.pause(30);
+        }
+        arrive();
+        late.update();
+        EXPECT_EQ(late.isChannelPlaying(30), !isPausedMeanwhile);
+        if (isPausedMeanwhile) {
+            late.resume(30);
+            late.update();
+            EXPECT_TRUE(late.isChannelPlaying(30)) << "resumed: it starts";
+        }
+        late.stop(0);
+    }
+    // A stand-in that is stopped before its file arrives stays quiet.
+    std::ofstream(file, std::ios::trunc).close();
+    SdlAudio late(Directories{dir.path(), dir.path(), dir.path()}, [](const std::string&) {});
+    const SoundHandle tune = late.loadStream("assets/tune.wav");
+    late.play(tune, {.channel = 30, .loops = -1, .fadeInMs = 0, .onComplete = {}});
+    late.stop(30);
+    arrive();
+    late.update();
+    EXPECT_FALSE(late.isChannelPlaying(30));
+    EXPECT_FALSE(late.isAwaiting());
 }
 
 class QuietAudioTest : public ::testing::Test {

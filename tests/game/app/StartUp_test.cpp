@@ -131,7 +131,8 @@ TEST_F(StartUpTest, TheLanguageFollowsTheDeviceAtEveryEvent) {
     EXPECT_EQ(game->texts.dictionary.currentLanguage, "fr");
 }
 
-TEST(StartUpPicture, PhonesGetTheTallLaunchPictureAndATwoByThreeAreaItsOwnSize) {
+// Android phones get the tall picture; every other screen the one nearest its shape.
+TEST(StartUpPicture, PhonesGetTheTallLaunchPictureAndOtherScreensTheNearestShape) {
     struct Case {
         int w, h;
         std::optional<double> dpi;
@@ -140,7 +141,10 @@ TEST(StartUpPicture, PhonesGetTheTallLaunchPictureAndATwoByThreeAreaItsOwnSize) 
     } cases[] = {
         {1080, 1920, 420, false, "assets/splash/splashi5.png"},
         {1536, 2048, 264, false, "assets/splash/splashipadr.png"},
-        {1080, 1920, 420, true, "assets/splash/splashipadr.png"},
+        {1080, 1920, 420, true, "assets/splash/splashi5.png"},
+        {1080, 2400, std::nullopt, false, "assets/splash/splashi5.png"},
+        {1000, 1600, std::nullopt, false, "assets/splash/splashi4.png"},
+        {900, 1600, std::nullopt, false, "assets/splash/splashi5.png"},
         {640, 960, std::nullopt, false, "assets/splash/splashi4.png"},
         {1280, 1920, std::nullopt, false, "assets/splash/splashi4.png"},
         {768, 1024, std::nullopt, false, "assets/splash/splashipadr.png"},
