@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "CloudClient.h"
+#include "KillRun.h"
 #include "engine/headless/Headless.h"
 #include "game/Game.h"
 #include "game/services/ProgressSync.h"
@@ -26,52 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-// One run of the syncer, killed delayMs after it said it is ready; gives every line it printed.
-std::vector<std::string> runAndKill(const std::vector<std::string>& args, int delayMs) {
-    int out[2];
-    if (pipe(out) != 0) {
-        ADD_FAILURE() << "no pipe";
-        return {};
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        std::vector<char*> argv{const_cast<char*>(VELTIS_KILL_SYNCER)};
-        for (const auto& a : args) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(VELTIS_KILL_SYNCER, argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    char buffer[4096];
-    while (text.find("ready\n") == std::string::npos) {
-        const ssize_t n = read(out[0], buffer, sizeof buffer);
-        if (n <= 0) {
-            break;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(delayMs * 1000));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(out[0]);
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 std::string percentEncoded(const std::string& text) {
     std::string out;
@@ -132,9 +87,10 @@ TEST(ProgressKill, NoAcknowledgedSaveIsLostNoRowIsDuplicatedAndTheNextSyncConver
     for (int k = 0; k < kills; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k + 1));
         const int delayMs = std::uniform_int_distribution<int>(0, 60)(random);
-        const auto lines = runAndKill({documents.string(), s.base(), s.env.at("APP_ID"), s.env.at("REST_KEY"),
-                                       std::to_string(nextStep)},
-                                      delayMs);
+        const auto lines = veltis::testing::runAndKill(VELTIS_KILL_SYNCER,
+                                                       {documents.string(), s.base(), s.env.at("APP_ID"),
+                                                        s.env.at("REST_KEY"), std::to_string(nextStep)},
+                                                       delayMs, true);
         for (const auto& line : lines) {
             std::istringstream in(line);
             std::string word;

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "KillRun.h"
 #include "engine/headless/TempDir.h"
 #include "json/JsonText.h"
 
@@ -56,51 +57,6 @@ std::vector<Level> allLevels() {
     return levels;
 }
 
-// One run of the saver, killed delayMs after its start, or after it said it is ready; gives
-// every line it printed.
-std::vector<std::string> runAndKill(const fs::path& documents, long firstStep, int delayMs, bool afterReady) {
-    int out[2];
-    if (pipe(out) != 0) {
-        ADD_FAILURE() << "no pipe";
-        return {};
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        const std::string step = std::to_string(firstStep);
-        execl(VELTIS_KILL_SAVER, VELTIS_KILL_SAVER, documents.c_str(), step.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    char buffer[4096];
-    while (afterReady && text.find("ready\n") == std::string::npos) {
-        const ssize_t n = read(out[0], buffer, sizeof buffer);
-        if (n <= 0) {
-            break;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(delayMs * 1000));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    // Everything printed before the kill is still in the pipe.
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(out[0]);
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 int killCount() {
     const char* env = std::getenv("VELTIS_KILLS");
     return env != nullptr ? std::atoi(env) : 200;
@@ -126,7 +82,8 @@ TEST(KillWhileSaving, EverySavedFileDecodesAndHoldsEveryAcknowledgedSave) {
         // Most kills fall among the saves, some in the start-up (which writes files too).
         const bool afterReady = std::uniform_int_distribution<int>(0, 9)(random) != 0;
         const int delayMs = std::uniform_int_distribution<int>(0, afterReady ? 40 : 150)(random);
-        const auto lines = runAndKill(documents, nextStep, delayMs, afterReady);
+        const auto lines = veltis::testing::runAndKill(
+            VELTIS_KILL_SAVER, {documents.string(), std::to_string(nextStep)}, delayMs, afterReady);
         bool hasSaved = false;
         for (const auto& line : lines) {
             const auto blank = line.find(' ');
