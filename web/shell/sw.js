@@ -46,7 +46,8 @@ async function fetchChecked(name, request, mode) {
     return new Response('', { status: 502, statusText: 'Not this build\'s ' + name });
   }
   const kept = new Response(body, { headers: { 'Content-Type': response.headers.get('Content-Type') || '' } });
-  await (await caches.open(CACHE)).put(name, kept.clone());
+  // Keeping is a bonus: with the storage full, the game still plays from the network.
+  await caches.open(CACHE).then((cache) => cache.put(name, kept.clone())).catch(() => {});
   return kept;
 }
 
