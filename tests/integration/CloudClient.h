@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "RealServer.h"
 #include "engine/headless/TempDir.h"
 #include "engine/net/CurlHttp.h"
 #include "game/services/ParseManager.h"
-#include "RealServer.h"
 
 namespace veltis::integration {
 

@@ -18,8 +18,8 @@
 #include "game/scenes/LevelSelection2.h"
 #include "game/scenes/PackSelection.h"
 #include "game/scenes/PlayerStatistics.h"
-#include "game/scenes/ScreenRegistration.h"
 #include "game/scenes/ProgressScreen.h"
+#include "game/scenes/ScreenRegistration.h"
 #include "game/scenes/ShellScenes.h"
 
 namespace veltis::game::testing {
