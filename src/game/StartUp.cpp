@@ -27,23 +27,12 @@ constexpr LaunchPicture LAUNCH_PICTURES[] = {
     {"assets/splash/splashipadr.png", 360, 480},
 };
 
-const LaunchPicture& launchPictureNamed(const std::string& file) {
-    for (const auto& p : LAUNCH_PICTURES) {
-        if (file == p.file) {
-            return p;
-        }
-    }
-    return LAUNCH_PICTURES[0];
-}
-
-}  // namespace
-
-std::string StartUp::launchPictureFor(const engine::DeviceInfo& device) {
+// Android phones have one of their own; elsewhere (a browser, a window of any shape) the picture
+// whose shape is nearest the content area's: it is drawn at its own aspect.
+const LaunchPicture& launchPictureOf(const engine::DeviceInfo& device) {
     if (device::isAndroidPhone(device)) {
-        return "assets/splash/splashi5.png";
+        return LAUNCH_PICTURES[1];
     }
-    // Elsewhere (a browser, a window of any shape) the picture whose shape is nearest the
-    // content area's: it is drawn at its own aspect.
     const engine::ContentSize content = engine::contentSizeForPixels(device.pixelWidth, device.pixelHeight);
     const double aspect = content.width > 0 ? static_cast<double>(content.height) / content.width : 1.5;
     const LaunchPicture* best = &LAUNCH_PICTURES[0];
@@ -53,7 +42,13 @@ std::string StartUp::launchPictureFor(const engine::DeviceInfo& device) {
             best = &p;
         }
     }
-    return best->file;
+    return *best;
+}
+
+}  // namespace
+
+std::string StartUp::launchPictureFor(const engine::DeviceInfo& device) {
+    return launchPictureOf(device).file;
 }
 
 void StartUp::run(std::string firstScene) {
@@ -64,10 +59,9 @@ void StartUp::run(std::string firstScene) {
 
     // The launch picture at its own aspect, as large as the content area holds it.
     const auto content = engine_.content();
-    const std::string file = launchPictureFor(engine_.platform().device());
-    const LaunchPicture& picture = launchPictureNamed(file);
+    const LaunchPicture& picture = launchPictureOf(engine_.platform().device());
     const double fit = std::min(content.width / picture.width, content.height / picture.height);
-    launchPicture_ = engine_.newImage(&engine_.stage(), file, picture.width * fit, picture.height * fit);
+    launchPicture_ = engine_.newImage(&engine_.stage(), picture.file, picture.width * fit, picture.height * fit);
     launchPicture_->x = content.width / 2.0;
     launchPicture_->y = content.height / 2.0;
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <set>
@@ -242,6 +243,36 @@ TEST(Solver, SlicedSearchMatchesTheWholeSearch) {
     }
 }
 
+// A random board of 2 or 3 rows and `minColumns` to `minColumns + columnChoices - 1` columns, two
+// colours and a few holes, with pins on tiles of their colour or CENTER pins anywhere, so that many
+// boards can be won; none when fewer than two pins came out.
+std::optional<Board> randomSmallBoard(std::mt19937& random, int minColumns, int columnChoices) {
+    const int rows = 2 + static_cast<int>(random() % 2);
+    const int columns = minColumns + static_cast<int>(random() % static_cast<unsigned>(columnChoices));
+    std::vector<int> cells(rows * columns);
+    for (int& cell : cells) {
+        const unsigned roll = random() % 10;
+        cell = roll == 0 ? 0 : roll < 4 ? 3 : roll < 6 ? 4 : 1;
+    }
+    cells[0] = 3;
+    cells[1] = 4;
+    std::vector<BoardPin> pins;
+    for (int colour : {3, 4}) {
+        for (int p = 0; p < 2; ++p) {
+            const int cell = static_cast<int>(random() % cells.size());
+            const bool center = random() % 4 == 0;
+            if (center || cells[cell] == colour) {
+                pins.push_back({cell / columns + 1, cell % columns + 1,
+                                center ? DirectionUtils::CENTER : DirectionUtils::UP, colour});
+            }
+        }
+    }
+    if (pins.size() < 2) {
+        return std::nullopt;
+    }
+    return Board(rows, columns, cells, pins);
+}
+
 // Random small boards against the unpruned search: the canonical order, the table and the lower
 // bound must never lose a shortest solution.
 class SolverProperty : public testing::TestWithParam<bool> {};
@@ -252,31 +283,11 @@ TEST_P(SolverProperty, AgreesWithBreadthFirstOnRandomBoards) {
     Solver solver;
     int solvable = 0;
     for (int round = 0; round < 300; ++round) {
-        const int rows = 2 + static_cast<int>(random() % 2);
-        const int columns = 2 + static_cast<int>(random() % 3);
-        std::vector<int> cells(rows * columns);
-        for (int& cell : cells) {
-            const unsigned roll = random() % 10;
-            cell = roll == 0 ? 0 : roll < 4 ? 3 : roll < 6 ? 4 : 1;
-        }
-        cells[0] = 3;
-        cells[1] = 4;
-        // Pins on tiles of their colour, or CENTER pins anywhere, so that many boards can be won.
-        std::vector<BoardPin> pins;
-        for (int colour : {3, 4}) {
-            for (int p = 0; p < 2; ++p) {
-                const int cell = static_cast<int>(random() % cells.size());
-                const bool center = random() % 4 == 0;
-                if (center || cells[cell] == colour) {
-                    pins.push_back({cell / columns + 1, cell % columns + 1,
-                                    center ? DirectionUtils::CENTER : DirectionUtils::UP, colour});
-                }
-            }
-        }
-        if (pins.size() < 2) {
+        const auto board = randomSmallBoard(random, 2, 3);
+        if (!board) {
             continue;
         }
-        const Board start(rows, columns, cells, pins);
+        const Board& start = *board;
         const int expected = shortestByBreadthFirst(start, 4);
         SolveLimits limits{4, 50'000'000};
         limits.groupBound = groupBound;
@@ -448,30 +459,11 @@ TEST(Solver, CountsEveryShortestSolution) {
     Solver solver(12);
     int several = 0;
     for (int round = 0; round < 3000; ++round) {
-        const int rows = 2 + static_cast<int>(random() % 2);
-        const int columns = 3 + static_cast<int>(random() % 2);
-        std::vector<int> cells(rows * columns);
-        for (int& cell : cells) {
-            const unsigned roll = random() % 10;
-            cell = roll == 0 ? 0 : roll < 4 ? 3 : roll < 6 ? 4 : 1;
-        }
-        cells[0] = 3;
-        cells[1] = 4;
-        std::vector<BoardPin> pins;
-        for (int colour : {3, 4}) {
-            for (int p = 0; p < 2; ++p) {
-                const int cell = static_cast<int>(random() % cells.size());
-                const bool center = random() % 4 == 0;
-                if (center || cells[cell] == colour) {
-                    pins.push_back({cell / columns + 1, cell % columns + 1,
-                                    center ? DirectionUtils::CENTER : DirectionUtils::UP, colour});
-                }
-            }
-        }
-        if (pins.size() < 2) {
+        const auto board = randomSmallBoard(random, 3, 2);
+        if (!board) {
             continue;
         }
-        const Board start(rows, columns, cells, pins);
+        const Board& start = *board;
         const int shortest = shortestByBreadthFirst(start, 4);
         if (shortest <= 0) {
             continue;
