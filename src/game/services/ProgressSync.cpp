@@ -4,6 +4,8 @@
 #include <random>
 #include <regex>
 
+#include "json/JsonText.h"
+
 namespace veltis::game {
 
 namespace {
@@ -38,19 +40,16 @@ bool isObjectId(const json& value) {
 // The answer's JSON, unless it nests deeper than a real answer does.
 std::optional<json> parseAnswer(const std::string& body, std::size_t maxDepth) {
     bool isTooDeep = false;
-    json parsed = json::parse(
-        body,
-        [&](int depth, json::parse_event_t, json&) {
-            if (static_cast<std::size_t>(depth) > maxDepth) {
-                isTooDeep = true;
-            }
-            return !isTooDeep;
-        },
-        false);
-    if (isTooDeep || parsed.is_discarded()) {
+    auto decoded = veltis::json::decode(body, [&](int depth, json::parse_event_t, json&) {
+        if (static_cast<std::size_t>(depth) > maxDepth) {
+            isTooDeep = true;
+        }
+        return !isTooDeep;
+    });
+    if (isTooDeep || !decoded.value || decoded.value->is_discarded()) {
         return std::nullopt;
     }
-    return parsed;
+    return std::move(decoded.value);
 }
 
 // A Parse error code in the answer body, or 0.
