@@ -10,43 +10,13 @@
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const { startServer, startBrowser, phonePage, stopAll } = require('./browser');
+const { startServer, startBrowser, phonePage, stopAll, browserCpuSeconds } = require('./browser');
 const g = require('./game');
 
 const WEB = process.argv[2] || process.env.VELTIS_WEB_DIR || path.join(__dirname, '..', '..', 'build-web');
 const PEER = process.argv[3] || process.env.PEER_WEB_DIR || null;
 const { PredefinedNetworkConditions } = require('puppeteer-core');
 
-// The fields of /proc/PID/stat after the command's name, or null once the process is gone.
-function statFields(pid) {
-  try {
-    const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-    return stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-  } catch (e) {
-    return null;
-  }
-}
-
-// CPU seconds of every Chromium process (renderer, GPU, browser), from /proc.
-function browserCpuSeconds(rootPid) {
-  const tick = 100;  // USER_HZ on Linux
-  // The browser and its descendants (zygote, renderers), level by level.
-  const pids = [rootPid];
-  for (let grew = true; grew;) {
-    grew = false;
-    for (const entry of fs.readdirSync('/proc')) {
-      if (!/^\d+$/.test(entry) || pids.includes(Number(entry))) continue;
-      const fields = statFields(entry);
-      if (fields && pids.includes(Number(fields[1]))) { pids.push(Number(entry)); grew = true; }
-    }
-  }
-  let total = 0;
-  for (const pid of pids) {
-    const fields = statFields(pid);
-    if (fields) total += (Number(fields[11]) + Number(fields[12])) / tick;
-  }
-  return total;
-}
 
 async function taskSeconds(cdp) {
   const { metrics } = await cdp.send('Performance.getMetrics');

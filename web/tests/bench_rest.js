@@ -4,37 +4,12 @@
 // second there, and page-thread time per move. Prints them; asserts nothing.
 //   node web/tests/bench_rest.js [build-web]
 'use strict';
-const fs = require('fs');
 const path = require('path');
-const { startServer, startBrowser, phonePage, stopAll } = require('./browser');
+const { startServer, startBrowser, phonePage, stopAll, browserCpuSeconds } = require('./browser');
 const g = require('./game');
 
 const WEB = process.argv[2] || process.env.VELTIS_WEB_DIR || path.join(__dirname, '..', '..', 'build-web');
 
-function statFields(pid) {
-  try {
-    const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-    return stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-  } catch (e) {
-    return null;
-  }
-}
-
-function browserCpuSeconds(rootPid) {
-  const pids = [rootPid];
-  for (let grew = true; grew;) {
-    grew = false;
-    for (const entry of fs.readdirSync('/proc')) {
-      if (!/^\d+$/.test(entry) || pids.includes(Number(entry))) continue;
-      const fields = statFields(entry);
-      if (fields && pids.includes(Number(fields[1]))) { pids.push(Number(entry)); grew = true; }
-    }
-  }
-  return pids.reduce((sum, pid) => {
-    const f = statFields(pid);
-    return f ? sum + (Number(f[11]) + Number(f[12])) / 100 : sum;
-  }, 0);
-}
 
 async function taskSeconds(cdp) {
   const { metrics } = await cdp.send('Performance.getMetrics');
