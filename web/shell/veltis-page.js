@@ -48,7 +48,9 @@
   // in IndexedDB, one record a file or folder ({timestamp, mode, contents}, IDBFS's layout, so
   // the saves of earlier builds load). What cannot be saved is said once; the game goes on.
   var STORE = 'FILE_DATA';
-  var saves = { db: null, root: '', stored: {} };  // stored: path -> mtime of what IndexedDB has
+  // stored: path -> mtime of what IndexedDB has; dirty: paths written since (two writes within one
+  // millisecond share their mtime, so the time alone would miss the second)
+  var saves = { db: null, root: '', stored: {}, dirty: {} };
   function cannotSave(why) {
     console.error('Veltis: progress cannot be kept in this browser:', why);
     if (page.savesFailed) return;
@@ -147,12 +149,18 @@
     if (!page.mounted || !saves.db) return;
     if (syncing) { again = true; return; }
     var local = localEntries(), put = [], gone = [];
-    Object.keys(local).forEach(function (path) { if (saves.stored[path] !== local[path].ms) put.push(path); });
+    Object.keys(local).forEach(function (path) {
+      if (saves.dirty[path] || saves.stored[path] !== local[path].ms) put.push(path);
+    });
     Object.keys(saves.stored).forEach(function (path) { if (!local[path]) gone.push(path); });
     var finished = function (err) {
       syncing = false;
-      if (err) cannotSave(err);
-      else page.persisted++;
+      if (err) {
+        put.forEach(function (path) { saves.dirty[path] = true; });
+        cannotSave(err);
+      } else {
+        page.persisted++;
+      }
       if (again) { again = false; persist(); }
     };
     syncing = true;
@@ -167,6 +175,8 @@
                     contents: FS.isFile(e.mode) ? FS.readFile(path) : undefined }, path);
       });
       gone.forEach(function (path) { store.delete(path); });
+      // Read into the transaction: a write from now on marks its file again.
+      put.forEach(function (path) { delete saves.dirty[path]; });
     } catch (e) {
       if (transaction) try { transaction.abort(); } catch (e2) { /* already over */ }
       finished(e);
@@ -198,6 +208,7 @@
       FS.rename = function (from, to) {
         var result = rename.apply(FS, arguments);
         if (String(to).indexOf(root + '/') === 0) {
+          saves.dirty[String(to)] = true;
           persist();
           if (String(to) === root + '/documents/scoring' && !page.keepAsked) {
             // A start writes an empty list; the first record is the first solved level.

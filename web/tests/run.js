@@ -306,6 +306,21 @@ test('a win in the browser is backed up on the real back-end, and another browse
       }, 20000, 200);
       await g.answerAlert(page, 0);
       assert.equal(JSON.parse(await readSaved(page, 'progresssync')).suggested, true);
+      // Kept on IndexedDB before this page goes, or the next one suggests it again over its screen.
+      await g.waitFor('the suggestion kept', () => page.evaluate(() => new Promise((done) => {
+        const open = indexedDB.open('/veltis');
+        open.onerror = () => done(false);
+        open.onsuccess = () => {
+          const get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA')
+            .get('/veltis/documents/progresssync');
+          get.onsuccess = () => {
+            const bytes = get.result && get.result.contents;
+            open.result.close();
+            done(!!bytes && JSON.parse(new TextDecoder().decode(bytes)).suggested === true);
+          };
+          get.onerror = () => { open.result.close(); done(false); };
+        };
+      })), 10000, 100);
     }
     // The first page gives a move code on its Progress screen, which says what the browser keeps...
     await page.goto(server.url + '?arg=--scene&arg=ProgressScreen');
