@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "GameHarness.h"
 #include "WholeGame.h"
 #include "engine/headless/Headless.h"
 #include "game/Game.h"
@@ -138,7 +139,7 @@ class GameRun {
 
 class FreshInstall : public ::testing::Test {
   protected:
-    std::map<std::string, std::string> solutions = e2e::storedSolutions();
+    std::map<std::string, std::string> solutions = testing::GameHarness::shippedSolutions();
     std::unique_ptr<GameRun> run = std::make_unique<GameRun>();
 
     void touchPage() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "GameHarness.h"
 #include "WholeGame.h"
 #include "core/Board.h"
 #include "core/DirectionUtils.h"
@@ -144,7 +145,7 @@ class WithoutPointer : public ::testing::TestWithParam<Device> {
         }
     }
 
-    std::map<std::string, std::string> solutions = e2e::storedSolutions();
+    std::map<std::string, std::string> solutions = testing::GameHarness::shippedSolutions();
     engine::Headless h;
     std::unique_ptr<Game> game;
     std::unique_ptr<StartUp> startUp;

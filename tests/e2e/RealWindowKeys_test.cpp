@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameHarness.h"
 #include "WholeGame.h"
 #include "core/Board.h"
 #include "core/LevelProvider.h"
@@ -184,7 +185,7 @@ TEST(RealWindowKeys, ABeginnerLevelIsWonByKeyboardAlone) {
 
     const auto levels = LevelProvider::levelMatchingPack("beginner.txt", VELTIS_ASSETS_DIR "/packs");
     const GameLevel& level = *levels.at(0);
-    const std::string solution = game::e2e::storedSolutions().at("beginner-001");
+    const std::string solution = game::testing::GameHarness::shippedSolutions().at("beginner-001");
     const auto moves = movesFromText(solution);
     ASSERT_TRUE(moves && !moves->empty());
 

@@ -3,8 +3,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 namespace veltis::game::e2e {
 
 std::string readAll(const std::filesystem::path& path) {
@@ -20,15 +18,6 @@ void removeGameScenes(engine::Engine& engine) {
             engine.scenes().removeScene(name);
         }
     }
-}
-
-std::map<std::string, std::string> storedSolutions() {
-    std::map<std::string, std::string> solutions;
-    std::ifstream in(VELTIS_ASSETS_DIR "/packs/solutions.json");
-    for (const auto& entry : nlohmann::json::parse(in)) {
-        solutions[entry["levelID"].get<std::string>()] = entry["moves"].get<std::string>();
-    }
-    return solutions;
 }
 
 }  // namespace veltis::game::e2e

@@ -1,8 +1,8 @@
 #pragma once
 // A fresh Game on the headless engine with the shipped resources, the real more-games screen and
-// stubs for the screens around it: "GameHome" remembers when it was shown, "Start" is where the
-// tests come from. Banner lists are written as the cloud sync leaves them, with their pictures
-// copied into the temporary caches directory.
+// stubs for the screens around it: "GameHome" is the harness's stand-in (its visits alone are
+// noted), "Start" is where the tests come from. Banner lists are written as the cloud sync leaves them, with
+// their pictures copied into the temporary caches directory.
 
 #include <gtest/gtest.h>
 
@@ -11,44 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless/Headless.h"
-#include "game/Game.h"
+#include "GameHarness.h"
 #include "game/scenes/MoreGameScene.h"
 
 namespace veltis::game::testing {
 
-struct HomeVisit {
-    double willMs = 0;
-    double didMs = 0;
-};
-
-class HomeStub : public engine::Scene {
-  public:
-    HomeStub(engine::Engine& e, std::vector<HomeVisit>& visits) : e_(e), visits_(visits) {}
-    void show(engine::ScenePhase phase, const engine::SceneEvent&) override {
-        if (phase == engine::ScenePhase::Will) {
-            visits_.push_back({e_.systemTimeMs(), e_.systemTimeMs()});
-        } else if (!visits_.empty()) {
-            visits_.back().didMs = e_.systemTimeMs();
-        }
-    }
-
-  private:
-    engine::Engine& e_;
-    std::vector<HomeVisit>& visits_;
-};
-
 inline engine::HeadlessOptions moreGamesOptions(const std::string& language) {
-    engine::HeadlessOptions options;
-    options.resourceDir = VELTIS_ASSETS_DIR "/..";
+    engine::HeadlessOptions options = GameHarness::shipped();
     options.device.language = language;
     return options;
-}
-
-inline GameSettings moreGamesSettings() {
-    GameSettings settings{"VELTIS-LDB-TEST001", "http://127.0.0.1:9/"};
-    settings.analyticsKey = "VELTISTESTKEY0000001";
-    return settings;
 }
 
 // A picture of the shipped resources, to stand in for a downloaded banner.
@@ -57,9 +28,10 @@ inline constexpr const char* kBannerPicture = "assets/ui/menus/quillet.png";
 class MoreGamesTest : public ::testing::Test {
   protected:
     explicit MoreGamesTest(const std::string& language = "en")
-        : h(moreGamesOptions(language)),
+        : harness(moreGamesOptions(language)),
+          h(harness.headless()),
           e(h.engine()),
-          game(e, moreGamesSettings(), [this](const std::string& line) { diagnostics.push_back(line); }) {}
+          game(harness.makeGame(GameHarness::serviceSettings())) {}
 
     void SetUp() override {
         game.texts.init();
@@ -67,7 +39,7 @@ class MoreGamesTest : public ::testing::Test {
         game.sounds.init();
         game.backNavigation.detectKeyBackPress();
         e.scenes().registerScene("Start", [] { return std::make_shared<engine::Scene>(); });
-        e.scenes().registerScene("GameHome", [this] { return std::make_shared<HomeStub>(e, homeVisits); });
+        harness.standIn("GameHome");
         e.scenes().registerScene(MoreGameScene::NAME,
                                  [this] { return std::make_shared<MoreGameScene>(game); });
     }
@@ -124,20 +96,14 @@ class MoreGamesTest : public ::testing::Test {
     double H() const { return e.contentHeight(); }
     double S() const { return 0.83 * e.contentHeight(); }
 
-    int backSounds() {
-        const std::string file = game.sounds.effects().at(SoundDispatcher::SOUND_LEVELSELECTION_BACK).title;
-        int count = 0;
-        for (const auto& played : h.audio().playedFiles()) {
-            count += played == file ? 1 : 0;
-        }
-        return count;
-    }
+    int backSounds() { return harness.timesPlayed(SoundDispatcher::SOUND_LEVELSELECTION_BACK); }
 
-    engine::Headless h;
+    GameHarness harness;
+    engine::Headless& h;
     engine::Engine& e;
-    std::vector<std::string> diagnostics;
-    Game game;
-    std::vector<HomeVisit> homeVisits;
+    Game& game;
+    const std::vector<std::string>& diagnostics = harness.diagnostics();
+    const std::vector<Visit>& homeVisits = harness.visits();
     double enteredMs = 0;
 };
 

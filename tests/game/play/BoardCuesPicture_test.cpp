@@ -314,7 +314,7 @@ TEST_P(WinMoment, AWaveCrossesTheBoardBeforeTheWinScreen) {
     h->advance(100);
     const Entered* stats = lastEntered("GameStats");
     ASSERT_NE(stats, nullptr);
-    EXPECT_NEAR(stats->atMs - restAt, 1000, 40) << "the win screen keeps its time";
+    EXPECT_NEAR(stats->didMs - restAt, 1000, 40) << "the win screen keeps its time";
     EXPECT_FALSE(hasVeils());
 }
 

@@ -110,7 +110,7 @@ TEST_F(PlayScene, WinRecordsUnlocksAndShowsTheWinScreenASecondAfterRest) {
     h->advance(200);
     const Entered* stats = lastEntered("GameStats");
     ASSERT_NE(stats, nullptr);
-    EXPECT_NEAR(stats->atMs - restAt, 1000, 40);
+    EXPECT_NEAR(stats->didMs - restAt, 1000, 40);
     EXPECT_EQ(stats->params.data["moves"], 2);
     EXPECT_GT(stats->params.data["elapsedtime"].get<double>(), 2000);
     EXPECT_EQ(e().scenes().overlayName(), "GameStats");
@@ -123,7 +123,7 @@ TEST_F(PlayScene, WinRecordsUnlocksAndShowsTheWinScreenASecondAfterRest) {
     const auto it = std::find_if(after.begin(), after.end(), [&](const auto& p) { return p.file == chime; });
     ASSERT_NE(it, after.end());
     EXPECT_EQ(it->channel, 1);
-    EXPECT_NEAR(it->timeMs - stats->atMs, 500, 40);
+    EXPECT_NEAR(it->timeMs - stats->didMs, 500, 40);
 }
 
 TEST_F(PlayScene, AchievementRulesRunHalfASecondAfterRestBeforeTheWinScreen) {
@@ -206,7 +206,7 @@ TEST_F(PlayScene, NoMoreMovesOpensTheOverlayHalfASecondAfterRest) {
     h->advance(100);
     const Entered* over = lastEntered("GameOverLayer");
     ASSERT_NE(over, nullptr);
-    EXPECT_NEAR(over->atMs - restAt, 500, 40);
+    EXPECT_NEAR(over->didMs - restAt, 500, 40);
     EXPECT_EQ(timesEntered("GameOverLayer"), 1);
     EXPECT_EQ(lastEntered("GameStats"), nullptr);
     // Its action restarts the level with the whole budget.

@@ -8,63 +8,10 @@
 
 namespace veltis::game::testing {
 
-namespace {
-
-namespace fs = std::filesystem;
-
-// Remembers how it was entered; hands nothing back by itself. Shown as an overlay it takes the
-// back key as the real overlays do: back closes it.
-class StubScene : public engine::Scene {
-  public:
-    StubScene(std::string name, std::vector<Entered>& log, Game& game)
-        : name_(std::move(name)), log_(log), game_(game) {}
-    void show(engine::ScenePhase phase, const engine::SceneEvent& event) override {
-        if (phase == engine::ScenePhase::Did) {
-            log_.push_back({name_, event.params, game_.engine.systemTimeMs()});
-        } else if (game_.engine.scenes().overlayName() == name_) {
-            game_.backNavigation.isLayer = true;
-            engine::Engine* engine = &game_.engine;
-            game_.backNavigation.callCleanBeforeRemove = [engine] { engine->scenes().hideOverlay(); };
-        }
-    }
-    void hide(engine::ScenePhase phase, const engine::SceneEvent&) override {
-        if (phase == engine::ScenePhase::Did && game_.engine.scenes().overlayName().empty()) {
-            game_.backNavigation.isLayer = false;
-        }
-    }
-
-  private:
-    std::string name_;
-    std::vector<Entered>& log_;
-    Game& game_;
-};
-
-// The shipped assets with the packs swapped for the test's.
-void buildResources(const fs::path& root, const fs::path& packsDir) {
-    const fs::path shipped = VELTIS_ASSETS_DIR;
-    fs::create_directories(root / "assets");
-    for (const auto& entry : fs::directory_iterator(shipped)) {
-        if (entry.path().filename() != "packs") {
-            fs::create_symlink(entry.path(), root / "assets" / entry.path().filename());
-        }
-    }
-    fs::create_directory_symlink(packsDir, root / "assets" / "packs");
-}
-
-}  // namespace
-
-PlaySceneTest::PlaySceneTest(std::filesystem::path packsDir) {
-    buildResources(resources.path(), packsDir);
-    engine::HeadlessOptions options;
-    options.resourceDir = resources.path();
-    h = std::make_unique<engine::Headless>(options);
-    GameSettings settings;
-    settings.leaderboardId = "CgkI0123456789abcd";
-    settings.connectivityProbeUrl = "https://127.0.0.1:9/";
-    for (int i = 1; i <= AchievementDispatcher::ACHIEVEMENT_COUNT; ++i) {
-        settings.achievementIds.push_back("achievement-" + std::to_string(i));
-    }
-    game = std::make_unique<Game>(h->engine(), settings, [](const std::string&) {});
+PlaySceneTest::PlaySceneTest(std::filesystem::path packsDir)
+    : harness(GameHarness::shipped(), packsDir),
+      h(&harness.headless()),
+      game(&harness.makeGame(GameHarness::serviceSettings())) {
     game->config.init();
     game->texts.init();
     game->sounds.init();
@@ -75,25 +22,10 @@ PlaySceneTest::PlaySceneTest(std::filesystem::path packsDir) {
     game->backNavigation.detectKeyBackPress();
     for (const char* name : {"LevelSelection2", "GameHome", "GameStats", "GameOverLayer", "HintLayer",
                              "TutorialLayer3", "TutorialLayer4", "TutorialLayer5", "PackSelection"}) {
-        const std::string sceneName = name;
-        e().scenes().registerScene(
-            sceneName, [this, sceneName] { return std::make_shared<StubScene>(sceneName, entered, *game); });
+        harness.standIn(name, {.notesOnArrival = true, .closesAsOverlay = true});
     }
     registerPlayScene(*game);
     h->advance(10);
-}
-
-// Scenes first (they hold the game), then the game (it holds the engine), then the engine.
-PlaySceneTest::~PlaySceneTest() {
-    for (const char* name :
-         {"proto", "LevelSelection2", "GameHome", "GameStats", "GameOverLayer", "HintLayer", "TutorialLayer3",
-          "TutorialLayer4", "TutorialLayer5", "PackSelection"}) {
-        if (e().scenes().scene(name)) {
-            e().scenes().removeScene(name);
-        }
-    }
-    game.reset();
-    h.reset();
 }
 
 proto& PlaySceneTest::scene() {
@@ -171,26 +103,6 @@ void PlaySceneTest::rest() {
         h->advanceFrames(1);
     }
     FAIL() << "the board did not come to rest";
-}
-
-const Entered* PlaySceneTest::lastEntered(const std::string& name) const {
-    for (auto it = entered.rbegin(); it != entered.rend(); ++it) {
-        if (it->name == name) {
-            return &*it;
-        }
-    }
-    return nullptr;
-}
-
-int PlaySceneTest::timesEntered(const std::string& name) const {
-    return static_cast<int>(
-        std::count_if(entered.begin(), entered.end(), [&](const Entered& x) { return x.name == name; }));
-}
-
-int PlaySceneTest::countPlayed(const std::string& soundKey) const {
-    const std::string file = game->sounds.effects().at(soundKey).title;
-    const auto files = h->audio().playedFiles();
-    return static_cast<int>(std::count(files.begin(), files.end(), file));
 }
 
 void PlaySceneTest::tapButton(const engine::ImagePtr& button) {

@@ -1,8 +1,8 @@
 #pragma once
 // The play scene inside a whole Game on the headless engine. The resources are the shipped ones,
 // except the packs and the scoring reference, which come from this folder's data (small levels
-// that one known move solves). The scenes the play scene hands over to are stubs that record how
-// they were entered.
+// that one known move solves). The scenes the play scene hands over to are the harness's
+// stand-ins, noted once they are shown.
 
 #include <gtest/gtest.h>
 
@@ -10,25 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "GameHarness.h"
 #include "core/Board.h"
-#include "engine/headless/Headless.h"
-#include "engine/headless/TempDir.h"
-#include "game/Game.h"
 #include "game/scenes/play/proto.h"
 
 namespace veltis::game::testing {
 
-struct Entered {
-    std::string name;
-    engine::SceneParams params;
-    double atMs = 0;
-};
+using Entered = Visit;
 
 class PlaySceneTest : public ::testing::Test {
   public:
     // packsDir: the folder whose pack files and "scoringref" the game reads.
     explicit PlaySceneTest(std::filesystem::path packsDir = VELTIS_TEST_DATA_DIR "/packs");
-    ~PlaySceneTest() override;
 
     engine::Engine& e() { return h->engine(); }
     proto& scene();
@@ -45,17 +38,16 @@ class PlaySceneTest : public ::testing::Test {
     bool playMove(const Move& move);
     // Runs frames until no tile is pending or sliding and the pin update is done.
     void rest();
-    // The last time the stub scene was entered or shown as an overlay, or null.
-    const Entered* lastEntered(const std::string& name) const;
-    int timesEntered(const std::string& name) const;
-    int countPlayed(const std::string& soundKey) const;
+    // The last time the stand-in was entered or shown as an overlay, or null.
+    const Entered* lastEntered(const std::string& name) const { return harness.lastVisitOf(name); }
+    int timesEntered(const std::string& name) const { return harness.timesVisited(name); }
+    int countPlayed(const std::string& soundKey) { return harness.timesPlayed(soundKey); }
     // Whether this object (a button) takes a tap now: shown, and the tap reaches it.
     void tapButton(const engine::ImagePtr& button);
 
-    engine::TempDir resources;
-    std::unique_ptr<engine::Headless> h;
-    std::unique_ptr<Game> game;
-    std::vector<Entered> entered;
+    GameHarness harness;
+    engine::Headless* h;
+    Game* game;
 };
 
 }  // namespace veltis::game::testing

@@ -15,16 +15,6 @@ namespace {
 class ShippedSolutions : public PlaySceneTest, public ::testing::WithParamInterface<const char*> {
   public:
     ShippedSolutions() : PlaySceneTest(VELTIS_ASSETS_DIR "/packs") {}
-
-    std::map<std::string, std::string> solutions() {
-        std::ifstream in(VELTIS_ASSETS_DIR "/packs/solutions.json");
-        const auto list = nlohmann::json::parse(in);
-        std::map<std::string, std::string> byId;
-        for (const auto& entry : list) {
-            byId[entry.at("levelID").get<std::string>()] = entry.at("moves").get<std::string>();
-        }
-        return byId;
-    }
 };
 
 // Seven levels made again under their identifiers need one move more than before: a best saved on
@@ -53,7 +43,7 @@ TEST_F(ShippedSolutions, ABestSavedOnALevelsEarlierContentIsNoBudget) {
 
 TEST_P(ShippedSolutions, EveryLevelIsWonWithItsSolution) {
     const std::string packName = GetParam();
-    const auto byId = solutions();
+    const auto byId = GameHarness::shippedSolutions();
     std::shared_ptr<GamePack> pack;
     for (const auto& p : nav().getPackList()) {
         if (p->packName == packName) {
@@ -74,18 +64,7 @@ TEST_P(ShippedSolutions, EveryLevelIsWonWithItsSolution) {
             << id << " needs more moves than it allows";
         for (const Move& move : *moves) {
             ASSERT_FALSE(state().isLevelEnding) << id << " ended before " << moveToText(move);
-            const GameTile* onLine = nullptr;
-            for (const GameTile& tile : state().grid.tiles) {
-                if ((move.isRow ? tile.tileRow : tile.tileColumn) == move.index) {
-                    onLine = &tile;
-                    break;
-                }
-            }
-            ASSERT_NE(onLine, nullptr) << id << ": no tile on the line of " << moveToText(move);
-            const int made = state().movesMade;
-            swipeCell(onLine->tileRow, onLine->tileColumn, move.direction);
-            rest();
-            ASSERT_EQ(state().movesMade, made + 1) << id << ": " << moveToText(move) << " was not taken";
+            ASSERT_TRUE(playMove(move)) << id << ": " << moveToText(move) << " was not taken";
         }
         EXPECT_TRUE(state().isLevelEnding) << id << " is not won after " << solution->second;
         e().scenes().gotoScene("GameHome");

@@ -247,7 +247,7 @@ TEST_F(SoakTest, EveryMoveOnTheScreenIsTheCoreBoardsRotation) {
         if (action % 1000 == 0 || action == actions) {
             // The harness's records of sounds, events, requests and scenes entered would grow for ever.
             h->forgetRecords();
-            entered.clear();
+            harness.clearVisits();
             std::printf("rss at %d actions: %ld kB\n", action, residentKilobytes());
         }
     }

@@ -7,53 +7,44 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../PackFixtures.h"
-#include "engine/headless/Headless.h"
-#include "game/Game.h"
+#include "GameHarness.h"
 
 namespace veltis::game::testing {
 
 // The headless engine on one of the resource folders of data/.
 inline engine::HeadlessOptions optionsFor(const std::string& resources) {
-    engine::HeadlessOptions options;
-    options.resourceDir = std::string(VELTIS_TEST_DATA_DIR) + "/" + resources;
-    return options;
+    return GameHarness::folder(VELTIS_TEST_DATA_DIR "/" + resources);
 }
 
 class ProgressTest : public ::testing::Test {
   protected:
-    static constexpr const char* kLeaderboard = "VELTIS-LDB-TEST001";
-    static constexpr const char* kProbe = "http://127.0.0.1:9/";
+    static constexpr const char* kLeaderboard = GameHarness::kLeaderboard;
+    static constexpr const char* kProbe = GameHarness::kProbe;
 
-    explicit ProgressTest(const std::string& resources = "resources")
-        : headless_(optionsFor(resources)), game_(makeGame()) {}
+    explicit ProgressTest(const std::string& resources = "resources") : harness_(optionsFor(resources)) {
+        harness_.makeGame();
+    }
 
-    Game& game() { return *game_; }
-    engine::Headless& headless() { return headless_; }
-    const std::vector<std::string>& logLines() const { return logLines_; }
+    Game& game() { return harness_.game(); }
+    engine::Headless& headless() { return harness_.headless(); }
+    const std::vector<std::string>& logLines() const { return harness_.diagnostics(); }
 
     // A new Game on the same documents, as at the next start of the application.
-    void restart() { game_ = makeGame(); }
+    void restart() { harness_.makeGame(); }
 
-    std::filesystem::path document(const std::string& name) const { return headless_.documentsDir() / name; }
+    std::filesystem::path document(const std::string& name) const { return harness_.document(name); }
     void writeDocument(const std::string& name, const std::string& text) const {
-        std::ofstream(document(name), std::ios::binary) << text;
+        harness_.writeDocument(name, text);
     }
-    std::string readDocument(const std::string& name) const {
-        std::ifstream in(document(name), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string readDocument(const std::string& name) const { return harness_.readDocument(name); }
     std::vector<std::string> documentNames() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(headless_.documentsDir())) {
+        for (const auto& entry : std::filesystem::directory_iterator(document(""))) {
             names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());
@@ -68,14 +59,7 @@ class ProgressTest : public ::testing::Test {
     }
 
   private:
-    std::unique_ptr<Game> makeGame() {
-        return std::make_unique<Game>(headless_.engine(), GameSettings{kLeaderboard, kProbe},
-                                      [this](const std::string& line) { logLines_.push_back(line); });
-    }
-
-    engine::Headless headless_;
-    std::vector<std::string> logLines_;
-    std::unique_ptr<Game> game_;
+    GameHarness harness_;
 };
 
 }  // namespace veltis::game::testing

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "ProgressFixture.h"
 
 namespace veltis::game::testing {

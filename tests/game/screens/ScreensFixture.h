@@ -13,9 +13,7 @@
 #include <vector>
 
 #include "../PackFixtures.h"
-#include "engine/headless/Headless.h"
-#include "engine/headless/TempDir.h"
-#include "game/Game.h"
+#include "GameHarness.h"
 #include "game/scenes/ScreenRegistration.h"
 
 namespace veltis::game::testing {
@@ -61,16 +59,17 @@ class ScreensTest : public ::testing::Test {
 
     explicit ScreensTest(engine::DeviceInfo device = {},
                          std::shared_ptr<const engine::FontMetrics> metrics = nullptr)
-        : headless_(options(std::move(device), std::move(metrics))) {}
+        : harness_(options(std::move(device), std::move(metrics)), VELTIS_TEST_DATA_DIR "/packs"),
+          headless_(harness_.headless()) {}
 
     // Writes the saved files, then builds the Game and runs the start-up steps the screens need.
     void start(const nlohmann::json& scoring = nlohmann::json::array(),
                const nlohmann::json& unlock = unlockValues(1)) {
         writeDocument("scoring", scoring.dump());
         writeDocument("topunlocklevel", unlock.dump());
-        GameSettings settings{"VELTIS-LDB-TEST001", "http://127.0.0.1:9/"};
+        GameSettings settings = GameHarness::offlineSettings();
         settings.storeLinkQuillet = kQuilletLink;
-        game_ = std::make_unique<Game>(engine(), settings, [](const std::string&) {});
+        game_ = &harness_.makeGame(settings);
         game_->texts.init();
         game_->sounds.init();
         game_->scoring.init();
@@ -98,7 +97,7 @@ class ScreensTest : public ::testing::Test {
     double H() { return engine().contentHeight(); }
 
     void writeDocument(const std::string& name, const std::string& text) const {
-        std::ofstream(headless_.documentsDir() / name, std::ios::binary) << text;
+        harness_.writeDocument(name, text);
     }
 
     // Makes the pack current at the given 1-based level.
@@ -135,29 +134,18 @@ class ScreensTest : public ::testing::Test {
     WinAchievements achievements_;
 
   private:
-    // The game's assets, with data/packs standing for the packs folder.
-    engine::HeadlessOptions options(engine::DeviceInfo device,
-                                    std::shared_ptr<const engine::FontMetrics> metrics) {
-        const std::filesystem::path assets = VELTIS_ASSETS_DIR;
-        const auto root = resources_.path() / "assets";
-        std::filesystem::create_directories(root);
-        for (const auto& entry : std::filesystem::directory_iterator(assets)) {
-            if (entry.is_directory() && entry.path().filename() != "packs") {
-                std::filesystem::create_directory_symlink(entry.path(), root / entry.path().filename());
-            }
-        }
-        std::filesystem::create_directory_symlink(std::filesystem::path(VELTIS_TEST_DATA_DIR) / "packs",
-                                                  root / "packs");
-        engine::HeadlessOptions options;
-        options.resourceDir = resources_.path();
+    static engine::HeadlessOptions options(engine::DeviceInfo device,
+                                           std::shared_ptr<const engine::FontMetrics> metrics) {
+        engine::HeadlessOptions options = GameHarness::shipped();
         options.device = std::move(device);
         options.fontMetrics = std::move(metrics);
         return options;
     }
 
-    engine::TempDir resources_;
-    engine::Headless headless_;
-    std::unique_ptr<Game> game_;
+    // The game's assets, with data/packs standing for the packs folder.
+    GameHarness harness_;
+    engine::Headless& headless_;
+    Game* game_ = nullptr;
     std::weak_ptr<StubPlay> play_;
 };
 

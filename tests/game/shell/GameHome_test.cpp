@@ -95,9 +95,9 @@ TEST_F(Home, PlayHandsTheInitialPackAndAColourToPackSelection) {
 
     const Visit* visit = lastVisitOf("PackSelection");
     ASSERT_NE(visit, nullptr);
-    EXPECT_EQ(visit->params.at("packSelected"), GameNavigator::INITIAL_PACK);
-    EXPECT_EQ(visit->params.at("title"), GameNavigator::INITIAL_PACK);
-    const int colour = visit->params.at("indexColor");
+    EXPECT_EQ(visit->params.data.at("packSelected"), GameNavigator::INITIAL_PACK);
+    EXPECT_EQ(visit->params.data.at("title"), GameNavigator::INITIAL_PACK);
+    const int colour = visit->params.data.at("indexColor");
     EXPECT_GE(colour, 4);
     EXPECT_LE(colour, 10);
     EXPECT_EQ(game.navigator.currentPackColor, colour);

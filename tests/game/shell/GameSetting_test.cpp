@@ -82,7 +82,7 @@ TEST_F(Settings, TutorialReplayGoesToTheIntroWithShouldGotoSettingAndLeavesTheFi
 
     const Visit* visit = lastVisitOf("GameTutorialIntro");
     ASSERT_NE(visit, nullptr);
-    EXPECT_EQ(visit->params, (nlohmann::json{{"shouldGotoSetting", true}}));
+    EXPECT_EQ(visit->params.data, (nlohmann::json{{"shouldGotoSetting", true}}));
     EXPECT_EQ(visit->didMs, visit->willMs) << "no transition effect";
     EXPECT_EQ(configOnFile(), before);
     EXPECT_EQ(game.navigator.currentPack->packName, GameNavigator::INITIAL_PACK);

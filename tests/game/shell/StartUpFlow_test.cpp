@@ -32,7 +32,7 @@ TEST_F(StartUpFlow, FreshInstallWritesTheDefaultsThenTheSplashSendsThePlayerInto
     EXPECT_EQ(e.scenes().currentSceneName(), "splash");
     h.advance(600);
     ASSERT_NE(lastVisitOf("GameTutorialIntro"), nullptr);
-    EXPECT_EQ(lastVisitOf("GameTutorialIntro")->params.at("shouldGotoSetting"), false);
+    EXPECT_EQ(lastVisitOf("GameTutorialIntro")->params.data.at("shouldGotoSetting"), false);
     EXPECT_EQ(configOnFile()->at("isFirstTime"), false);
 }
 

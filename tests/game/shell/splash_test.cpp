@@ -29,7 +29,7 @@ TEST_F(Splash, FirstRunGoesToTheTutorialAndClearsTheFirstRunFlagOnFile) {
 
     ASSERT_EQ(visits.size(), 1u);
     EXPECT_EQ(visits[0].scene, "GameTutorialIntro");
-    EXPECT_EQ(visits[0].params, (nlohmann::json{{"shouldGotoSetting", false}}));
+    EXPECT_EQ(visits[0].params.data, (nlohmann::json{{"shouldGotoSetting", false}}));
     EXPECT_EQ(visits[0].didMs, visits[0].willMs) << "no transition effect";
     EXPECT_EQ(configOnFile()->at("isFirstTime"), false);
     // The rest of the record is untouched.

@@ -1,8 +1,8 @@
 #pragma once
 // A fresh Game on the headless engine with the shipped texts and pictures, a small initial pack
 // of eight levels (identifiers 101..108) and the tutorial scenes. The screens the tutorial hands
-// over to (the play scene, home, settings, splash) are stand-ins that note each entry with the
-// navigator's state at that moment, and drop the scene before them as the real ones do.
+// over to (the play scene, home, settings, splash) are the harness's stand-ins, noted once shown
+// with the navigator's state at that moment; they drop the scene before them as the real ones do.
 
 #include <gtest/gtest.h>
 
@@ -11,23 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/headless/Headless.h"
-#include "game/Game.h"
+#include "GameHarness.h"
 #include "game/scenes/tutorial/TutorialPage.h"
 #include "game/scenes/tutorial/TutorialScenes.h"
 
 namespace veltis::game::testing {
 
-struct Entry {
-    std::string scene;
-    nlohmann::json params;
-    double atMs = 0;
-    std::optional<int> levelIndex;
-    nlohmann::json levelID;
-    std::string packName;
-    bool isModeTutorial = false;
-    std::optional<std::string> playMode;
-};
+using Entry = Visit;
 
 class TutorialTest : public ::testing::Test {
   protected:
@@ -35,8 +25,9 @@ class TutorialTest : public ::testing::Test {
 
     // A 640 x 960 screen shows a 320 x 480 content area.
     explicit TutorialTest(int pixelWidth = 640, int pixelHeight = 960)
-        : headless_(options(pixelWidth, pixelHeight)),
-          game_(headless_.engine(), settings(), [](const std::string&) {}) {
+        : harness_(options(pixelWidth, pixelHeight)),
+          headless_(harness_.headless()),
+          game_(harness_.makeGame()) {
         game_.texts.init();
         game_.errors.init();
         game_.backNavigation.detectKeyBackPress();
@@ -51,7 +42,9 @@ class TutorialTest : public ::testing::Test {
             std::make_shared<GamePack>(GamePack::create(GameNavigator::INITIAL_PACK, "initial.txt", levels))};
         registerTutorialScenes(engine(), game_);
         for (const char* name : {"splash", "GameHome", "GameSetting", "proto", "LevelSelection2"}) {
-            engine().scenes().registerScene(name, [this] { return std::make_shared<StandIn>(*this); });
+            const bool splash = std::string(name) == "splash";
+            harness_.standIn(name,
+                             {.notesOnArrival = true, .dropsPrevious = true, .releasesBackKey = !splash});
         }
     }
 
@@ -59,14 +52,8 @@ class TutorialTest : public ::testing::Test {
     engine::Engine& engine() { return headless_.engine(); }
     Game& game() { return game_; }
     std::string current() { return engine().scenes().currentSceneName(); }
-    const std::vector<Entry>& entries() const { return entries_; }
-    int entriesOf(const std::string& scene) const {
-        int n = 0;
-        for (const auto& e : entries_) {
-            n += e.scene == scene ? 1 : 0;
-        }
-        return n;
-    }
+    const std::vector<Entry>& entries() const { return harness_.visits(); }
+    int entriesOf(const std::string& scene) const { return harness_.timesVisited(scene); }
 
     // The way in from the first run: the splash selects the starter pack and goes to the intro.
     void enterFromSplash() {
@@ -118,50 +105,16 @@ class TutorialTest : public ::testing::Test {
     }
 
   private:
-    class StandIn : public engine::Scene {
-      public:
-        explicit StandIn(TutorialTest& test) : test_(test) {}
-        void show(engine::ScenePhase phase, const engine::SceneEvent& event) override {
-            if (phase != engine::ScenePhase::Did) {
-                return;
-            }
-            GameNavigator& nav = test_.game_.navigator;
-            Entry e;
-            e.scene = sceneName();
-            e.params = event.params.data;
-            e.atMs = test_.engine().systemTimeMs();
-            e.levelIndex = nav.currentLevelIndex;
-            e.levelID = nav.currentLevel && nav.currentLevel->levelID ? *nav.currentLevel->levelID : nullptr;
-            e.packName = nav.currentPack ? nav.currentPack->packName : "";
-            e.isModeTutorial = nav.isModeTutorial;
-            e.playMode = nav.playMode;
-            test_.entries_.push_back(e);
-            auto& scenes = test_.engine().scenes();
-            const std::string previous = scenes.previousSceneName();
-            if (!previous.empty() && previous != sceneName()) {
-                scenes.removeScene(previous);
-            }
-            if (sceneName() != "splash") {
-                test_.game_.backNavigation.ignoreBackPress(false);
-            }
-        }
-
-      private:
-        TutorialTest& test_;
-    };
-
     static engine::HeadlessOptions options(int pixelWidth, int pixelHeight) {
-        engine::HeadlessOptions o;
+        engine::HeadlessOptions o = GameHarness::shipped();
         o.device.pixelWidth = pixelWidth;
         o.device.pixelHeight = pixelHeight;
-        o.resourceDir = std::string(VELTIS_ASSETS_DIR) + "/..";
         return o;
     }
-    static GameSettings settings() { return GameSettings{"VELTIS-LDB-TEST001", "http://127.0.0.1:9/"}; }
 
-    engine::Headless headless_;
-    Game game_;
-    std::vector<Entry> entries_;
+    GameHarness harness_;
+    engine::Headless& headless_;
+    Game& game_;
 };
 
 }  // namespace veltis::game::testing

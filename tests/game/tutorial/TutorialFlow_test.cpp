@@ -89,11 +89,11 @@ TEST_P(TutorialHandOverTest, TouchingThePageStartsItsLevelInTutorialModeWithAFad
     h().advance(450);
     ASSERT_EQ(entriesOf("proto"), 1);
     const Entry& play = entries().back();
-    EXPECT_NEAR(play.atMs - touchedAt, 400, 40);
-    EXPECT_EQ(play.params, (nlohmann::json{{"id", 100 + c.levelIndex},
-                                           {"level", game().navigator.currentLevel->serialize()},
-                                           {"mode", "play"}}));
-    EXPECT_EQ(play.params["level"]["levelID"], 100 + c.levelIndex) << "the level record, not its index";
+    EXPECT_NEAR(play.didMs - touchedAt, 400, 40);
+    EXPECT_EQ(play.params.data, (nlohmann::json{{"id", 100 + c.levelIndex},
+                                                {"level", game().navigator.currentLevel->serialize()},
+                                                {"mode", "play"}}));
+    EXPECT_EQ(play.params.data["level"]["levelID"], 100 + c.levelIndex) << "the level record, not its index";
     EXPECT_EQ(play.levelIndex, c.levelIndex);
     EXPECT_TRUE(play.isModeTutorial);
     EXPECT_EQ(play.playMode, "play");
@@ -155,15 +155,16 @@ TEST_F(TutorialFlowTest, WithTheShippedPacksPageSixStartsTheFirstShippedLevel) {
     ASSERT_EQ(entriesOf("proto"), 1);
     const auto& first = game().navigator.getPackList().front()->levels.front();
     ASSERT_TRUE(first->levelID);
-    EXPECT_EQ(entries().back().params["id"], *first->levelID);
-    EXPECT_EQ(entries().back().params["level"], first->serialize());
+    EXPECT_EQ(entries().back().params.data["id"], *first->levelID);
+    EXPECT_EQ(entries().back().params.data["level"], first->serialize());
     EXPECT_EQ(entries().back().packName, GameNavigator::INITIAL_PACK);
     solveGuidedLevel("TutorialLayer3");
     h().advance(500);
     touchScreen();
     h().advance(500);
     ASSERT_EQ(entriesOf("proto"), 2);
-    EXPECT_EQ(entries().back().params["id"], *game().navigator.getPackList().front()->levels[1]->levelID);
+    EXPECT_EQ(entries().back().params.data["id"],
+              *game().navigator.getPackList().front()->levels[1]->levelID);
 }
 
 TEST_F(TutorialFlowTest, TheFirstRunHandsOnFalse) {

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "SceneFixture.h"
@@ -20,18 +18,6 @@ class TutorialWithPlay : public PlaySceneTest {
     TutorialWithPlay() : PlaySceneTest(VELTIS_ASSETS_DIR "/packs") {
         // The real pages replace the fixture's stand-ins.
         registerTutorialScenes(e(), *game);
-        std::ifstream in(VELTIS_ASSETS_DIR "/packs/solutions.json");
-        for (const auto& entry : nlohmann::json::parse(in)) {
-            solutions_[entry["levelID"].get<std::string>()] = entry["moves"].get<std::string>();
-        }
-    }
-    ~TutorialWithPlay() override {
-        for (const char* name : {"GameTutorialIntro", "TutorialLayer1", "TutorialLayer2", "TutorialLayer3",
-                                 "TutorialLayer4", "TutorialLayer5", "TutorialLayer6"}) {
-            if (e().scenes().scene(name)) {
-                e().scenes().removeScene(name);
-            }
-        }
     }
 
     std::string current() { return e().scenes().currentSceneName(); }
@@ -43,33 +29,17 @@ class TutorialWithPlay : public PlaySceneTest {
         h->advance(500);
     }
 
-    // Plays the stored solution of the current level: "R2L" moves row 2 left, "C1D" column 1 down.
+    // Plays the stored solution of the current level, each move swiped and let come to rest.
     void solveCurrentLevel() {
         const std::string id = nav().currentLevel->levelID->get<std::string>();
-        std::istringstream moves(solutions_.at(id));
-        std::string move;
-        while (moves >> move) {
-            const bool isRow = move[0] == 'R';
-            const int line = std::stoi(move.substr(1, move.size() - 2));
-            const char way = move.back();
-            const int direction = way == 'L'   ? DirectionUtils::LEFT
-                                  : way == 'R' ? DirectionUtils::RIGHT
-                                  : way == 'U' ? DirectionUtils::UP
-                                               : DirectionUtils::DOWN;
-            const GameTile* on = nullptr;
-            for (const GameTile& t : state().grid.tiles) {
-                if ((isRow ? t.tileRow : t.tileColumn) == line) {
-                    on = &t;
-                    break;
-                }
-            }
-            ASSERT_TRUE(on) << "no tile on " << move;
-            swipeCell(on->tileRow, on->tileColumn, direction);
-            rest();
+        const auto moves = movesFromText(solutions_.at(id));
+        ASSERT_TRUE(moves) << id;
+        for (const Move& move : *moves) {
+            ASSERT_TRUE(playMove(move)) << id << ": " << moveToText(move);
         }
     }
 
-    std::map<std::string, std::string> solutions_;
+    const std::map<std::string, std::string> solutions_ = GameHarness::shippedSolutions();
 };
 
 TEST_F(TutorialWithPlay, AFreshInstallPlaysThroughPagesAndGuidedLevelsToTheWinScreen) {
