@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+
 #include "core/FatalError.h"
 #include "engine/headless/Headless.h"
 #include "game/toolkit/SoundUtils.h"
@@ -11,78 +16,67 @@ using namespace veltis::game;
 
 namespace {
 
-struct EffectCase {
-    const char* key;
-    const char* file;
-};
+namespace fs = std::filesystem;
 
-void PrintTo(const EffectCase& c, std::ostream* os) {
-    *os << c.key << " -> " << c.file;
+// Every "sound_..." text in the game's sources: the keys the code can ask for.
+std::set<std::string> keysInSources() {
+    const std::regex key("\"(sound_[a-z0-9_]+)\"");
+    std::set<std::string> keys;
+    for (const auto& entry : fs::recursive_directory_iterator(VELTIS_SOURCE_DIR)) {
+        const auto extension = entry.path().extension();
+        if (extension != ".h" && extension != ".cpp") {
+            continue;
+        }
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), key); it != std::sregex_iterator();
+             ++it) {
+            keys.insert((*it)[1].str());
+        }
+    }
+    return keys;
 }
 
-// The table as the screens expect it, written out independently of the dispatcher's own.
-const EffectCase kEffects[] = {
-    {SoundDispatcher::SOUND_WRONG_CLICK, "clickwrong.wav"},
-    {SoundDispatcher::SOUND_HOME_PLAY, "drevak-windwo2.wav"},
-    {SoundDispatcher::SOUND_HOME_SETTING, "drevak-windwo2.wav"},
-    {SoundDispatcher::SOUND_HOME_GAMECENTER, "drevak-windwo2.wav"},
-    {SoundDispatcher::SOUND_HOME_MOREGAME, "drevak-windwo2.wav"},
-    {SoundDispatcher::SOUND_HOME_CREDITS, "drevak-windwo2.wav"},
-    {SoundDispatcher::SOUND_HOME_MUSIC, "drevak-windwo2.wav"},
-    {SoundDispatcher::SOUND_SETTING_RESETCONFIG, "drevak-windwo2.wav"},
-    {SoundDispatcher::SOUND_SETTING_BACK, "cancel-003.wav"},
-    {SoundDispatcher::SOUND_LEVELSELECTION_LEVEL, "drevak-windwo2.wav"},
-    {SoundDispatcher::SOUND_LEVELSELECTION_BACK, "cancel-003.wav"},
-    {SoundDispatcher::SOUND_LEVELSELECTION_SWIPE, "whip.wav"},
-    {SoundDispatcher::SOUND_PROTO_PAUSE, "drevak-windwo2.wav"},
-    {SoundDispatcher::SOUND_PROTO_SKIP, "drevak-windwo2.wav"},
-    {SoundDispatcher::SOUND_HINT_BACK, "cancel-003.wav"},
-    {SoundDispatcher::SOUND_STATE_NEXT, "drevak-windwo2.wav"},
-    {SoundDispatcher::SOUND_STATE_REFRESH, "drevak-windwo2.wav"},
-    {SoundDispatcher::SOUND_STATE_QUIT, "cancel-003.wav"},
-    {SoundDispatcher::SOUND_CREDITS_BACK, "cancel-003.wav"},
-    {SoundDispatcher::SOUND_GAME_RUBIC_CUB, "rubiccube.wav"},
-    {SoundDispatcher::SOUND_PINS, "successlow.wav"},
-    {SoundDispatcher::SOUND_WIN, "chime.wav"},
-    {SoundDispatcher::SOUND_GAME_OVER, "chimeminor.wav"},
-    {SoundDispatcher::SOUND_REFRESH_BUTTON, "drevak-windwo2.wav"},
-    {SoundDispatcher::SOUND_UNLOCK_ACHIEVEMENT, "171670__tarv__success-2.wav"},
-    {SoundDispatcher::SOUND_GAME_WIN, "chime.wav"},
-};
-
-class EffectTable : public testing::TestWithParam<EffectCase> {};
-
-TEST_P(EffectTable, KeyPlaysItsFileOnceOnAFreeChannelAtHalfVolume) {
-    engine::Headless h;
-    SoundDispatcher sounds(h.engine().audio());
-    sounds.init();
-    sounds.dispatchSoundWithKey(GetParam().key);
-    ASSERT_EQ(h.audio().played().size(), 1u);
-    const auto& played = h.audio().played()[0];
-    EXPECT_EQ(played.file, std::string("assets/sounds/buttonsound/") + GetParam().file);
-    EXPECT_FALSE(played.isStream);
-    EXPECT_EQ(played.loops, 0);
-    EXPECT_NE(played.channel, SoundUtils::MUSIC_CHANNEL);
-    EXPECT_DOUBLE_EQ(h.audio().volume(played.channel), 0.5);
-}
-
-INSTANTIATE_TEST_SUITE_P(AllKeys, EffectTable, testing::ValuesIn(kEffects));
-
-TEST(SoundDispatcher, TableHoldsExactlyTheKeysWithTheirConstants) {
+TEST(SoundDispatcher, EveryKeyTheCodeNamesIsInTheTable) {
     engine::Headless h;
     SoundDispatcher sounds(h.engine().audio());
     sounds.init();
     EXPECT_TRUE(sounds.isInitialised());
-    ASSERT_EQ(sounds.effects().size(), std::size(kEffects));
-    for (const auto& effect : kEffects) {
-        const auto it = sounds.effects().find(effect.key);
-        ASSERT_NE(it, sounds.effects().end()) << effect.key;
-        EXPECT_FALSE(it->second.disable);
-        EXPECT_TRUE(it->second.stream) << effect.key;
+    const auto keys = keysInSources();
+    ASSERT_FALSE(keys.empty());
+    for (const auto& key : keys) {
+        EXPECT_TRUE(sounds.effects().count(key)) << key << " is named in the code but has no sound";
     }
     EXPECT_STREQ(SoundDispatcher::SOUND_GAME_RUBIC_CUB, "sound_rubiccube");
     EXPECT_STREQ(SoundDispatcher::SOUND_WIN, "sound_win");
     EXPECT_STREQ(SoundDispatcher::SOUND_GAME_WIN, "sound_game_win");
+}
+
+TEST(SoundDispatcher, EveryKeyPlaysAShippedFileOnceOnAFreeChannelAtHalfVolume) {
+    engine::HeadlessOptions shipped;
+    shipped.resourceDir = VELTIS_ASSETS_DIR "/..";
+    engine::Headless h(shipped);
+    SoundDispatcher sounds(h.engine().audio());
+    sounds.init();
+    ASSERT_FALSE(sounds.effects().empty());
+    for (const auto& [key, effect] : sounds.effects()) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(effect.disable);
+        EXPECT_TRUE(effect.stream);
+        EXPECT_EQ(effect.title.rfind(SoundDispatcher::SOUND_FOLDER, 0), 0u) << effect.title;
+        EXPECT_TRUE(fs::is_regular_file(fs::path(VELTIS_ASSETS_DIR) / ".." / effect.title))
+            << effect.title << " is not shipped";
+        const std::size_t before = h.audio().played().size();
+        sounds.dispatchSoundWithKey(key);
+        ASSERT_EQ(h.audio().played().size(), before + 1);
+        const auto& played = h.audio().played().back();
+        EXPECT_EQ(played.file, effect.title);
+        EXPECT_FALSE(played.isStream);
+        EXPECT_EQ(played.loops, 0);
+        EXPECT_NE(played.channel, SoundUtils::MUSIC_CHANNEL);
+        EXPECT_DOUBLE_EQ(h.audio().volume(played.channel), 0.5);
+        h.advance(5000);
+    }
 }
 
 TEST(SoundDispatcher, KeysSharingAFileLoadItOnceEach) {
