@@ -8,6 +8,8 @@
 #include <stdexcept>
 
 #include "BoardRows.h"
+#include "core/DirectionUtils.h"
+#include "core/GameLevel.h"
 
 namespace veltis {
 namespace {
@@ -239,6 +241,30 @@ TEST(BoardProperty, RandomMovesKeepOccupiedCellsAndColours) {
             ASSERT_TRUE(board.applied(move.inverse()).sameColours(before)) << moveToText(move);
         }
     }
+}
+
+TEST(Board, FromLevelUsesThePlayLayout) {
+    GameLevel level;
+    level.gridRows = 2;
+    level.gridColumns = 2;
+    level.startConfiguration = std::vector<veltis::TileData>{};
+    level.winConfiguration = std::vector<veltis::TileData>{{1, 1, 3}, {1, 1, 4}, {2, 2, 3}, {3, 1, 5}};
+    GamePin pin = GamePin::create();
+    pin.gridRow = 1;
+    pin.gridCol = 1;
+    pin.colorIndex = 3;
+    GamePin other = pin;
+    other.gridRow = 2;
+    other.gridCol = 2;
+    other.orientation = DirectionUtils::CENTER;
+    level.pinConfiguration = std::vector<GamePin>{pin, other};
+    const Board board = Board::fromLevel(level);
+    EXPECT_EQ(board.colorAt(1, 1), 3);
+    EXPECT_EQ(board.colorAt(2, 2), 3);
+    EXPECT_EQ(board.colorAt(1, 2), Board::EMPTY);
+    EXPECT_EQ(board.tileCount(), 2);
+    ASSERT_EQ(board.pins().size(), 2u);
+    EXPECT_EQ(board.pins()[1].orientation, DirectionUtils::CENTER);
 }
 
 }  // namespace

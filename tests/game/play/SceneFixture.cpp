@@ -105,6 +105,42 @@ void PlaySceneTest::rest() {
     FAIL() << "the board did not come to rest";
 }
 
+std::vector<int> PlaySceneTest::shownColours(int rows, int columns) {
+    std::vector<int> cells(static_cast<std::size_t>(rows * columns), Board::EMPTY);
+    const auto found = h->findNamed("board");
+    const auto board = found.empty() ? nullptr : std::dynamic_pointer_cast<engine::Group>(found.back());
+    if (!board || !board->clip) {
+        ADD_FAILURE() << "no board on the screen";
+        return cells;
+    }
+    const engine::Bounds& area = *board->clip;
+    const double pitch = area.width() / columns;
+    for (const auto& child : board->children()) {
+        const auto square = std::dynamic_pointer_cast<engine::Rect>(child);
+        // Gems are half a tile, the light cues' veils are named.
+        if (!square || !square->isVisible || !square->name.empty() || square->width < 0.75 * pitch) {
+            continue;
+        }
+        const int column = static_cast<int>((square->x - area.xMin) / pitch) + 1;
+        const int row = static_cast<int>((square->y - area.yMin) / pitch) + 1;
+        if (row < 1 || row > rows || column < 1 || column > columns) {
+            ADD_FAILURE() << "a square outside the board at " << square->x << "," << square->y;
+            continue;
+        }
+        int colour = 0;
+        for (int k = 1; k <= 13 && colour == 0; ++k) {
+            const Rgb rgb = game->colors.RGBByIndex(k);
+            colour = square->fill == engine::Color{rgb.r, rgb.g, rgb.b} ? k : 0;
+        }
+        int& cell = cells[static_cast<std::size_t>((row - 1) * columns + column - 1)];
+        if (cell != Board::EMPTY || colour == 0) {
+            ADD_FAILURE() << "cell " << row << "," << column << ": two squares, or one of no tile colour";
+        }
+        cell = colour;
+    }
+    return cells;
+}
+
 void PlaySceneTest::tapButton(const engine::ImagePtr& button) {
     h->tapAt(button->x, button->y);
     h->advanceFrames(2);

@@ -38,6 +38,9 @@ class PlaySceneTest : public ::testing::Test {
     bool playMove(const Move& move);
     // Runs frames until no tile is pending or sliding and the pin update is done.
     void rest();
+    // The board as the screen shows it: each square of the "board" group by the cell it stands
+    // on and the colour it is filled with, row-major, Board::EMPTY where no square stands.
+    std::vector<int> shownColours(int rows, int columns);
     // The last time the stand-in was entered or shown as an overlay, or null.
     const Entered* lastEntered(const std::string& name) const { return harness.lastVisitOf(name); }
     int timesEntered(const std::string& name) const { return harness.timesVisited(name); }
