@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "GameHarness.h"
 #include "WholeGame.h"
 #include "engine/headless/Headless.h"
 #include "engine/services/LocalGameService.h"
@@ -29,21 +30,15 @@ using e2e::readAll;
 
 // One start of the game on the given documents, as App wires it, then the desktop's own stores.
 struct GameStart {
-    engine::Headless h;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<StartUp> startUp;
-    std::vector<std::string> diagnostics;
+    testing::GameHarness harness;
+    engine::Headless& h = harness.headless();
+    const std::vector<std::string>& diagnostics = harness.diagnostics();
 
-    explicit GameStart(const fs::path& documents) : h(options()) {
+    explicit GameStart(const fs::path& documents) {
         for (const auto& entry : fs::directory_iterator(documents)) {
             fs::copy(entry.path(), h.documentsDir() / entry.path().filename(), fs::copy_options::recursive);
         }
-        engine::Engine& e = h.engine();
-        game = std::make_unique<Game>(e, loadGameSettings(e.store()),
-                                      [this](const std::string& line) { diagnostics.push_back(line); });
-        registerScenes(e, *game);
-        startUp = std::make_unique<StartUp>(e, *game);
-        startUp->run();
+        harness.buildWholeGame().run();
         h.advance(2500);  // past the splash, onto the first screen
         const engine::Directories dirs{VELTIS_ASSETS_DIR "/..", h.documentsDir(), h.cachesDir()};
         engine::LocalNotifications notifications(dirs, [] { return std::int64_t{1'800'000'000}; });
@@ -52,17 +47,6 @@ struct GameStart {
         service.directories = dirs;
         service.achievementsResource = "assets/data/achievements.json";
         engine::LocalGameService local(service);
-    }
-    ~GameStart() {
-        e2e::removeGameScenes(h.engine());
-        startUp.reset();
-        game.reset();
-    }
-
-    static engine::HeadlessOptions options() {
-        engine::HeadlessOptions o;
-        o.resourceDir = VELTIS_ASSETS_DIR "/..";
-        return o;
     }
 };
 

@@ -40,31 +40,14 @@ namespace fs = std::filesystem;
 class GameRun {
   public:
     // documents: files to find in the documents folder before start-up, as left by an earlier run.
-    explicit GameRun(const fs::path& documents = {}) : h(options()) {
+    explicit GameRun(const fs::path& documents = {}) {
         if (!documents.empty()) {
             for (const auto& entry : fs::directory_iterator(documents)) {
                 fs::copy(entry.path(), h.documentsDir() / entry.path().filename());
             }
         }
-        engine::Engine& e = h.engine();
-        game = std::make_unique<Game>(e, loadGameSettings(e.store()),
-                                      [this](const std::string& line) { diagnostics.push_back(line); });
-        registerScenes(e, *game);
-        startUp = std::make_unique<StartUp>(e, *game);
-        startUp->run();
-    }
-
-    // Scenes hold the game, the game holds the engine.
-    ~GameRun() {
-        e2e::removeGameScenes(h.engine());
-        startUp.reset();
-        game.reset();
-    }
-
-    static engine::HeadlessOptions options() {
-        engine::HeadlessOptions o;
-        o.resourceDir = VELTIS_ASSETS_DIR "/..";
-        return o;
+        harness.buildWholeGame().run();
+        game = &harness.game();
     }
 
     std::string current() { return h.engine().scenes().currentSceneName(); }
@@ -131,10 +114,10 @@ class GameRun {
 
     std::string currentLevelId() { return game->navigator.currentLevel->levelID->get<std::string>(); }
 
-    engine::Headless h;
-    std::vector<std::string> diagnostics;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<StartUp> startUp;
+    testing::GameHarness harness;
+    engine::Headless& h = harness.headless();
+    const std::vector<std::string>& diagnostics = harness.diagnostics();
+    Game* game = nullptr;
 };
 
 class FreshInstall : public ::testing::Test {

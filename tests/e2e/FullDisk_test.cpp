@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "GameHarness.h"
 #include "WholeGame.h"
 #include "engine/headless/FullDisk.h"
 #include "engine/headless/Headless.h"
@@ -59,31 +60,17 @@ class Resources {
 
 // One run of the game as App wires it, on the given resources and saved files.
 struct GameRun {
-    engine::Headless h;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<StartUp> startUp;
-    std::vector<std::string> diagnostics;
+    testing::GameHarness harness;
+    engine::Headless& h = harness.headless();
+    const std::vector<std::string>& diagnostics = harness.diagnostics();
+    StartUp* startUp = nullptr;
 
     GameRun(const fs::path& resources, const std::vector<std::pair<std::string, std::string>>& saved)
-        : h(options(resources)) {
+        : harness(testing::GameHarness::folder(resources)) {
         for (const auto& [name, text] : saved) {
-            std::ofstream(h.documentsDir() / name, std::ios::binary) << text;
+            harness.writeDocument(name, text);
         }
-        engine::Engine& e = h.engine();
-        game = std::make_unique<Game>(e, loadGameSettings(e.store()),
-                                      [this](const std::string& line) { diagnostics.push_back(line); });
-        registerScenes(e, *game);
-        startUp = std::make_unique<StartUp>(e, *game);
-    }
-    ~GameRun() {
-        e2e::removeGameScenes(h.engine());
-        startUp.reset();
-        game.reset();
-    }
-    static engine::HeadlessOptions options(const fs::path& resources) {
-        engine::HeadlessOptions o;
-        o.resourceDir = resources;
-        return o;
+        startUp = &harness.buildWholeGame();
     }
 
     // Start-up, the launch picture and the splash: the first screen.

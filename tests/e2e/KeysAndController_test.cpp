@@ -39,24 +39,9 @@ const std::map<int, std::pair<const char*, ControllerButton>> kWays = {
 
 class WithoutPointer : public ::testing::TestWithParam<Device> {
   protected:
-    static engine::HeadlessOptions options() {
-        engine::HeadlessOptions o;
-        o.resourceDir = VELTIS_ASSETS_DIR "/..";
-        return o;
-    }
-
-    WithoutPointer() : h(options()) {
-        engine::Engine& e = h.engine();
-        game = std::make_unique<Game>(e, loadGameSettings(e.store()), [](const std::string&) {});
-        registerScenes(e, *game);
-        startUp = std::make_unique<StartUp>(e, *game);
-        startUp->run();
-    }
-
-    ~WithoutPointer() override {
-        e2e::removeGameScenes(h.engine());
-        startUp.reset();
-        game.reset();
+    WithoutPointer() {
+        harness.buildWholeGame().run();
+        game = &harness.game();
     }
 
     std::string current() { return h.engine().scenes().currentSceneName(); }
@@ -146,9 +131,9 @@ class WithoutPointer : public ::testing::TestWithParam<Device> {
     }
 
     std::map<std::string, std::string> solutions = testing::GameHarness::shippedSolutions();
-    engine::Headless h;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<StartUp> startUp;
+    testing::GameHarness harness;
+    engine::Headless& h = harness.headless();
+    Game* game = nullptr;
 };
 
 TEST_P(WithoutPointer, TutorialGuidedLevelsAndABeginnerLevelAreWon) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../engine/sdl/ReadableTexts.h"
+#include "GameHarness.h"
 #include "WholeGame.h"
 #include "core/ColorUtils.h"
 #include "engine/headless/Headless.h"
@@ -72,23 +73,10 @@ bool isDesigned(const TextOnScreen& t) {
 
 class ReadableTexts : public ::testing::Test {
   protected:
-    ReadableTexts() : h(options()) {
+    ReadableTexts() : harness(testing::GameHarness::folder(kResources)) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        engine::Engine& e = h.engine();
-        game = std::make_unique<Game>(e, loadGameSettings(e.store()), [](const std::string&) {});
-        registerScenes(e, *game);
-        startUp = std::make_unique<StartUp>(e, *game);
-    }
-    ~ReadableTexts() override {
-        e2e::removeGameScenes(h.engine());
-        startUp.reset();
-        game.reset();
-    }
-
-    static engine::HeadlessOptions options() {
-        engine::HeadlessOptions o;
-        o.resourceDir = kResources;
-        return o;
+        startUp = &harness.buildWholeGame();
+        game = &harness.game();
     }
 
     // Checks what the screen shows now; showsTexts false for a screen of pictures only.
@@ -124,9 +112,10 @@ class ReadableTexts : public ::testing::Test {
         go("proto", 2500);
     }
 
-    engine::Headless h;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<StartUp> startUp;
+    testing::GameHarness harness;
+    engine::Headless& h = harness.headless();
+    Game* game = nullptr;
+    StartUp* startUp = nullptr;
 };
 
 TEST_F(ReadableTexts, FirstRunSplashTutorialAndGuidedLevel) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GameHarness.h"
 #include "WholeGame.h"
 #include "engine/headless/Headless.h"
 #include "game/Game.h"
@@ -24,28 +25,13 @@ namespace {
 // The whole game, past its first start: no tutorial, no reminder question.
 class TapAreas : public ::testing::Test {
   protected:
-    TapAreas() : h(options()) {
+    TapAreas() {
         h.engine().store().saveTable(
             {{"isSoundOn", true}, {"isFirstTime", false}, {"isNotifFirstTime", false}, {"inNotifOn", true}},
             "config");
-        engine::Engine& e = h.engine();
-        game = std::make_unique<Game>(e, loadGameSettings(e.store()), [](const std::string&) {});
-        registerScenes(e, *game);
-        startUp = std::make_unique<StartUp>(e, *game);
-        startUp->run();
+        harness.buildWholeGame().run();
+        game = &harness.game();
         h.advance(900 + 3000);
-    }
-
-    ~TapAreas() override {
-        e2e::removeGameScenes(h.engine());
-        startUp.reset();
-        game.reset();
-    }
-
-    static engine::HeadlessOptions options() {
-        engine::HeadlessOptions o;
-        o.resourceDir = VELTIS_ASSETS_DIR "/..";
-        return o;
     }
 
     // Each listening object of a view that is shown with its centre on screen (a list scrolled
@@ -111,9 +97,9 @@ class TapAreas : public ::testing::Test {
         ASSERT_FALSE(game::selectLevel(*game, LevelLaunch{pack, index}));
     }
 
-    engine::Headless h;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<StartUp> startUp;
+    testing::GameHarness harness;
+    engine::Headless& h = harness.headless();
+    Game* game = nullptr;
 };
 
 class EveryScreen : public TapAreas, public ::testing::WithParamInterface<const char*> {

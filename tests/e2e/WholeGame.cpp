@@ -12,12 +12,4 @@ std::string readAll(const std::filesystem::path& path) {
     return text.str();
 }
 
-void removeGameScenes(engine::Engine& engine) {
-    for (const std::string& name : engine.scenes().liveSceneNames()) {
-        if (engine.scenes().scene(name)) {
-            engine.scenes().removeScene(name);
-        }
-    }
-}
-
 }  // namespace veltis::game::e2e

@@ -4,13 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Engine.h"
-
 namespace veltis::game::e2e {
 
 std::string readAll(const std::filesystem::path& path);
-
-// Scenes hold the game and the game holds the engine: every live scene goes before the game does.
-void removeGameScenes(engine::Engine& engine);
 
 }  // namespace veltis::game::e2e

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/Scenes.h"
 #include "game/progress/SolutionsFile.h"
 
 namespace veltis::game::testing {
@@ -151,6 +152,7 @@ GameHarness::GameHarness(engine::HeadlessOptions options, const std::optional<fs
 
 GameHarness::~GameHarness() {
     removeScenes();
+    startUp_.reset();
     game_.reset();
     headless_.reset();
 }
@@ -160,6 +162,13 @@ Game& GameHarness::makeGame(GameSettings settings) {
     game_ = std::make_unique<Game>(engine(), std::move(settings),
                                    [this](const std::string& line) { diagnostics_.push_back(line); });
     return *game_;
+}
+
+StartUp& GameHarness::buildWholeGame() {
+    Game& built = makeGame(loadGameSettings(engine().store()));
+    registerScenes(engine(), built);
+    startUp_ = std::make_unique<StartUp>(engine(), built);
+    return *startUp_;
 }
 
 void GameHarness::removeScenes() {

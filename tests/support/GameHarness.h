@@ -16,6 +16,7 @@
 #include "engine/headless/Headless.h"
 #include "engine/headless/TempDir.h"
 #include "game/Game.h"
+#include "game/StartUp.h"
 
 namespace veltis::game::testing {
 
@@ -75,6 +76,9 @@ class GameHarness {
 
     // Builds the Game (again, as at the next start of the application), its diagnostics noted.
     Game& makeGame(GameSettings settings = offlineSettings());
+    // What App builds, in App's order: the game on the settings file the program ships with,
+    // every scene, and the start-up, which the caller runs.
+    StartUp& buildWholeGame();
     Game& game() { return *game_; }
     bool hasGame() const { return game_ != nullptr; }
     engine::Headless& headless() { return *headless_; }
@@ -104,6 +108,7 @@ class GameHarness {
     std::unique_ptr<engine::Headless> headless_;
     std::vector<std::string> diagnostics_;
     std::unique_ptr<Game> game_;
+    std::unique_ptr<StartUp> startUp_;
     std::vector<Visit> visits_;
 };
 
