@@ -164,8 +164,12 @@ Game& GameHarness::makeGame(GameSettings settings) {
     return *game_;
 }
 
+GameSettings GameHarness::shippedSettings() {
+    return loadGameSettings(engine().store());
+}
+
 StartUp& GameHarness::buildWholeGame() {
-    Game& built = makeGame(loadGameSettings(engine().store()));
+    Game& built = makeGame(shippedSettings());
     registerScenes(engine(), built);
     startUp_ = std::make_unique<StartUp>(engine(), built);
     return *startUp_;

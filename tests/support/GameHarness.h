@@ -76,6 +76,8 @@ class GameHarness {
 
     // Builds the Game (again, as at the next start of the application), its diagnostics noted.
     Game& makeGame(GameSettings settings = offlineSettings());
+    // The settings file the program ships with, as App reads it.
+    GameSettings shippedSettings();
     // What App builds, in App's order: the game on the settings file the program ships with,
     // every scene, and the start-up, which the caller runs.
     StartUp& buildWholeGame();

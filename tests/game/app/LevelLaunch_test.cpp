@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/headless/Headless.h"
+#include "GameHarness.h"
 #include "game/GameSettings.h"
 #include "game/Scenes.h"
 
@@ -52,10 +52,8 @@ TEST(LevelLaunch, TheWordsAreTakenOutOfTheCommandLine) {
 }
 
 TEST(LevelLaunch, SelectsTheLevelOrNamesWhatIsMissing) {
-    engine::HeadlessOptions options;
-    options.resourceDir = VELTIS_ASSETS_DIR "/..";
-    engine::Headless h(options);
-    Game game(h.engine(), loadGameSettings(h.engine().store()), [](const std::string&) {});
+    testing::GameHarness harness;
+    Game& game = harness.makeGame(harness.shippedSettings());
 
     EXPECT_EQ(selectLevel(game, {"Medium Pack", 3}), std::nullopt);
     ASSERT_TRUE(game.navigator.currentPack);
@@ -80,10 +78,9 @@ TEST(SceneLaunch, TheNameIsTakenOutOfTheCommandLine) {
 }
 
 TEST(SceneLaunch, AScreenStartedOnShowsThePacksAsInPlay) {
-    engine::HeadlessOptions options;
-    options.resourceDir = VELTIS_ASSETS_DIR "/..";
-    engine::Headless h(options);
-    Game game(h.engine(), loadGameSettings(h.engine().store()), [](const std::string&) {});
+    testing::GameHarness harness;
+    engine::Headless& h = harness.headless();
+    Game& game = harness.makeGame(harness.shippedSettings());
     registerScenes(h.engine(), game);
     game.texts.init();
     game.scoring.init();

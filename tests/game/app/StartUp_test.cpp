@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/headless/Headless.h"
+#include "GameHarness.h"
 #include "game/GameSettings.h"
 
 namespace veltis::game {
@@ -15,14 +15,10 @@ using engine::SystemEventType;
 
 class StartUpTest : public ::testing::Test {
   protected:
-    engine::Headless h{[] {
-        engine::HeadlessOptions options;
-        options.resourceDir = VELTIS_ASSETS_DIR "/..";
-        return options;
-    }()};
+    testing::GameHarness harness;
+    engine::Headless& h = harness.headless();
     engine::Engine& e = h.engine();
-    std::unique_ptr<Game> game =
-        std::make_unique<Game>(e, loadGameSettings(e.store()), [](const std::string&) {});
+    Game* game = &harness.makeGame(harness.shippedSettings());
     StartUp startUp{e, *game};
 
     void SetUp() override {
