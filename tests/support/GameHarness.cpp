@@ -188,9 +188,9 @@ void GameHarness::standIn(const std::string& name, StandIn behaviour) {
         name, [this, name, behaviour] { return std::make_shared<Recorder>(*this, name, behaviour); });
 }
 
-const Visit* GameHarness::lastVisitOf(const std::string& scene, bool arrivedOnly) const {
+const Visit* GameHarness::lastVisitOf(const std::string& scene) const {
     for (auto it = visits_.rbegin(); it != visits_.rend(); ++it) {
-        if (it->scene == scene && (it->arrived || !arrivedOnly)) {
+        if (it->scene == scene) {
             return &*it;
         }
     }

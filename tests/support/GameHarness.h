@@ -72,7 +72,7 @@ class GameHarness {
                          const std::optional<std::filesystem::path>& packsDir = std::nullopt);
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
-    virtual ~GameHarness();
+    ~GameHarness();
 
     // Builds the Game (again, as at the next start of the application), its diagnostics noted.
     Game& makeGame(GameSettings settings = offlineSettings());
@@ -91,8 +91,8 @@ class GameHarness {
     void standIn(const std::string& name, StandIn behaviour = {});
     const std::vector<Visit>& visits() const { return visits_; }
     void clearVisits() { visits_.clear(); }
-    // The last visit of the screen (only those that arrived when asked), or null.
-    const Visit* lastVisitOf(const std::string& scene, bool arrivedOnly = false) const;
+    // The last visit of the screen, or null.
+    const Visit* lastVisitOf(const std::string& scene) const;
     int timesVisited(const std::string& scene) const;
 
     // How often the sound of the key has played.
