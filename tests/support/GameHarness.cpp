@@ -16,13 +16,32 @@ namespace fs = std::filesystem;
 class GameHarness::Recorder : public engine::Scene {
   public:
     Recorder(GameHarness& harness, std::string name, StandIn behaviour)
-        : harness_(harness), name_(std::move(name)), behaviour_(behaviour) {}
+        : harness_(harness), name_(std::move(name)), behaviour_(std::move(behaviour)) {}
+
+    void create(const engine::SceneEvent&) override {
+        if (!behaviour_.catchesTaps) {
+            return;
+        }
+        engine::Engine& e = harness_.engine();
+        area = e.newRect(&view(), e.contentWidth() / 2, e.contentHeight() / 2, e.contentWidth(),
+                         e.contentHeight());
+        area->addTapListener([this](const engine::TapEvent&) {
+            ++harness_.taps_[name_];
+            return true;
+        });
+    }
 
     void show(engine::ScenePhase phase, const engine::SceneEvent& event) override {
         engine::Engine& e = harness_.engine();
         if (phase == engine::ScenePhase::Will) {
             if (!behaviour_.notesOnArrival) {
                 harness_.visits_.push_back(visitNow(event));
+            }
+            if (!behaviour_.leavesTo.empty()) {
+                harness_.game().backNavigation.callCleanBeforeRemove = [this, &e] {
+                    ++harness_.leaves_[name_];
+                    e.scenes().gotoScene(behaviour_.leavesTo);
+                };
             }
             if (behaviour_.closesAsOverlay && e.scenes().overlayName() == name_) {
                 BackNavigationUtils& back = harness_.game().backNavigation;
@@ -62,6 +81,8 @@ class GameHarness::Recorder : public engine::Scene {
             harness_.game().backNavigation.isLayer = false;
         }
     }
+
+    engine::RectPtr area;
 
   private:
     Visit visitNow(const engine::SceneEvent& event) const {
@@ -181,6 +202,21 @@ void GameHarness::removeScenes() {
             engine().scenes().removeScene(name);
         }
     }
+}
+
+int GameHarness::tapsOn(const std::string& scene) const {
+    const auto found = taps_.find(scene);
+    return found == taps_.end() ? 0 : found->second;
+}
+
+int GameHarness::leavesFrom(const std::string& scene) const {
+    const auto found = leaves_.find(scene);
+    return found == leaves_.end() ? 0 : found->second;
+}
+
+engine::RectPtr GameHarness::tapArea(const std::string& scene) {
+    const auto live = std::dynamic_pointer_cast<Recorder>(engine().scenes().scene(scene));
+    return live ? live->area : nullptr;
 }
 
 void GameHarness::standIn(const std::string& name, StandIn behaviour) {

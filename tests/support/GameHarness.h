@@ -44,6 +44,10 @@ struct StandIn {
     // Arrived, it drops the screen before it and takes the back key again.
     bool dropsPrevious = false;
     bool releasesBackKey = false;
+    // A screen-sized rectangle that takes the taps reaching it, as the board does.
+    bool catchesTaps = false;
+    // Shown, the back key's leave action goes to this screen, as the play scene's does.
+    std::string leavesTo = {};
 };
 
 class GameHarness {
@@ -95,6 +99,12 @@ class GameHarness {
     const Visit* lastVisitOf(const std::string& scene) const;
     int timesVisited(const std::string& scene) const;
 
+    // The taps that reached the stand-in's rectangle, the times its leave action ran, and the
+    // rectangle itself while the stand-in is live (else null).
+    int tapsOn(const std::string& scene) const;
+    int leavesFrom(const std::string& scene) const;
+    engine::RectPtr tapArea(const std::string& scene);
+
     // How often the sound of the key has played.
     int timesPlayed(const std::string& soundKey);
     const std::vector<std::string>& diagnostics() const { return diagnostics_; }
@@ -112,6 +122,8 @@ class GameHarness {
     std::unique_ptr<Game> game_;
     std::unique_ptr<StartUp> startUp_;
     std::vector<Visit> visits_;
+    std::map<std::string, int> taps_;
+    std::map<std::string, int> leaves_;
 };
 
 }  // namespace veltis::game::testing

@@ -101,7 +101,7 @@ TEST_F(GameOverLayerTest, TapsOnTheWhiteCoverDoNothing) {
     headless().tapAt(40, 40);
     headless().tapAt(W() - 20, 0.7 * H());
     headless().advance(100);
-    EXPECT_EQ(play()->boardTaps, 0);
+    EXPECT_EQ(boardTaps(), 0);
     EXPECT_EQ(restarts, 0);
     EXPECT_EQ(scenes().overlayName(), GameOverLayer::NAME);
 }

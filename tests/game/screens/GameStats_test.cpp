@@ -336,7 +336,7 @@ TEST_F(GameStatsTest, BackKeyReplaysTheLevel) {
     headless().pressKey("back");
     headless().advance(100);
     ASSERT_EQ(headless().alerts().shown().size(), 1u);
-    EXPECT_EQ(play()->leaves, 0);
+    EXPECT_EQ(leaves(), 0);
 }
 
 TEST_F(GameStatsTest, ReplayAndMenuControls) {

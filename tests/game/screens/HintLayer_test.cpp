@@ -272,7 +272,7 @@ TEST_F(HintLayerTest, TheDarkCoverSwallowsTaps) {
     headless().tapAt(20, 20);
     headless().tapAt(W() / 2, H() / 2);
     headless().advance(100);
-    EXPECT_EQ(play()->boardTaps, 0);
+    EXPECT_EQ(boardTaps(), 0);
     EXPECT_EQ(resumes, 0);
     EXPECT_EQ(scenes().overlayName(), HintLayer::NAME);
 }

@@ -11,6 +11,21 @@ namespace {
 
 class ScreenFlowTest : public ScreensTest {};
 
+// The stand-in play scene's board and leave action: without them the overlays' checks that taps
+// stay on their cover and that nothing left the level could not fail.
+TEST_F(ScreenFlowTest, ThePlayStandInTakesTapsAndLeavesForTheLevelList) {
+    start();
+    playLevel(packOf("Initial Pack", "r", 3), 1);
+    enterPlay();
+    headless().tapAt(W() / 2, H() / 2);
+    headless().advance(100);
+    EXPECT_EQ(boardTaps(), 1);
+    game().backNavigation.callCleanBeforeRemove();
+    headless().advance(100);
+    EXPECT_EQ(leaves(), 1);
+    EXPECT_EQ(scenes().currentSceneName(), LevelSelection2::NAME);
+}
+
 TEST_F(ScreenFlowTest, FromThePackListToTheLastLevelAndBack) {
     start(nlohmann::json::array(), unlockValues(3));
     game().navigator.packList = {packOf("Initial Pack", "r", 3), packOf("Beginner Pack", "b", 4),

@@ -263,7 +263,7 @@ TEST_F(ScreenPicturesTest, WinScreenWithAndWithoutItsContent) {
     start();
     playLevel(packOf("Initial Pack", "r", 3), 1);
     enterPlay();
-    play()->board->fill = {0.2, 0.4, 0.8};
+    playBoard()->fill = {0.2, 0.4, 0.8};
     openWin(3, 23456);
     draw("win");
     EXPECT_TRUE(near(at(10, 200), 255, 255, 255)) << "the white cover";

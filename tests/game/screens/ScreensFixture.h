@@ -1,8 +1,8 @@
 #pragma once
 // A fresh Game on the headless engine for the screens around the board. The resource folder is
 // the game's own assets, except for the scoring reference of data/packs: levels "r1".."r40" have
-// a reference of 5 moves in 60000 ms; any other identifier has none. A stub play scene "proto"
-// counts the actions the overlays hand back and installs a leave action as the real one does.
+// a reference of 5 moves in 60000 ms; any other identifier has none. The play scene "proto" is the
+// harness's stand-in with a board that takes taps and a leave action, as the real one has.
 
 #include <gtest/gtest.h>
 
@@ -21,37 +21,6 @@ namespace veltis::game::testing {
 inline nlohmann::json unlockValues(int initial, int beginner = 1, int medium = 1, int hard = 1) {
     return {{"initialpack", initial}, {"beginnerpack", beginner}, {"mediumpack", medium}, {"hardpack", hard}};
 }
-
-// The play scene as far as the overlays see it.
-class StubPlay : public engine::Scene {
-  public:
-    explicit StubPlay(Game& game) : game_(game) {}
-
-    void create(const engine::SceneEvent&) override {
-        auto& e = game_.engine;
-        board = e.newRect(&view(), e.contentWidth() / 2, e.contentHeight() / 2, e.contentWidth(),
-                          e.contentHeight());
-        board->addTapListener([this](const engine::TapEvent&) {
-            ++boardTaps;
-            return true;
-        });
-    }
-    void show(engine::ScenePhase phase, const engine::SceneEvent&) override {
-        if (phase == engine::ScenePhase::Will) {
-            game_.backNavigation.callCleanBeforeRemove = [this] {
-                ++leaves;
-                game_.engine.scenes().gotoScene("LevelSelection2");
-            };
-        }
-    }
-
-    int boardTaps = 0;
-    int leaves = 0;
-    engine::RectPtr board;
-
-  private:
-    Game& game_;
-};
 
 class ScreensTest : public ::testing::Test {
   protected:
@@ -77,11 +46,8 @@ class ScreensTest : public ::testing::Test {
         registerSelectionScenes(*game_);
         registerLevelEndScenes(*game_, winSettings());
         auto& scenes = engine().scenes();
-        scenes.registerScene("proto", [this] {
-            auto play = std::make_shared<StubPlay>(*game_);
-            play_ = play;
-            return play;
-        });
+        // The play scene as far as the overlays see it.
+        harness_.standIn("proto", {.catchesTaps = true, .leavesTo = "LevelSelection2"});
         scenes.registerScene("GameHome", [] { return std::make_shared<engine::Scene>(); });
     }
 
@@ -92,7 +58,10 @@ class ScreensTest : public ::testing::Test {
     engine::Engine& engine() { return headless_.engine(); }
     engine::Headless& headless() { return headless_; }
     engine::SceneManager& scenes() { return engine().scenes(); }
-    std::shared_ptr<StubPlay> play() const { return play_.lock(); }
+    // Taps that reached the stand-in play scene's board, and the times it was left.
+    int boardTaps() const { return harness_.tapsOn("proto"); }
+    int leaves() const { return harness_.leavesFrom("proto"); }
+    engine::RectPtr playBoard() { return harness_.tapArea("proto"); }
     double W() { return engine().contentWidth(); }
     double H() { return engine().contentHeight(); }
 
@@ -146,7 +115,6 @@ class ScreensTest : public ::testing::Test {
     GameHarness harness_;
     engine::Headless& headless_;
     Game* game_ = nullptr;
-    std::weak_ptr<StubPlay> play_;
 };
 
 }  // namespace veltis::game::testing
