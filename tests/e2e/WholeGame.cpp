@@ -24,9 +24,11 @@ void removeGameScenes(engine::Engine& engine) {
 
 std::map<std::string, std::string> storedSolutions() {
     std::map<std::string, std::string> solutions;
-    std::ifstream in(VELTIS_ASSETS_DIR "/packs/solutions.json");
-    for (const auto& entry : nlohmann::json::parse(in)) {
-        solutions[entry["levelID"].get<std::string>()] = entry["moves"].get<std::string>();
+    for (const char* file : {"/packs/solutions.json", "/packs/expert_solutions.json"}) {
+        std::ifstream in(std::string(VELTIS_ASSETS_DIR) + file);
+        for (const auto& entry : nlohmann::json::parse(in)) {
+            solutions[entry["levelID"].get<std::string>()] = entry["moves"].get<std::string>();
+        }
     }
     return solutions;
 }
