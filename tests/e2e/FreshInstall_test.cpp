@@ -122,24 +122,6 @@ class GameRun {
         FAIL() << "no tile on " << move;
     }
 
-    // As play, on a tile of the line with no pin on or beside its cell: a side pin stands over its
-    // neighbour's cell and takes the touches there.
-    void playClearOfPins(const std::string& move) {
-        const bool isRow = move[0] == 'R';
-        const int line = std::stoi(move.substr(1, move.size() - 2));
-        const auto pins = game->navigator.currentLevel->pinConfiguration.value_or(std::vector<GamePin>{});
-        for (const GameTile& t : scene<proto>().state().grid.tiles) {
-            const bool isClear = std::none_of(pins.begin(), pins.end(), [&](const GamePin& pin) {
-                return std::abs(pin.gridRow - t.tileRow) <= 1 && std::abs(pin.gridCol - t.tileColumn) <= 1;
-            });
-            if ((isRow ? t.tileRow : t.tileColumn) == line && isClear) {
-                swipeCell(t.tileRow, t.tileColumn, move.back());
-                return;
-            }
-        }
-        FAIL() << "no tile clear of the pins on " << move;
-    }
-
     void playSolution(const std::string& solution) {
         std::istringstream moves(solution);
         std::string move;
@@ -431,7 +413,7 @@ TEST(ExpertPack, AnEarlierSaveWithTheHardPackFinishedOpensItAndAWinThereIsRatedA
     std::istringstream moves(e2e::storedSolutions().at("expert-001"));
     for (std::string move; moves >> move;) {
         const int before = r.scene<proto>().state().movesLeft;
-        r.playClearOfPins(move);
+        r.play(move);
         // A move that links pins runs its light along the chain before the board takes the next.
         h.advance(700);
         ASSERT_EQ(r.scene<proto>().state().movesLeft, before - 1) << move;
