@@ -68,7 +68,11 @@ std::vector<Row> run(const std::vector<Case>& cases, Solver& solver) {
         rows.push_back({c.name, search(solver, c)});
         if (rows.back().outcome.status == SolveResult::Status::NONE_WITHIN_BUDGET) {
             std::printf("  not found in time: %s\n", c.name.c_str());
+        } else if (rows.back().outcome.ms > 1000) {
+            std::printf("  over a second: %s, %d moves left, %.0f ms\n", c.name.c_str(), c.movesLeft,
+                        rows.back().outcome.ms);
         }
+        std::fflush(stdout);
     }
     return rows;
 }

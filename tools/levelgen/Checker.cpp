@@ -455,7 +455,8 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
         const std::string grids =
             smallestText == largestText ? smallestText : smallestText + "-" + largestText;
         const std::string optimalText = std::to_string(optimal) + "/" + std::to_string(levels.size());
-        const std::string reprovenText = std::to_string(reproven) + "/" + std::to_string(levels.size());
+        const std::string reprovenText =
+            isSearched ? std::to_string(reproven) + "/" + std::to_string(levels.size()) : "by prove";
         std::snprintf(line, sizeof line, "%-14s %6zu %-10s %-7s %-5s %-17s %-9s %-9s %8.2f %9s %9s\n",
                       pack.packName.c_str(), levels.size(), grids.c_str(),
                       span(fewestColours, mostColours).c_str(), span(fewestPins, mostPins).c_str(),

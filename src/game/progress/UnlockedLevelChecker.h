@@ -1,6 +1,7 @@
 #pragma once
 // The highest open level of each pack, kept in "topunlocklevel". Packs open independently:
-// level 1 of each is open from the start and solving a level opens the next one of its pack.
+// level 1 of each is open from the start and solving a level opens the next one of its pack; a
+// pack that opens after another (the expert pack, after the hard pack) is entered only then.
 // Every query reads the file (unless a save failed, see store()); a missing or unusable file is rebuilt from
 // the scoring records, so a query always has an answer.
 
