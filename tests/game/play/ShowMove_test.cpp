@@ -122,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShippedLevel{"Medium Pack", 30}, ShippedLevel{"Medium Pack", 60},
                       ShippedLevel{"Medium Pack", 90}, ShippedLevel{"Medium Pack", 120},
                       ShippedLevel{"Hard Pack", 1}, ShippedLevel{"Hard Pack", 40},
-                      ShippedLevel{"Hard Pack", 70}, ShippedLevel{"Hard Pack", 100}),
+                      ShippedLevel{"Hard Pack", 70}, ShippedLevel{"Hard Pack", 100},
+                      ShippedLevel{"Expert Pack", 1}, ShippedLevel{"Expert Pack", 60}),
     [](const ::testing::TestParamInfo<ShippedLevel>& info) {
         return std::string(info.param.pack).substr(0, std::string(info.param.pack).find(' ')) +
                std::to_string(info.param.index);
