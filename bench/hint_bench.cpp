@@ -4,7 +4,8 @@
 // random swipes off a pack or daily start (fixed seed) with moves left, then every board along the
 // stored solutions of the 60 expert levels and 200 boards a few random swipes off an expert start.
 // The game answers the boards on a stored way from the stored solution at once; here the search
-// answers them too, as it must off the way.
+// answers them too, as it must off the way. Every stored solution is proven shortest, so, as in the
+// game, the search starts at the depth of the moves left.
 // Per set: boards answered, proven to have no solution within the moves left, not found in time;
 // the median, 99th percentile and slowest search time, and the slowest single slice.
 //   hint_bench [PACKS_DIR] [DAILY_DAYS] [RANDOM_BOARDS] [EXPERT_RANDOM_BOARDS]
@@ -30,6 +31,8 @@ struct Case {
     std::string name;
     Board board;
     int movesLeft;
+    // The level's proven shortest less the moves made, as the game passes it.
+    int atLeast;
 };
 
 struct Outcome {
@@ -45,7 +48,7 @@ double msSince(std::chrono::steady_clock::time_point began) {
 Outcome search(Solver& solver, const Case& c) {
     Outcome out;
     const auto began = std::chrono::steady_clock::now();
-    solver.start(c.board, HintSearch::limits(c.movesLeft));
+    solver.start(c.board, HintSearch::limits(c.movesLeft, c.atLeast));
     bool done = solver.finished();
     while (!done) {
         const auto slice = std::chrono::steady_clock::now();
@@ -187,8 +190,8 @@ int main(int argc, char** argv) {
         for (const Start& start : starts) {
             Board board = start.board;
             for (std::size_t done = 0; done < start.solution.size(); ++done) {
-                cases.push_back({start.name + " after " + std::to_string(done), board,
-                                 static_cast<int>(start.solution.size() - done)});
+                const int rest = static_cast<int>(start.solution.size() - done);
+                cases.push_back({start.name + " after " + std::to_string(done), board, rest, rest});
                 board.apply(start.solution[done]);
             }
         }
@@ -198,7 +201,8 @@ int main(int argc, char** argv) {
     const std::vector<Case> onTheExpertWays = alongTheWays(expert);
     std::vector<Case> dailyStarts;
     for (const Start& start : daily) {
-        dailyStarts.push_back({start.name, start.board, static_cast<int>(start.solution.size())});
+        const int length = static_cast<int>(start.solution.size());
+        dailyStarts.push_back({start.name, start.board, length, length});
     }
     // Off the way: k random swipes (1 <= k < budget) that leave the board on no stored way's board.
     std::mt19937_64 random(20270103);
@@ -223,7 +227,7 @@ int main(int argc, char** argv) {
                 HintSearch::storedRest(start.board, start.solution, board, budget)) {
                 continue;
             }
-            cases.push_back({name, board, budget - swipes});
+            cases.push_back({name, board, budget - swipes, budget - swipes});
         }
         return cases;
     };

@@ -4,8 +4,9 @@
 
 namespace veltis::HintSearch {
 
-SolveLimits limits(int movesLeft) {
+SolveLimits limits(int movesLeft, int atLeast) {
     SolveLimits limits{movesLeft, std::numeric_limits<std::uint64_t>::max()};
+    limits.minDepth = atLeast;
     limits.timeBudget = TIME_BUDGET;
     limits.groupBound = true;
     return limits;

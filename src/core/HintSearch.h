@@ -20,7 +20,9 @@ inline constexpr std::uint64_t SLICE_NODES = 2500;
 // Search time before the game says it found no move yet; the hardest boards here take under a second.
 inline constexpr std::chrono::seconds TIME_BUDGET{20};
 
-SolveLimits limits(int movesLeft);
+// atLeast: the fewest moves any solution from the board can take when known (the level's proven
+// shortest less the moves made), 0 when not; the search then skips the shallower depths.
+SolveLimits limits(int movesLeft, int atLeast = 0);
 
 // The rest of the stored solution from `now`, when `now` is the layout after some of its first
 // moves and the rest fits in the moves left; the latest such point when there are several. Nothing

@@ -119,6 +119,44 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A level's proven shortest, less the moves made, is a floor under every solution from the board:
+// the search starts there and finds a shortest way as without it, having skipped the shallower
+// depths, which is where most of its positions went.
+TEST(HintSearch, AKnownFloorSkipsTheShallowerDepths) {
+    const Start start = shippedStart("hard-042");
+    const int n = static_cast<int>(start.solution.size());
+    Board board = start.board;
+    for (int made = 0; made < 3; ++made) {
+        SCOPED_TRACE(made);
+        std::vector<SolveResult> results;
+        for (int floor : {0, n - made}) {
+            SolveLimits limits = HintSearch::limits(n - made, floor);
+            limits.timeBudget = {};
+            limits.nodeBudget = 40'000'000;
+            Solver solver(HintSearch::TABLE_BITS);
+            solver.start(board, limits);
+            while (!solver.resume(HintSearch::SLICE_NODES)) {
+            }
+            results.push_back(solver.result());
+        }
+        for (const SolveResult& result : results) {
+            ASSERT_EQ(result.status, SolveResult::Status::PROVEN_OPTIMAL);
+            EXPECT_EQ(static_cast<int>(result.moves.size()), n - made);
+            Board won = board;
+            for (const Move& move : result.moves) {
+                won.apply(move);
+            }
+            EXPECT_TRUE(won.isComplete()) << movesToText(result.moves);
+        }
+        const auto& floored = results[1].positionsPerDepth;
+        EXPECT_TRUE(std::all_of(floored.begin(),
+                                floored.begin() + std::min<std::ptrdiff_t>(n - made, floored.size()),
+                                [](std::uint64_t positions) { return positions == 0; }));
+        EXPECT_LT(results[1].nodes, results[0].nodes);
+        board.apply(start.solution[static_cast<std::size_t>(made)]);
+    }
+}
+
 TEST(HintSearch, StoredRestFollowsTheStoredWayOnly) {
     // The far colour-3 tile comes up, then slides beside the other: C3U then R1R.
     const Board start =

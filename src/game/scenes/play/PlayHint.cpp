@@ -179,7 +179,11 @@ void showMove(proto& scene) {
     auto search = std::make_shared<Search>();
     search->movesMade = s.movesMade;
     search->level = s.level;
-    SolveLimits limits = HintSearch::limits(s.movesLeft);
+    // No way from here is shorter than the level's proven shortest less the moves made.
+    const auto& proven = g.scoring.provenOptimum();
+    const auto shortest = proven.find(s.level->levelID.value_or(nullptr).dump());
+    SolveLimits limits =
+        HintSearch::limits(s.movesLeft, shortest == proven.end() ? 0 : shortest->second - s.movesMade);
     limits.timeBudget = s.hintSearchTime;
     search->solver.start(board, limits);
     s.hintSearch = search;
