@@ -380,7 +380,8 @@ TEST_F(RealTextPicturesTest, Statistics) {
     start(records);
     registerShellScenes(game());
     game().navigator.packList = {packOf("Initial Pack", "r", 40), packOf("Beginner Pack", "b", 100),
-                                 packOf("Medium Pack", "m", 120), packOf("Hard Pack", "h", 100)};
+                                 packOf("Medium Pack", "m", 120), packOf("Hard Pack", "h", 100),
+                                 packOf("Expert Pack", "x", 60)};
     scenes().gotoScene(PlayerStatistics::NAME, {});
     headless().advance(100);
     draw("statistics");
@@ -389,6 +390,12 @@ TEST_F(RealTextPicturesTest, Statistics) {
     const auto& today_bar = *screen->bars().back();
     EXPECT_TRUE(near(at(today_bar.x, today_bar.y - 2), 0x7b, 0x2f, 0xbe, 12))
         << "today's bar in the daily purple";
+    // Five packs' blocks, the daily level's and the total leave the chart above the bottom bar.
+    const double barTop = screen->footer().bar->contentBounds().yMin;
+    for (const auto& bar : screen->bars()) {
+        EXPECT_LE(bar->contentBounds().yMax, barTop);
+    }
+    EXPECT_GT(today_bar.height, 20) << "today's bar still tall enough to read";
     EXPECT_TRUE(near(at(20, 470), 0xEE, 0xEE, 0xEE)) << "the bottom bar";
 }
 
