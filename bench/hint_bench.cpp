@@ -223,8 +223,10 @@ int main(int argc, char** argv) {
                 board.apply(move);
                 name += " " + moveToText(move);
             }
+            // The game answers these at once from the stored moves.
             if (HintSearch::storedRest(start.board, start.solution, board, budget - swipes) ||
-                HintSearch::storedRest(start.board, start.solution, board, budget)) {
+                HintSearch::storedRest(start.board, start.solution, board, budget) ||
+                HintSearch::storedSubsequence(start.solution, board, budget - swipes)) {
                 continue;
             }
             cases.push_back({name, board, budget - swipes, budget - swipes});
