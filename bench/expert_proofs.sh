@@ -4,4 +4,4 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
-time "${2:-$here/build}/levelgen" prove --packs tools/levelgen/expert --jobs "${1:-2}"
+time "${2:-$here/build}/levelgen" prove --packs assets/packs --jobs "${1:-2}"

@@ -1,11 +1,14 @@
 // "Show a move"'s search, run as the game runs it (HintSearch's limits, slices of SLICE_NODES
-// positions, one core), on three sets of boards: every board along the stored solutions of the 360
-// shipped levels, the starts of 3,652 daily levels from 2027-01-03, and 1,000 boards a few random
-// swipes off a shipped or daily start (fixed seed) with moves left. The game answers the first two
-// sets from the stored solutions at once; here the search answers them too, as it must off the way.
+// positions, one core), on five sets of boards: every board along the stored solutions of the 360
+// levels of the four packs, the starts of 3,652 daily levels from 2027-01-03, 1,000 boards a few
+// random swipes off a pack or daily start (fixed seed) with moves left, then every board along the
+// stored solutions of the 60 expert levels and 200 boards a few random swipes off an expert start.
+// The game answers the boards on a stored way from the stored solution at once; here the search
+// answers them too, as it must off the way. Every stored solution is proven shortest, so, as in the
+// game, the search starts at the depth of the moves left.
 // Per set: boards answered, proven to have no solution within the moves left, not found in time;
 // the median, 99th percentile and slowest search time, and the slowest single slice.
-//   hint_bench [PACKS_DIR] [DAILY_DAYS] [RANDOM_BOARDS]
+//   hint_bench [PACKS_DIR] [DAILY_DAYS] [RANDOM_BOARDS] [EXPERT_RANDOM_BOARDS]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +20,7 @@
 
 #include "core/DailyLevel.h"
 #include "core/HintSearch.h"
+#include "levelgen/Expert.h"
 #include "levelgen/LevelFile.h"
 
 namespace {
@@ -27,6 +31,8 @@ struct Case {
     std::string name;
     Board board;
     int movesLeft;
+    // The level's proven shortest less the moves made, as the game passes it.
+    int atLeast;
 };
 
 struct Outcome {
@@ -42,7 +48,7 @@ double msSince(std::chrono::steady_clock::time_point began) {
 Outcome search(Solver& solver, const Case& c) {
     Outcome out;
     const auto began = std::chrono::steady_clock::now();
-    solver.start(c.board, HintSearch::limits(c.movesLeft));
+    solver.start(c.board, HintSearch::limits(c.movesLeft, c.atLeast));
     bool done = solver.finished();
     while (!done) {
         const auto slice = std::chrono::steady_clock::now();
@@ -65,7 +71,11 @@ std::vector<Row> run(const std::vector<Case>& cases, Solver& solver) {
         rows.push_back({c.name, search(solver, c)});
         if (rows.back().outcome.status == SolveResult::Status::NONE_WITHIN_BUDGET) {
             std::printf("  not found in time: %s\n", c.name.c_str());
+        } else if (rows.back().outcome.ms > 1000) {
+            std::printf("  over a second: %s, %d moves left, %.0f ms\n", c.name.c_str(), c.movesLeft,
+                        rows.back().outcome.ms);
         }
+        std::fflush(stdout);
     }
     return rows;
 }
@@ -131,10 +141,15 @@ int main(int argc, char** argv) {
     const std::filesystem::path packs = argc > 1 ? argv[1] : VELTIS_ASSETS_DIR "/packs";
     const int days = argc > 2 ? std::atoi(argv[2]) : 3652;
     const int randomBoards = argc > 3 ? std::atoi(argv[3]) : 1000;
+    const int expertRandomBoards = argc > 4 ? std::atoi(argv[4]) : 200;
 
     std::map<std::string, std::vector<Move>> stored;
     for (const levelgen::SolutionRecord& record :
          levelgen::solutionsFromJson(levelgen::readFile((packs / "solutions.json").string()))) {
+        stored[record.levelID] = record.moves;
+    }
+    for (const levelgen::SolutionRecord& record :
+         levelgen::solutionsFromJson(levelgen::readFile((packs / "expert_solutions.json").string()))) {
         stored[record.levelID] = record.moves;
     }
     struct Start {
@@ -148,6 +163,11 @@ int main(int argc, char** argv) {
             shipped.push_back({level.levelID, levelgen::boardOf(level, level.startConfiguration),
                                stored.at(level.levelID)});
         }
+    }
+    std::vector<Start> expert;
+    for (const levelgen::LevelData& level : levelgen::loadPack(levelgen::EXPERT_PACK.packFile, packs)) {
+        expert.push_back(
+            {level.levelID, levelgen::boardOf(level, level.startConfiguration), stored.at(level.levelID)});
     }
     std::vector<Start> daily;
     {
@@ -165,22 +185,54 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::vector<Case> onTheWay;
-    for (const Start& start : shipped) {
-        Board board = start.board;
-        for (std::size_t done = 0; done < start.solution.size(); ++done) {
-            onTheWay.push_back({start.name + " after " + std::to_string(done), board,
-                                static_cast<int>(start.solution.size() - done)});
-            board.apply(start.solution[done]);
+    const auto alongTheWays = [](const std::vector<Start>& starts) {
+        std::vector<Case> cases;
+        for (const Start& start : starts) {
+            Board board = start.board;
+            for (std::size_t done = 0; done < start.solution.size(); ++done) {
+                const int rest = static_cast<int>(start.solution.size() - done);
+                cases.push_back({start.name + " after " + std::to_string(done), board, rest, rest});
+                board.apply(start.solution[done]);
+            }
         }
-    }
+        return cases;
+    };
+    const std::vector<Case> onTheWay = alongTheWays(shipped);
+    const std::vector<Case> onTheExpertWays = alongTheWays(expert);
     std::vector<Case> dailyStarts;
     for (const Start& start : daily) {
-        dailyStarts.push_back({start.name, start.board, static_cast<int>(start.solution.size())});
+        const int length = static_cast<int>(start.solution.size());
+        dailyStarts.push_back({start.name, start.board, length, length});
     }
     // Off the way: k random swipes (1 <= k < budget) that leave the board on no stored way's board.
-    std::vector<Case> offTheWay;
     std::mt19937_64 random(20270103);
+    const auto offTheWays = [&random](const std::vector<const Start*>& starts, int count) {
+        std::vector<Case> cases;
+        while (static_cast<int>(cases.size()) < count) {
+            const Start& start = *starts[random() % starts.size()];
+            const int budget = static_cast<int>(start.solution.size());
+            if (budget < 2) {
+                continue;
+            }
+            const int swipes = 1 + static_cast<int>(random() % static_cast<unsigned>(budget - 1));
+            Board board = start.board;
+            std::string name = start.name + " +";
+            for (int k = 0; k < swipes; ++k) {
+                const std::vector<Move> moves = playableMoves(board);
+                const Move move = moves[random() % moves.size()];
+                board.apply(move);
+                name += " " + moveToText(move);
+            }
+            // The game answers these at once from the stored moves.
+            if (HintSearch::storedRest(start.board, start.solution, board, budget - swipes) ||
+                HintSearch::storedRest(start.board, start.solution, board, budget) ||
+                HintSearch::storedSubsequence(start.solution, board, budget - swipes)) {
+                continue;
+            }
+            cases.push_back({name, board, budget - swipes, budget - swipes});
+        }
+        return cases;
+    };
     std::vector<const Start*> starts;
     for (const Start& start : shipped) {
         starts.push_back(&start);
@@ -188,27 +240,12 @@ int main(int argc, char** argv) {
     for (const Start& start : daily) {
         starts.push_back(&start);
     }
-    while (static_cast<int>(offTheWay.size()) < randomBoards) {
-        const Start& start = *starts[random() % starts.size()];
-        const int budget = static_cast<int>(start.solution.size());
-        if (budget < 2) {
-            continue;
-        }
-        const int swipes = 1 + static_cast<int>(random() % static_cast<unsigned>(budget - 1));
-        Board board = start.board;
-        std::string name = start.name + " +";
-        for (int k = 0; k < swipes; ++k) {
-            const std::vector<Move> moves = playableMoves(board);
-            const Move move = moves[random() % moves.size()];
-            board.apply(move);
-            name += " " + moveToText(move);
-        }
-        if (HintSearch::storedRest(start.board, start.solution, board, budget - swipes) ||
-            HintSearch::storedRest(start.board, start.solution, board, budget)) {
-            continue;
-        }
-        offTheWay.push_back({name, board, budget - swipes});
+    const std::vector<Case> offTheWay = offTheWays(starts, randomBoards);
+    std::vector<const Start*> expertStarts;
+    for (const Start& start : expert) {
+        expertStarts.push_back(&start);
     }
+    const std::vector<Case> offTheExpertWays = offTheWays(expertStarts, expertRandomBoards);
 
     Solver solver(HintSearch::TABLE_BITS);
     std::printf("Show a move's search, one core, slices of %llu positions, %lld s of search time at most\n\n",
@@ -224,9 +261,14 @@ int main(int argc, char** argv) {
     report("daily starts from 2027-01-03", dailyRows);
     const std::vector<Row> offRows = run(offTheWay, solver);
     report("random, off the way", offRows);
+    const std::vector<Row> expertWayRows = run(onTheExpertWays, solver);
+    report("on the stored ways of the 60 expert levels", expertWayRows);
+    const std::vector<Row> expertOffRows = run(offTheExpertWays, solver);
+    report("random, off an expert way", expertOffRows);
     std::vector<Row> all = wayRows;
-    all.insert(all.end(), dailyRows.begin(), dailyRows.end());
-    all.insert(all.end(), offRows.begin(), offRows.end());
+    for (const auto* rows : {&dailyRows, &offRows, &expertWayRows, &expertOffRows}) {
+        all.insert(all.end(), rows->begin(), rows->end());
+    }
     report("all", all);
     return 0;
 }

@@ -26,16 +26,21 @@ struct Install {
         const auto packs = resources.path() / "assets" / "packs";
         std::filesystem::create_directories(packs);
         nlohmann::json reference = nlohmann::json::array();
+        nlohmann::json expertReference = nlohmann::json::array();
         for (const auto& entry : game::GameNavigator::CATALOGUE) {
             nlohmann::json levels = nlohmann::json::array();
+            // The expert pack's reference lies in a file of its own.
+            auto& references =
+                entry.packName == std::string(game::GameNavigator::EXPERT_PACK) ? expertReference : reference;
             for (int i = 1; i <= kLevelsPerPack; ++i) {
                 const std::string id = std::string(entry.packFile) + std::to_string(i);
                 levels.push_back({{"levelID", id}});
-                reference.push_back({{"levelid", id}, {"moves", 10}, {"elapsedtime", 60000}});
+                references.push_back({{"levelid", id}, {"moves", 10}, {"elapsedtime", 60000}});
             }
             std::ofstream(packs / entry.packFile) << levels.dump();
         }
         std::ofstream(packs / "scoringref") << reference.dump();
+        std::ofstream(packs / "expert_scoringref") << expertReference.dump();
         engine::HeadlessOptions options;
         options.resourceDir = resources.path();
         headless = std::make_unique<engine::Headless>(options);

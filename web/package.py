@@ -54,6 +54,8 @@ def sort_resources(assets):
             varied.add(stem[: stem.rindex("@")] + "." + ext)
     out = {}
     for rel in files:
+        if rel.endswith("_proofs.json"):
+            continue  # what the expert levels' proofs searched: for levelgen, never read by the game
         if rel.startswith("sounds/"):
             out[rel] = ["sounds"]
         elif rel.startswith("packs/") and rel.endswith(".txt"):

@@ -4,7 +4,7 @@
 // A row is the player's merged progress as the game sends it (see the game's ProgressValue):
 //   epoch         whole number, never lowered
 //   levels        [{levelid, moves, elapsedtime, levelIndex?, moveshown?, solvedday?, fingerprint?}]
-//   unlocks       {initialpack|beginnerpack|mediumpack|hardpack: highest open level}
+//   unlocks       {initialpack|beginnerpack|mediumpack|hardpack|expertpack: highest open level}
 //   achievements  [identifier]
 //   daily         {results: [{day, moves, elapsedtime, rating}], streak, bestStreak, lastSolvedDay?}
 'use strict';
@@ -33,7 +33,7 @@ const CLAIM_WINDOW_MS = 15 * 60 * 1000;
 
 // The shipped packs: every level id, its pack's member in "topunlocklevel", its position, and the
 // proven shortest solution.
-const PACKS = { initial: 'initialpack', beginner: 'beginnerpack', medium: 'mediumpack', hard: 'hardpack' };
+const PACKS = { initial: 'initialpack', beginner: 'beginnerpack', medium: 'mediumpack', hard: 'hardpack', expert: 'expertpack' };
 const packDir = path.join(__dirname, '..', '..', 'assets', 'packs');
 const levelInfo = new Map();
 const packSize = {};
@@ -42,9 +42,11 @@ for (const [file, member] of Object.entries(PACKS)) {
   packSize[member] = levels.length;
   levels.forEach((level, i) => levelInfo.set(JSON.stringify(level.levelID), { member, index: i + 1, minMoves: 1 }));
 }
-for (const solution of JSON.parse(fs.readFileSync(path.join(packDir, 'solutions.json'), 'utf8'))) {
-  const info = levelInfo.get(JSON.stringify(solution.levelID));
-  if (info && solution.optimal === true && Number.isInteger(solution.length)) info.minMoves = solution.length;
+for (const file of ['solutions.json', 'expert_solutions.json']) {
+  for (const solution of JSON.parse(fs.readFileSync(path.join(packDir, file), 'utf8'))) {
+    const info = levelInfo.get(JSON.stringify(solution.levelID));
+    if (info && solution.optimal === true && Number.isInteger(solution.length)) info.minMoves = solution.length;
+  }
 }
 const DAILY_ID = /^daily-(\d{1,9})$/;
 

@@ -106,6 +106,8 @@ test('a bad payload gets the validation error and the row stays as it was', asyn
   const bad = {
     'an unknown level': { levels: [{ levelid: 'initial-999', moves: 4, elapsedtime: 1 }] },
     'fewer moves than the proven minimum': { levels: [{ levelid: 'initial-007', moves: 2, elapsedtime: 1, fingerprint: '0123456789abcdef' }] },
+    'fewer moves than an expert level proven shortest': { levels: [{ levelid: 'expert-049', moves: 10, elapsedtime: 1, fingerprint: '0123456789abcdef' }] },
+    'an expert level at a wrong position': { levels: [{ levelid: 'expert-049', moves: 11, elapsedtime: 1, levelIndex: 48 }] },
     'a fingerprint that is not one': record({ fingerprint: 'FFFF' }),
     'moves as a string': record({ moves: '1' }),
     'a negative time': record({ elapsedtime: -1 }),
@@ -119,6 +121,7 @@ test('a bad payload gets the validation error and the row stays as it was', asyn
     'a daily result to come': daily({ day: today + 5 }),
     'a best streak under the streak': { daily: { results: [], streak: 3, bestStreak: 2, lastSolvedDay: today } },
     'an unlock past the pack': { unlocks: { initialpack: 41 } },
+    'an unlock past the expert pack': { unlocks: { expertpack: 61 } },
     'an unknown pack': { unlocks: { secretpack: 1 } },
     'an achievement twice': { achievements: ['a', 'a'] },
     'a member of its own': record({ cheat: true }),
@@ -142,6 +145,13 @@ test('a bad payload gets the validation error and the row stays as it was', asyn
   assert.deepEqual(after.json.ACL, made.json.ACL);
   const good = await call('PUT', `/classes/Progress/${made.json.objectId}`, { body: { epoch: 1, unlocks: { initialpack: 40 } }, token: p.token });
   assert.equal(good.status, 200, JSON.stringify(good.json));
+  // The expert pack's levels are known, each at its position and its proven shortest length.
+  const expert = {
+    levels: [{ levelid: 'expert-049', moves: 11, elapsedtime: 90000, levelIndex: 49, fingerprint: '0123456789abcdef' }],
+    unlocks: { initialpack: 40, expertpack: 60 },
+  };
+  const withExpert = await call('PUT', `/classes/Progress/${made.json.objectId}`, { body: expert, token: p.token });
+  assert.equal(withExpert.status, 200, JSON.stringify(withExpert.json));
 });
 
 test('a record made before its level was made again keeps its moves, as the game keeps it', async () => {

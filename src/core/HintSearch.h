@@ -20,12 +20,21 @@ inline constexpr std::uint64_t SLICE_NODES = 2500;
 // Search time before the game says it found no move yet; the hardest boards here take under a second.
 inline constexpr std::chrono::seconds TIME_BUDGET{20};
 
-SolveLimits limits(int movesLeft);
+// atLeast: the fewest moves any solution from the board can take when known (the level's proven
+// shortest less the moves made), 0 when not; the search then skips the shallower depths.
+SolveLimits limits(int movesLeft, int atLeast = 0);
 
 // The rest of the stored solution from `now`, when `now` is the layout after some of its first
 // moves and the rest fits in the moves left; the latest such point when there are several. Nothing
 // when the stored moves do not win the level.
 std::optional<std::vector<Move>> storedRest(const Board& start, const std::vector<Move>& stored,
                                             const Board& now, int movesLeft);
+
+// A win of exactly `length` moves from `now` made of some of the stored moves in their stored order:
+// the stored way with the moves already played left out, when the player took them in another order
+// (moves that commute) or a way that drops some. The first found, in the order of the subsets.
+// Nothing when none wins or the length is out of reach; at most C(12, 6) subsets are tried.
+std::optional<std::vector<Move>> storedSubsequence(const std::vector<Move>& stored, const Board& now,
+                                                   int length);
 
 }  // namespace veltis::HintSearch

@@ -341,7 +341,8 @@ void Solver::start(const Board& start, const SolveLimits& limits) {
             markStray(board, stray_, board.lineCells(true, r), strayRows_);
         }
     }
-    bound_ = std::max(1, lowerBound(board, needs_, stray_.empty() ? nullptr : &strayRows_));
+    bound_ =
+        std::max({1, limits_.minDepth, lowerBound(board, needs_, stray_.empty() ? nullptr : &strayRows_)});
     result_.lowerBound = bound_;
     beginDepth();
 }

@@ -33,6 +33,10 @@ struct SolveLimits {
     // fewer positions for the hint. Off for the level tools, whose counted budgets decide which
     // levels are made, so the shipped packs and the daily levels stay as they are.
     bool groupBound = false;
+    // Every solution is known to be at least this long: the deepening starts at this depth. Sound
+    // when proven elsewhere, say a board k moves from a start whose shortest solution of n is
+    // proven: a solution of fewer than n - k moves from it would win the start in fewer than n.
+    int minDepth = 0;
     // Goes on through the whole depth of the first solution and counts every solution of that length
     // (up to the order of moves that commute): how many ways a level can be won in its budget.
     bool countSolutions = false;

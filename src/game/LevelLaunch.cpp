@@ -14,6 +14,8 @@ int packColorIndex(const std::string& packName) {
         return GameNavigator::MEDIUM_PACK_COLOR;
     if (packName == GameNavigator::HARD_PACK)
         return GameNavigator::HARD_PACK_COLOR;
+    if (packName == GameNavigator::EXPERT_PACK)
+        return GameNavigator::EXPERT_PACK_COLOR;
     return GameNavigator::INITIAL_PACK_COLOR;
 }
 

@@ -25,11 +25,13 @@ struct Start {
 
 const std::map<std::string, std::vector<Move>>& shippedSolutions() {
     static const std::map<std::string, std::vector<Move>> solutions = [] {
-        std::ifstream in(PACKS / "solutions.json");
         std::map<std::string, std::vector<Move>> byId;
-        for (const auto& entry : nlohmann::json::parse(in)) {
-            byId[entry.at("levelID").get<std::string>()] =
-                *movesFromText(entry.at("moves").get<std::string>());
+        for (const char* file : {"solutions.json", "expert_solutions.json"}) {
+            std::ifstream in(PACKS / file);
+            for (const auto& entry : nlohmann::json::parse(in)) {
+                byId[entry.at("levelID").get<std::string>()] =
+                    *movesFromText(entry.at("moves").get<std::string>());
+            }
         }
         return byId;
     }();
@@ -118,6 +120,81 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });
+
+// A level's proven shortest, less the moves made, is a floor under every solution from the board:
+// the search starts there and finds a shortest way as without it, having skipped the shallower
+// depths, which is where most of its positions went.
+TEST(HintSearch, AKnownFloorSkipsTheShallowerDepths) {
+    const Start start = shippedStart("hard-042");
+    const int n = static_cast<int>(start.solution.size());
+    Board board = start.board;
+    for (int made = 0; made < 3; ++made) {
+        SCOPED_TRACE(made);
+        std::vector<SolveResult> results;
+        for (int floor : {0, n - made}) {
+            SolveLimits limits = HintSearch::limits(n - made, floor);
+            limits.timeBudget = {};
+            limits.nodeBudget = 40'000'000;
+            Solver solver(HintSearch::TABLE_BITS);
+            solver.start(board, limits);
+            while (!solver.resume(HintSearch::SLICE_NODES)) {
+            }
+            results.push_back(solver.result());
+        }
+        for (const SolveResult& result : results) {
+            ASSERT_EQ(result.status, SolveResult::Status::PROVEN_OPTIMAL);
+            EXPECT_EQ(static_cast<int>(result.moves.size()), n - made);
+            Board won = board;
+            for (const Move& move : result.moves) {
+                won.apply(move);
+            }
+            EXPECT_TRUE(won.isComplete()) << movesToText(result.moves);
+        }
+        const auto& floored = results[1].positionsPerDepth;
+        EXPECT_TRUE(std::all_of(floored.begin(),
+                                floored.begin() + std::min<std::ptrdiff_t>(n - made, floored.size()),
+                                [](std::uint64_t positions) { return positions == 0; }));
+        EXPECT_LT(results[1].nodes, results[0].nodes);
+        board.apply(start.solution[static_cast<std::size_t>(made)]);
+    }
+}
+
+// expert-001 is won by "R4R R6L C3D R7R C5U R3L R10R C1D R9L": rows 4 and 6 turn apart, so R6L first
+// and then the rest wins too, though that board is on no stored way.
+TEST(HintSearch, StoredSubsequenceWinsWhereStoredMovesWereTakenInAnotherOrder) {
+    const Start start = shippedStart("expert-001");
+    const std::vector<Move>& stored = start.solution;
+    ASSERT_EQ(movesToText(stored), "R4R R6L C3D R7R C5U R3L R10R C1D R9L");
+    std::vector<Move> withoutSecond = stored;
+    withoutSecond.erase(withoutSecond.begin() + 1);
+    std::vector<Move> withoutFirst(stored.begin() + 1, stored.end());
+    const Board swapped = start.board.applied(stored[1]);
+    ASSERT_FALSE(HintSearch::storedRest(start.board, stored, swapped, 8)) << "off the stored way";
+    struct Case {
+        const char* what;
+        Board board;
+        int length;
+        std::optional<std::vector<Move>> way;
+    };
+    const std::vector<Case> cases = {
+        {"the second stored move first", swapped, 8, withoutSecond},
+        {"the first stored move", start.board.applied(stored[0]), 8, withoutFirst},
+        {"the start, whole", start.board, 9, stored},
+        {"too short a way", swapped, 7, std::nullopt},
+        {"a move of no stored way", start.board.applied(Move::column(10, DirectionUtils::UP)), 8,
+         std::nullopt},
+        {"no moves", swapped, 0, std::nullopt},
+        {"more moves than stored", swapped, 10, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto way = HintSearch::storedSubsequence(stored, c.board, c.length);
+        ASSERT_EQ(way.has_value(), c.way.has_value());
+        if (way) {
+            EXPECT_EQ(movesToText(*way), movesToText(*c.way));
+        }
+    }
+}
 
 TEST(HintSearch, StoredRestFollowsTheStoredWayOnly) {
     // The far colour-3 tile comes up, then slides beside the other: C3U then R1R.

@@ -133,7 +133,7 @@ class DamagedFilesTest : public ::testing::TestWithParam<SavedFile> {
                       {{{"levelid", id}, {"moves", 5}, {"elapsedtime", 4000.0}, {"levelIndex", 1}}})
                       .dump());
         writeText(baseline_->path() / "topunlocklevel",
-                  R"({"initialpack":2,"beginnerpack":1,"mediumpack":1,"hardpack":1})");
+                  R"({"initialpack":2,"beginnerpack":1,"mediumpack":1,"hardpack":1,"expertpack":1})");
         writeText(
             baseline_->path() / "localnotifications",
             R"({"lastId":1,"badge":0,"scheduled":[{"id":1,"utcSeconds":1900000000,"alert":"a","badge":0,"sound":"","custom":{}}]})");

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -14,6 +15,7 @@
 
 #include "GameHarness.h"
 #include "WholeGame.h"
+#include "core/LevelFingerprint.h"
 #include "engine/headless/Headless.h"
 #include "game/Game.h"
 #include "game/GameSettings.h"
@@ -340,6 +342,80 @@ TEST_F(FreshInstall, PlaysStartUpTutorialAndPacksThenASecondStartKeepsTheRecords
     second.h.alerts().answer(1);
     second.h.advanceFrames(2);
     EXPECT_TRUE(second.h.engine().isExitRequested());
+}
+
+// A player who had finished the Hard Pack before the Expert Pack came (a save of then: records
+// without fingerprints, an unlock record of four packs) finds it open at once, plays its first
+// level by its stored solution and gets its full rating and a record with the level's fingerprint.
+TEST(ExpertPack, AnEarlierSaveWithTheHardPackFinishedOpensItAndAWinThereIsRatedAndFingerprinted) {
+    engine::TempDir documents;
+    const auto hard = nlohmann::json::parse(e2e::readAll(VELTIS_ASSETS_DIR "/packs/hard.txt"));
+    nlohmann::json scoring = nlohmann::json::array();
+    for (std::size_t i = 0; i < hard.size(); ++i) {
+        scoring.push_back({{"levelid", hard[i].at("levelID")},
+                           {"moves", 8},
+                           {"elapsedtime", 80000.0},
+                           {"levelIndex", static_cast<int>(i) + 1}});
+    }
+    const std::string unlock = R"({"initialpack":1,"beginnerpack":1,"mediumpack":1,"hardpack":100})";
+    for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
+             {"config",
+              R"({"isSoundOn":true,"isFirstTime":false,"isNotifFirstTime":false,"inNotifOn":true})"},
+             {"scoring", scoring.dump()},
+             {"topunlocklevel", unlock},
+             {"versionfile", "\"1.5.0\""}}) {
+        std::ofstream(documents.path() / name) << text;
+    }
+    GameRun r(documents.path());
+    engine::Headless& h = r.h;
+    h.advance(900 + 700 + 1500);
+    ASSERT_EQ(r.current(), "GameHome");
+    r.tapImage(GameHome::PLAY_FILE, 1500);
+    ASSERT_EQ(r.current(), "PackSelection");
+    const auto& rows = r.scene<PackSelection>().rows();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[3].pack->packName, "Hard Pack");
+    EXPECT_EQ(rows[4].pack->packName, "Expert Pack") << "below the Hard Pack";
+    EXPECT_TRUE(rows[4].isOpen);
+    auto expert = h.findShownText("Expert Pack");
+    ASSERT_TRUE(expert);
+    ASSERT_TRUE(h.tap(*expert));
+    h.advance(1500);
+    ASSERT_EQ(r.current(), "LevelSelection2");
+    {
+        const auto& cells = r.scene<LevelSelection2>().cells();
+        ASSERT_EQ(cells.size(), 60u) << "a cell per level";
+        EXPECT_EQ(cells[0].picture->file(), LevelSelection2::LEVEL_OPEN_FILE);
+        EXPECT_EQ(cells[1].picture->file(), LevelSelection2::LEVEL_LOCKED_FILE);
+        ASSERT_TRUE(h.tap(*cells[0].picture));
+    }
+    h.advance(1500);
+    ASSERT_EQ(r.current(), "proto");
+    ASSERT_EQ(r.currentLevelId(), "expert-001");
+    const GameLevel level = *r.game->navigator.currentLevel;
+    EXPECT_EQ(r.scene<proto>().state().movesLeft, 9);
+    std::istringstream moves(testing::GameHarness::shippedSolutions().at("expert-001"));
+    for (std::string move; moves >> move;) {
+        const int before = r.scene<proto>().state().movesLeft;
+        r.play(move);
+        // A move that links pins runs its light along the chain before the board takes the next.
+        h.advance(700);
+        ASSERT_EQ(r.scene<proto>().state().movesLeft, before - 1) << move;
+    }
+    h.advance(1500);
+    ASSERT_EQ(r.overlay(), "GameStats");
+    EXPECT_EQ(r.game->scoring.isLevelCompleted(&level), 2) << "within the reference's moves and time";
+    const nlohmann::json record = h.loadDocument("scoring")->back();
+    EXPECT_EQ(record.at("levelid"), "expert-001");
+    EXPECT_EQ(record.at("moves"), 9);
+    EXPECT_EQ(record.at("levelIndex"), 1);
+    EXPECT_EQ(record.at("fingerprint"), LevelFingerprint::of(level));
+    const nlohmann::json unlocked = *h.loadDocument("topunlocklevel");
+    EXPECT_EQ(unlocked.at("expertpack"), 2);
+    EXPECT_EQ(unlocked.at("hardpack"), 100);
+    EXPECT_FALSE(fs::exists(h.documentsDir() / "topunlocklevel-unreadable-1"))
+        << "an earlier save is no damage";
+    EXPECT_EQ(r.diagnostics, std::vector<std::string>{});
 }
 
 }  // namespace

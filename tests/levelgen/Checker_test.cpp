@@ -190,5 +190,46 @@ TEST(CheckerRun, FailsOnAPackWithABrokenLevel) {
     std::filesystem::remove_all(dir);
 }
 
+// Beside the four packs, the expert files are held to the same rules and to their proven length.
+TEST(CheckerRun, ChecksTheExpertLevelsBesideThePacks) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "levelgen-check-expert-test";
+    std::filesystem::create_directories(dir);
+    LevelData level = soundLevel();
+    const std::vector<PackInfo> catalogue = packCatalogue();
+    std::vector<SolutionRecord> solutions;
+    std::vector<ReferenceRecord> references;
+    for (std::size_t p = 1; p < catalogue.size(); ++p) {
+        level.levelID = "level-" + std::to_string(p);
+        writeFile((dir / catalogue[p].packFile).string(), packToJson({level}));
+        solutions.push_back({level.levelID, {Move::row(1, DirectionUtils::RIGHT)}, true});
+        references.push_back({level.levelID, 1, referenceElapsedMs(1)});
+    }
+    writeFile((dir / catalogue[0].packFile).string(), packToJson({}));
+    writeFile((dir / "solutions.json").string(), solutionsToJson(solutions));
+    writeFile((dir / "scoringref").string(), referencesToJson(references));
+    std::ostringstream out;
+    std::ostringstream err;
+    const int packFaults = runCheck({dir.string(), 1000, 1}, out, err);
+
+    level.levelID = "expert-001";
+    writeFile((dir / "expert.txt").string(), packToJson({level}));
+    writeFile((dir / "expert_solutions.json").string(),
+              solutionsToJson({{level.levelID, {Move::row(1, DirectionUtils::RIGHT)}, true}}));
+    writeFile((dir / "expert_scoringref").string(),
+              referencesToJson(
+                  {{level.levelID, 1, referenceElapsedMs(1)}, {"expert-999", 9, referenceElapsedMs(9)}}));
+    std::ostringstream out2;
+    std::ostringstream err2;
+    EXPECT_EQ(runCheck({dir.string(), 1000, 1}, out2, err2), packFaults + 2) << err2.str();
+    EXPECT_NE(
+        err2.str().find("expert.txt, level 1 (expert-001): an expert level takes 9 moves or more, proven"),
+        std::string::npos)
+        << err2.str();
+    EXPECT_NE(err2.str().find("expert_scoringref: reference for unknown level expert-999"), std::string::npos)
+        << err2.str();
+    EXPECT_NE(out2.str().find("Expert Pack"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace veltis::levelgen

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <ostream>
 #include <set>
@@ -12,6 +13,7 @@
 
 #include "core/PinPictures.h"
 #include "core/Solver.h"
+#include "levelgen/Expert.h"
 
 namespace veltis::levelgen {
 
@@ -362,14 +364,16 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
     const auto began = std::chrono::steady_clock::now();
     double totalSeconds = 0;
     std::uint64_t totalNodes = 0;
-    for (const PackInfo& pack : packCatalogue()) {
+    // One pack: its rules, its stored solutions, and with isSearched each shortest length searched again.
+    auto checkPack = [&](const PackInfo& pack, const std::map<std::string, SolutionRecord>& packSolutions,
+                         const std::map<std::string, ReferenceRecord>& packReferences, bool isSearched) {
         const std::string path = dir + "/" + pack.packFile;
         std::vector<LevelData> levels;
         try {
             levels = loadPack(pack.packFile, dir);
         } catch (const std::runtime_error& e) {
             fault(path, e.what());
-            continue;
+            return;
         }
         int smallest = BOARD_MAX_CELLS + 1;
         int largest = 0;
@@ -387,12 +391,12 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
             if (!seenIds.insert(level.levelID).second) {
                 fault(where, "levelID used twice");
             }
-            const auto solution = solutions.find(level.levelID);
-            const auto reference = references.find(level.levelID);
-            const SolutionRecord* stored = solution == solutions.end() ? nullptr : &solution->second;
+            const auto solution = packSolutions.find(level.levelID);
+            const auto reference = packReferences.find(level.levelID);
+            const SolutionRecord* stored = solution == packSolutions.end() ? nullptr : &solution->second;
             const std::vector<std::string> faults =
                 levelFaults(level, pack, static_cast<int>(i) + 1, stored,
-                            reference == references.end() ? nullptr : &reference->second);
+                            reference == packReferences.end() ? nullptr : &reference->second);
             for (const std::string& what : faults) {
                 fault(where, what);
             }
@@ -420,6 +424,13 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
             const int length = static_cast<int>(stored->moves.size());
             lengths.push_back(length);
             optimal += stored->optimal;
+            if (!isSearched) {
+                // Each expert level takes 9 moves or more, proven by the prove command.
+                if (length < 9 || !stored->optimal) {
+                    fault(where, "an expert level takes 9 moves or more, proven");
+                }
+                continue;
+            }
             searches.push_back({boardOf(level, level.startConfiguration), length - 1, where, {}, 0});
         }
         runSearches(searches, options);
@@ -444,7 +455,8 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
         const std::string grids =
             smallestText == largestText ? smallestText : smallestText + "-" + largestText;
         const std::string optimalText = std::to_string(optimal) + "/" + std::to_string(levels.size());
-        const std::string reprovenText = std::to_string(reproven) + "/" + std::to_string(levels.size());
+        const std::string reprovenText =
+            isSearched ? std::to_string(reproven) + "/" + std::to_string(levels.size()) : "by prove";
         std::snprintf(line, sizeof line, "%-14s %6zu %-10s %-7s %-5s %-17s %-9s %-9s %8.2f %9s %9s\n",
                       pack.packName.c_str(), levels.size(), grids.c_str(),
                       span(fewestColours, mostColours).c_str(), span(fewestPins, mostPins).c_str(),
@@ -452,6 +464,36 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
                       humanCount(static_cast<double>(nodes)).c_str(),
                       humanCount(seconds > 0 ? nodes / seconds : 0).c_str());
         out << line;
+    };
+    for (const PackInfo& pack : packCatalogue()) {
+        checkPack(pack, solutions, references, true);
+    }
+    // The expert levels, when the folder holds them: the same rules and their stored solutions; the
+    // proofs that nothing shorter exists take minutes a level and are the prove command's.
+    std::map<std::string, SolutionRecord> expertSolutions;
+    std::map<std::string, ReferenceRecord> expertReferences;
+    if (std::filesystem::exists(dir + "/" + EXPERT_PACK.packFile)) {
+        const std::string solutionsFile = dir + "/expert_solutions.json";
+        const std::string referencesFile = dir + "/expert_scoringref";
+        try {
+            for (const SolutionRecord& record : solutionsFromJson(readFile(solutionsFile))) {
+                if (!expertSolutions.emplace(record.levelID, record).second) {
+                    fault(solutionsFile, "two solutions for " + record.levelID);
+                }
+            }
+        } catch (const std::runtime_error& e) {
+            fault(solutionsFile, e.what());
+        }
+        try {
+            for (const ReferenceRecord& record : referencesFromJson(readFile(referencesFile))) {
+                if (!expertReferences.emplace(record.levelid, record).second) {
+                    fault(referencesFile, "two records for " + record.levelid);
+                }
+            }
+        } catch (const std::runtime_error& e) {
+            fault(referencesFile, e.what());
+        }
+        checkPack(EXPERT_PACK, expertSolutions, expertReferences, false);
     }
     std::snprintf(line, sizeof line, "%-14s %6zu %-10s %-7s %-5s %-17s %-9s %-9s %8.2f %9s %9s\n", "all",
                   seenIds.size(), "", "", "", "", "", "", totalSeconds,
@@ -475,6 +517,16 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
     for (const auto& [id, record] : references) {
         if (!seenIds.count(id)) {
             fault(dir + "/scoringref", "reference for unknown level " + id);
+        }
+    }
+    for (const auto& [id, record] : expertSolutions) {
+        if (!seenIds.count(id)) {
+            fault(dir + "/expert_solutions.json", "solution for unknown level " + id);
+        }
+    }
+    for (const auto& [id, record] : expertReferences) {
+        if (!seenIds.count(id)) {
+            fault(dir + "/expert_scoringref", "reference for unknown level " + id);
         }
     }
     out << (faultCount == 0 ? "all levels sound\n" : std::to_string(faultCount) + " faults\n");

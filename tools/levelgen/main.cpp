@@ -183,7 +183,7 @@ int checkCommand(const Arguments& args) {
     return runCheck(options, std::cout, std::cerr) == 0 ? 0 : 1;
 }
 
-const char* EXPERT_DIR = "tools/levelgen/expert";
+const char* EXPERT_DIR = "assets/packs";
 
 int expertCommand(const Arguments& args) {
     ExpertOptions options;

@@ -148,10 +148,13 @@ function levels(pack) {
   return JSON.parse(fs.readFileSync(path.join(ASSETS, 'packs', pack + '.txt'), 'utf8'));
 }
 
+// The stored solutions of every shipped level, the expert pack's too.
 function solutions() {
   const out = {};
-  for (const s of JSON.parse(fs.readFileSync(path.join(ASSETS, 'packs', 'solutions.json'), 'utf8'))) {
-    out[s.levelID] = s.moves.split(' ');
+  for (const file of ['solutions.json', 'expert_solutions.json']) {
+    for (const s of JSON.parse(fs.readFileSync(path.join(ASSETS, 'packs', file), 'utf8'))) {
+      out[s.levelID] = s.moves.split(' ');
+    }
   }
   return out;
 }

@@ -230,6 +230,34 @@ test('a link opens in a new tab and the game stays where it was', async () => {
   await context.close();
 });
 
+test('the Expert Pack comes with the play package: its row below the Hard Pack, locked, and its first level won', async () => {
+  const { context, page, errors } = await phonePage(browser);
+  await page.goto(server.url + '?arg=--scene&arg=PackSelection');
+  await tapPrompt(page);
+  await g.waitScene(page, 'PackSelection', 30000);
+  const hard = await g.waitFor('the Hard Pack\'s row', () => g.findText(page, 'Hard Pack'));
+  const expert = await g.waitFor('the Expert Pack\'s row', () => g.findText(page, 'Expert Pack'));
+  assert.ok(expert.y > hard.y, 'below the Hard Pack');
+  assert.ok(await g.findText(page, 'AFTER THE HARD PACK'), 'locked until the Hard Pack is finished');
+  await g.tapContent(page, expert.x, expert.y);
+  await g.sleep(1500);
+  assert.equal(await g.scene(page), 'PackSelection', 'a locked pack does not open');
+
+  // Its levels play as the others: the first one by its stored solution, recorded with its fingerprint.
+  await page.goto(server.url + '?arg=--play&arg=Expert%20Pack&arg=1');
+  await tapPrompt(page);
+  await g.waitScene(page, 'proto', 30000);
+  const level = g.levels('expert')[0];
+  await g.playLevel(page, level, g.solutions()[level.levelID]);
+  await g.waitFor('the win screen', async () => (await g.shown(page)).overlay === 'GameStats', 20000);
+  const record = JSON.parse(await readSaved(page, 'scoring')).find((r) => r.levelid === level.levelID);
+  assert.ok(record, 'the win is saved');
+  assert.equal(record.moves, 9);
+  assert.match(record.fingerprint, /^[0-9a-f]{16}$/);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 // The real back-end of server/ in a folder of its own, stopped by its process ids at the end
 // (and by its watcher should this process die first); null when this machine cannot run it.
 function startParse() {

@@ -18,10 +18,13 @@ struct PackColors {
     std::string_view gradient;
 };
 
-constexpr std::array<PackColors, 4> kPackColors{{{GameNavigator::INITIAL_PACK, "#000000", "#808080"},
+// The expert pack's crimson stays apart from the daily row's violet and the hard pack's orange, and
+// both its shades read at 3:1 or more on the white rows.
+constexpr std::array<PackColors, 5> kPackColors{{{GameNavigator::INITIAL_PACK, "#000000", "#808080"},
                                                  {GameNavigator::BEGINNER_PACK, "#339100", "#59c61d"},
                                                  {GameNavigator::MEDIUM_PACK, "#1752b6", "#22b0f2"},
-                                                 {GameNavigator::HARD_PACK, "#ff7800", "#fdd001"}}};
+                                                 {GameNavigator::HARD_PACK, "#ff7800", "#fdd001"},
+                                                 {GameNavigator::EXPERT_PACK, "#b3123c", "#d9466b"}}};
 
 const PackColors& colorsOf(const GamePack& pack) {
     for (const auto& entry : kPackColors) {
@@ -33,6 +36,15 @@ const PackColors& colorsOf(const GamePack& pack) {
 }
 
 }  // namespace
+
+const GameNavigator::CatalogueEntry* GameNavigator::entryOf(const std::string& packName) {
+    for (const auto& entry : CATALOGUE) {
+        if (packName == entry.packName) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
 
 GameNavigator::GameNavigator(std::filesystem::path resourceDir) : resourceDir_(std::move(resourceDir)) {}
 

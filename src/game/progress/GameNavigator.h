@@ -23,31 +23,39 @@ class GameNavigator {
     static constexpr const char* BEGINNER_PACK = "Beginner Pack";
     static constexpr const char* MEDIUM_PACK = "Medium Pack";
     static constexpr const char* HARD_PACK = "Hard Pack";
+    static constexpr const char* EXPERT_PACK = "Expert Pack";
     static constexpr const char* INITIAL_PACK_FILE = "initial.txt";
     static constexpr const char* BEGINNER_PACK_FILE = "beginner.txt";
     static constexpr const char* MEDIUM_PACK_FILE = "medium.txt";
     static constexpr const char* HARD_PACK_FILE = "hard.txt";
+    static constexpr const char* EXPERT_PACK_FILE = "expert.txt";
     static constexpr int INITIAL_PACK_COLOR = 1;
     static constexpr int BEGINNER_PACK_COLOR = 2;
     static constexpr int MEDIUM_PACK_COLOR = 3;
     static constexpr int HARD_PACK_COLOR = 1;
+    static constexpr int EXPERT_PACK_COLOR = 2;
     // Where the pack files lie, relative to the resource directory.
     static constexpr const char* PACK_FOLDER = "assets/packs/";
 
     struct CatalogueEntry {
         const char* packName;
         const char* packFile;
+        // The pack whose every level must be solved before this one opens; null: open from the start.
+        const char* opensAfter;
     };
     // In catalogue order.
-    static constexpr std::array<CatalogueEntry, 4> CATALOGUE{{{INITIAL_PACK, INITIAL_PACK_FILE},
-                                                              {BEGINNER_PACK, BEGINNER_PACK_FILE},
-                                                              {MEDIUM_PACK, MEDIUM_PACK_FILE},
-                                                              {HARD_PACK, HARD_PACK_FILE}}};
+    static constexpr std::array<CatalogueEntry, 5> CATALOGUE{{{INITIAL_PACK, INITIAL_PACK_FILE, nullptr},
+                                                              {BEGINNER_PACK, BEGINNER_PACK_FILE, nullptr},
+                                                              {MEDIUM_PACK, MEDIUM_PACK_FILE, nullptr},
+                                                              {HARD_PACK, HARD_PACK_FILE, nullptr},
+                                                              {EXPERT_PACK, EXPERT_PACK_FILE, HARD_PACK}}};
+    // The catalogue entry of this pack name, or null.
+    static const CatalogueEntry* entryOf(const std::string& packName);
 
     // resourceDir: the folder that holds "assets".
     explicit GameNavigator(std::filesystem::path resourceDir);
 
-    // The four packs in catalogue order, read from their files on the first call only; later
+    // The packs in catalogue order, read from their files on the first call only; later
     // calls hand out the same records. A broken pack file stops the game.
     const std::vector<std::shared_ptr<GamePack>>& catalogue() const;
     // Makes the catalogue the pack list.

@@ -170,18 +170,20 @@ void GameScoring::saveRecords() const {
 
 void GameScoring::loadReference() {
     referenceLevels_.clear();
-    const auto table = engine_.store().loadTable(REFERENCE_FILE, engine::BaseDir::Resource);
-    if (!table || !table->is_array() || table->size() <= 1) {
-        stopGame("Scoring Reference should be available");
-    }
-    for (std::size_t i = 0; i < table->size(); ++i) {
-        auto record = ScoringRecord::fromJson((*table)[i]);
-        if (!record) {
-            stopGame(std::string(REFERENCE_FILE) + ": record " + std::to_string(i + 1) +
-                     " needs \"levelid\", \"moves\" and \"elapsedtime\"");
+    for (const char* file : REFERENCE_FILES) {
+        const auto table = engine_.store().loadTable(file, engine::BaseDir::Resource);
+        if (!table || !table->is_array() || table->size() <= 1) {
+            stopGame("Scoring Reference should be available");
         }
-        record->levelIndex.reset();
-        referenceLevels_.push_back(std::move(*record));
+        for (std::size_t i = 0; i < table->size(); ++i) {
+            auto record = ScoringRecord::fromJson((*table)[i]);
+            if (!record) {
+                stopGame(std::string(file) + ": record " + std::to_string(i + 1) +
+                         " needs \"levelid\", \"moves\" and \"elapsedtime\"");
+            }
+            record->levelIndex.reset();
+            referenceLevels_.push_back(std::move(*record));
+        }
     }
 }
 

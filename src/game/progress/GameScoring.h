@@ -1,8 +1,10 @@
 #pragma once
 // The player's result for every level solved, kept in "scoring" in the documents directory,
-// measured against the reference results shipped in "assets/packs/scoringref". From the two
+// measured against the reference results shipped in "assets/packs/scoringref" and, for the expert
+// levels, "assets/packs/expert_scoringref". From the two
 // come a level's rating, its move budget, the win screen's checks and the leaderboard points.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -40,7 +42,9 @@ struct ScoringRecord {
 class GameScoring {
   public:
     static constexpr const char* SCORING_FILE = "scoring";
-    static constexpr const char* REFERENCE_FILE = "assets/packs/scoringref";
+    // Every one must hold two records or more.
+    static constexpr std::array<const char*, 2> REFERENCE_FILES{"assets/packs/scoringref",
+                                                                "assets/packs/expert_scoringref"};
     // Any result under this many ms is rated as within the reference.
     static constexpr double FAST_WIN_MS = 3000;
     static constexpr int DEFAULT_MOVES = 10;
@@ -51,7 +55,7 @@ class GameScoring {
                 std::string leaderboardId);
 
     // Loads the records (creating an empty file when there is none) and the reference; a
-    // reference with fewer than two records stops the game.
+    // reference file with fewer than two records stops the game.
     void init();
     // Reads "scoring" again (another copy was merged into it); the reference stays as it is.
     void reloadRecords() { loadRecords(); }

@@ -2,6 +2,7 @@
 // The shipped solutions of the pack levels, read by the hint (a level's stored moves) and by the
 // statistics (the proven shortest lengths).
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -12,7 +13,9 @@
 
 namespace veltis::game::SolutionsFile {
 
-inline constexpr const char* PATH = "assets/packs/solutions.json";
+// The four first packs' solutions, then the expert pack's.
+inline constexpr std::array<const char*, 2> PATHS{"assets/packs/solutions.json",
+                                                  "assets/packs/expert_solutions.json"};
 
 struct Entry {
     const nlohmann::json& levelID;
@@ -24,7 +27,7 @@ struct Entry {
 };
 
 // Each entry with a level identifier and a moves text, in file order, until visit answers false.
-// The file is read once per call; a missing or malformed one has no entries.
+// Each file is read once per call; a missing or malformed one has no entries.
 void forEach(const engine::JsonStore& store, const std::function<bool(const Entry&)>& visit);
 
 // The proven shortest lengths (the entries marked optimal), keyed by the identifier's JSON text.

@@ -73,17 +73,22 @@ nlohmann::json UnlockedLevelChecker::readValues() const {
     nlohmann::json values =
         loaded.status == SavedFiles::Status::Read ? loaded.table : nlohmann::json::object();
     std::string badMembers;
+    bool isComplete = true;
     for (const auto& key : PACK_KEYS) {
-        if (!isValue(values, key.member)) {
+        if (isValue(values, key.member)) {
+            continue;
+        }
+        isComplete = false;
+        if (!key.isNewer || values.contains(key.member)) {
             badMembers += badMembers.empty() ? key.member : std::string(", ") + key.member;
         }
     }
-    if (badMembers.empty()) {
+    if (isComplete) {
         return values;
     }
     if (loaded.status == SavedFiles::Status::Unreadable) {
         files_.setAside(UNLOCK_FILE, loaded.fault);
-    } else if (loaded.status == SavedFiles::Status::Read) {
+    } else if (loaded.status == SavedFiles::Status::Read && !badMembers.empty()) {
         files_.setAside(UNLOCK_FILE, "it lacks a whole number for " + badMembers);
     }
     // Values that could be read stand; only the others come from the scoring records.
@@ -95,6 +100,20 @@ nlohmann::json UnlockedLevelChecker::readValues() const {
     }
     store(values);
     return values;
+}
+
+bool UnlockedLevelChecker::isPackOpen(const GamePack& pack) const {
+    const auto* entry = GameNavigator::entryOf(pack.packName);
+    if (entry == nullptr || entry->opensAfter == nullptr) {
+        return true;
+    }
+    for (const auto& before : navigator_.getPackList()) {
+        if (before->packName == entry->opensAfter) {
+            return std::all_of(before->levels.begin(), before->levels.end(),
+                               [&](const auto& level) { return scoring_.isLevelCompleted(level.get()) > 0; });
+        }
+    }
+    return false;
 }
 
 bool UnlockedLevelChecker::thisLevelAlreadyUnlocked(int index) const {

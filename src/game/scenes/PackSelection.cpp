@@ -144,13 +144,14 @@ PackSelection::PackRow PackSelection::buildRow(const std::shared_ptr<GamePack>& 
     group.insert(name);
     const double n = name->height;
 
+    row.isOpen = game_.unlockedLevels.isPackOpen(*pack);
     const int rate = GameNavigator::getPackRateCompletion(*pack, game_.scoring);
-    auto completion = engine.newText(
-        &group,
-        textOptions(std::to_string(rate) + "% " + texts.dictionary.getString("COMPLETED").value_or(""),
-                    0.05 * w, 0.7 * n, FontUtils::gameFont, 15));
-    completion->anchorX = 0;
-    completion->fill = toColor(companion);
+    const std::string status =
+        row.isOpen ? std::to_string(rate) + "% " + texts.dictionary.getString("COMPLETED").value_or("")
+                   : texts.getText("pack.locked");
+    row.status = engine.newText(&group, textOptions(status, 0.05 * w, 0.7 * n, FontUtils::gameFont, 15));
+    row.status->anchorX = 0;
+    row.status->fill = toColor(companion);
 
     auto count = engine.newText(
         &group, textOptions(std::to_string(pack->levels.size()), 0.84 * w, 0, FontUtils::gameFont, 35));
@@ -165,10 +166,23 @@ PackSelection::PackRow PackSelection::buildRow(const std::shared_ptr<GamePack>& 
 
     auto label = engine.newText(
         &group, textOptions(texts.dictionary.getString("LEVELS").value_or(""), count->x - count->width / 2,
-                            completion->y, FontUtils::gameFont, 15));
+                            row.status->y, FontUtils::gameFont, 15));
     label->fill = toColor(companion);
 
-    row.background = finishRow(group, n, ARROW_FILE, [this, pack] { didSelectPack(pack); });
+    row.background =
+        finishRow(group, n, row.isOpen ? ARROW_FILE : LOCKED_FILE, [this, pack, isOpen = row.isOpen] {
+            if (isOpen) {
+                didSelectPack(pack);
+                return;
+            }
+            game_.sounds.dispatchSoundWithKey(SoundDispatcher::SOUND_WRONG_CLICK);
+            // The row stays on the screen, so it takes the next tap too.
+            for (const auto& shown : rows_) {
+                if (shown.pack == pack) {
+                    listeners_.unlockManually(*shown.background);
+                }
+            }
+        });
     return row;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The list of level packs: the daily level's row first, with today's stars and the streak (or a
 // progress bar while the level is being made), then one row per pack with its name, how much of
-// it is completed and how many levels it holds. A row opens that pack's levels, the daily row
+// it is completed and how many levels it holds; a pack that opens after another shows a lock and
+// which pack opens it until then. A row opens that pack's levels, the daily row
 // today's level; the back arrow, like the back key, goes home. Built when the scene is created; the scene is
 // removed by the next screen, so each visit shows the rates as they stand.
 
@@ -23,6 +24,8 @@ class PackSelection : public engine::Scene {
   public:
     static constexpr const char* NAME = "PackSelection";
     static constexpr const char* ARROW_FILE = "assets/icons/veltis-icon-next.png";
+    // In place of the arrow on a pack that is not open yet.
+    static constexpr const char* LOCKED_FILE = "assets/icons/veltis-icon-level-lock.png";
 
     static constexpr const char* DAILY_FILE = "assets/icons/veltis-icon-daily.png";
     // Today's mark, the level list's: solved within the reference, or solved.
@@ -49,6 +52,9 @@ class PackSelection : public engine::Scene {
         engine::GroupPtr group;
         engine::RectPtr background;  // takes the row's taps
         std::shared_ptr<GamePack> pack;
+        bool isOpen = true;
+        // Its completion, or on a pack not open yet which pack opens it.
+        engine::TextPtr status;
     };
 
     explicit PackSelection(Game& game);

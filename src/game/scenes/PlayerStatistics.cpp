@@ -139,7 +139,10 @@ void PlayerStatistics::buildChart(double top) {
     const int most = std::max(1, *std::max_element(stats_.solvedPerDay.begin(), stats_.solvedPerDay.end()));
     const double left = 0.05 * w;
     const double step = 0.9 * w / PlayStatistics::CHART_DAYS;
-    const double baseline = top + 10 + CHART_HEIGHT;
+    // As tall as the room above the bottom bar allows: five packs leave it less than four did.
+    const double footerTop = (1 - SelectionFooter::BAR_HEIGHT_FACTOR) * engine.contentHeight();
+    const double chartHeight = std::clamp(footerTop - 4 - (top + 10), 1.0, CHART_HEIGHT);
+    const double baseline = top + 10 + chartHeight;
     auto axis = engine.newRect(&view(), left, baseline, 0.9 * w, 1);
     axis->anchorX = 0;
     axis->anchorY = 0;
@@ -148,7 +151,7 @@ void PlayerStatistics::buildChart(double top) {
     bars_.clear();
     for (int day = 0; day < PlayStatistics::CHART_DAYS; ++day) {
         const int count = stats_.solvedPerDay[static_cast<std::size_t>(day)];
-        const double height = std::max(1.0, CHART_HEIGHT * count / most);
+        const double height = std::max(1.0, chartHeight * count / most);
         auto bar = engine.newRect(&view(), left + step * (day + 0.5), baseline, 0.7 * step, height);
         bar->anchorY = 1;
         bar->fill =

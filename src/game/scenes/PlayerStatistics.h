@@ -19,6 +19,7 @@ namespace veltis::game {
 class PlayerStatistics : public engine::Scene {
   public:
     static constexpr const char* NAME = "PlayerStatistics";
+    // The tallest bar, where the room above the bottom bar allows it.
     static constexpr double CHART_HEIGHT = 50;
     // The level list's marks: solved within the reference, and solved.
     static constexpr const char* WITHIN_FILE = "assets/icons/veltis-icon-star-completed-game.png";

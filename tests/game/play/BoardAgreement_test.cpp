@@ -105,7 +105,8 @@ const std::filesystem::path& randomPacks() {
     static engine::TempDir folder;
     static const bool written = [] {
         const std::filesystem::path test = VELTIS_TEST_DATA_DIR "/packs";
-        for (const char* file : {"initial.txt", "medium.txt", "hard.txt"}) {
+        for (const char* file :
+             {"initial.txt", "medium.txt", "hard.txt", "expert.txt", "expert_scoringref"}) {
             std::filesystem::copy_file(test / file, folder.path() / file);
         }
         std::mt19937 random(31);

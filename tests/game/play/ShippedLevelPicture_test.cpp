@@ -1,4 +1,4 @@
-// Shipped levels of the Medium and Hard Packs as the window draws them at 320 × 480: every pin
+// Shipped levels of the Medium, Hard and Expert Packs as the window draws them at 320 × 480: every pin
 // stands on its white band, whatever tile it stands over, and with the Symbols setting on every
 // tile carries a mark of its own. Set VELTIS_PICTURE_DIR to keep the pictures for looking at.
 
@@ -85,7 +85,10 @@ TEST_P(ShippedLevelPicture, PinsStandOnTheirBandAndSymbolsMarkEveryTile) {
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelPicture,
                          ::testing::Values(LevelCase{"medium-047", GameNavigator::MEDIUM_PACK, 47},
                                            LevelCase{"hard-072", GameNavigator::HARD_PACK, 72},
-                                           LevelCase{"hard-050", GameNavigator::HARD_PACK, 50}),
+                                           LevelCase{"hard-050", GameNavigator::HARD_PACK, 50},
+                                           LevelCase{"expert-002", GameNavigator::EXPERT_PACK, 2},
+                                           LevelCase{"expert-033", GameNavigator::EXPERT_PACK, 33},
+                                           LevelCase{"expert-058", GameNavigator::EXPERT_PACK, 58}),
                          [](const auto& info) {
                              std::string name = info.param.id;
                              name.erase(std::remove(name.begin(), name.end(), '-'), name.end());

@@ -51,8 +51,9 @@ TEST_F(ShowMovePicture, TheHandStandsOverTheBoard) {
 // While the search runs, a line over the hint button says so, inside the screen in both languages,
 // and the button fades.
 TEST_F(ShowMovePicture, TheThinkingLineStandsOverTheHintButton) {
-    enterLevel("Hard Pack", 98);
-    ASSERT_TRUE(playMove(Move::row(6, DirectionUtils::LEFT)));  // off the stored way
+    enterLevel("Hard Pack", 88);
+    ASSERT_TRUE(
+        playMove(Move::column(10, DirectionUtils::UP)));  // off the stored way, out of its moves' reach
     h->advance(1500);
     const auto before = draw("show-a-move-thinking-before");
     for (const char* language : {"en", "fr"}) {

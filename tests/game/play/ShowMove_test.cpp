@@ -122,21 +122,45 @@ INSTANTIATE_TEST_SUITE_P(
                       ShippedLevel{"Medium Pack", 30}, ShippedLevel{"Medium Pack", 60},
                       ShippedLevel{"Medium Pack", 90}, ShippedLevel{"Medium Pack", 120},
                       ShippedLevel{"Hard Pack", 1}, ShippedLevel{"Hard Pack", 40},
-                      ShippedLevel{"Hard Pack", 70}, ShippedLevel{"Hard Pack", 100}),
+                      ShippedLevel{"Hard Pack", 70}, ShippedLevel{"Hard Pack", 100},
+                      ShippedLevel{"Expert Pack", 1}, ShippedLevel{"Expert Pack", 60}),
     [](const ::testing::TestParamInfo<ShippedLevel>& info) {
         return std::string(info.param.pack).substr(0, std::string(info.param.pack).find(' ')) +
                std::to_string(info.param.index);
     });
 
-// medium-010's stored solution starts R4L R6L: R6L first leaves the board off the stored way, still
-// three moves from a win, so the answer is the search's.
+// expert-001's stored solution starts R4R R6L, two rows that turn apart: R6L first leaves the board
+// off the stored way, eight moves from a win: the stored moves less R6L win in the proven length,
+// so the answer comes at once, without a search, and the hand's moves win.
+TEST_F(ShowMove, StoredMovesTakenInAnotherOrderAnswerAtOnce) {
+    enterLevel("Expert Pack", 1);
+    const std::vector<Move> stored = *PlayHint::storedSolution(*game, *state().level);
+    ASSERT_EQ(movesToText(stored), "R4R R6L C3D R7R C5U R3L R10R C1D R9L");
+    ASSERT_TRUE(playMove(stored[1]));
+    askForAMoveWithoutWaiting();
+    EXPECT_FALSE(PlayHint::isThinking(state()));
+    ASSERT_TRUE(state().shownMove.has_value());
+    EXPECT_EQ(*state().shownMove, stored[0]);
+    EXPECT_EQ(state().predictedMoves, 8);
+    for (int left = 8; left > 0; --left) {
+        ASSERT_TRUE(state().shownMove.has_value());
+        ASSERT_TRUE(playMove(*state().shownMove));
+        if (left > 1) {
+            askForAMove();
+        }
+    }
+    EXPECT_TRUE(state().isLevelEnding) << "won";
+}
+
+// medium-026's stored solution is C1D C1D R6R R2R: C1U first leaves the board off the stored way and
+// out of reach of its moves, still three moves from a win, so the answer is the search's.
 class ShowMoveOffTheStoredWay : public ShowMove {
   public:
     void SetUp() override {
-        enterLevel("Medium Pack", 10);
+        enterLevel("Medium Pack", 26);
         stored = *PlayHint::storedSolution(*game, *state().level);
-        ASSERT_EQ(movesToText(stored), "R4L R6L C1U R5L");
-        ASSERT_TRUE(playMove(stored[1]));
+        ASSERT_EQ(movesToText(stored), "C1D C1D R6R R2R");
+        ASSERT_TRUE(playMove(Move::column(1, DirectionUtils::UP)));
     }
     std::vector<Move> stored;
 };
@@ -183,16 +207,17 @@ TEST_F(ShowMoveOffTheStoredWay, TheHintButtonStopsTheSearch) {
     EXPECT_EQ(timesEntered("HintLayer"), hintsOpened + 1);
 }
 
-// hard-098 starts R3L R6L: R6L first, off the stored way, leaves a search of many frames.
-void stepOffHard098(ShowMove& test) {
-    test.enterLevel("Hard Pack", 98);
+// hard-088 is won by R5R C8U R3R R4R C10U R7R C10D: C10U first leaves a board that no order of the
+// stored moves wins in six, and a search of many frames that finds six others.
+void stepOffHard088(ShowMove& test) {
+    test.enterLevel("Hard Pack", 88);
     const std::vector<Move> stored = *PlayHint::storedSolution(*test.game, *test.state().level);
-    ASSERT_EQ(moveToText(stored[1]), "R6L");
-    ASSERT_TRUE(test.playMove(stored[1]));
+    ASSERT_EQ(movesToText(stored), "R5R C8U R3R R4R C10U R7R C10D");
+    ASSERT_TRUE(test.playMove(stored[4]));
 }
 
 TEST_F(ShowMove, TheHintButtonPulsesWhileTheSearchRuns) {
-    stepOffHard098(*this);
+    stepOffHard088(*this);
     askForAMoveWithoutWaiting();
     h->advanceFrames(5);
     ASSERT_TRUE(PlayHint::isThinking(state()));
@@ -211,7 +236,7 @@ TEST_F(ShowMove, TheHintButtonPulsesWhileTheSearchRuns) {
 // Out of search time is no proof: the player is told no move was found yet, never that the board
 // is far from a solution, and never under "Error".
 TEST_F(ShowMove, OutOfTimeSaysNoMoveFoundYet) {
-    stepOffHard098(*this);
+    stepOffHard088(*this);
     const std::vector<Move> stored = *PlayHint::storedSolution(*game, *state().level);
     state().hintSearchTime = std::chrono::nanoseconds(1);
     const std::size_t alerts = h->alerts().shown().size();

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ProgressFixture.h"
+#include "core/Contrast.h"
 #include "core/FatalError.h"
+#include "game/progress/DailyChallenge.h"
 
 namespace veltis::game::testing {
 namespace {
@@ -14,15 +16,16 @@ TEST_F(GameNavigatorTest, CatalogueIsReadFromTheResourcesInOrder) {
     game().navigator.shouldAllowEditMode = false;
     game().navigator.initPackList();
     const auto& packs = game().navigator.getPackList();
-    ASSERT_EQ(packs.size(), 4u);
+    ASSERT_EQ(packs.size(), 5u);
     const std::vector<std::pair<std::string, std::size_t>> expected{
-        {"Initial Pack", 8}, {"Beginner Pack", 3}, {"Medium Pack", 0}, {"Hard Pack", 2}};
+        {"Initial Pack", 8}, {"Beginner Pack", 3}, {"Medium Pack", 0}, {"Hard Pack", 2}, {"Expert Pack", 2}};
     for (std::size_t i = 0; i < packs.size(); ++i) {
         EXPECT_EQ(packs[i]->packName, expected[i].first);
         EXPECT_EQ(packs[i]->levels.size(), expected[i].second) << packs[i]->packName;
     }
     EXPECT_EQ(packs[1]->packFile, "beginner.txt");
     EXPECT_EQ(*packs[1]->levels[2]->levelID, "b3");
+    EXPECT_EQ(packs[4]->packFile, "expert.txt");
 }
 
 TEST_F(GameNavigatorTest, PacksAreReadOnceAndSharedByEveryLaterCaller) {
@@ -130,6 +133,27 @@ TEST_F(GameNavigatorTest, PackColoursByName) {
         EXPECT_NEAR(gradient.r, row.gradient.r, 1e-9) << row.pack;
         EXPECT_NEAR(gradient.g, row.gradient.g, 1e-9) << row.pack;
         EXPECT_NEAR(gradient.b, row.gradient.b, 1e-9) << row.pack;
+    }
+}
+
+// The expert pack's name and count (its colour) and its completion line (its companion) read on the
+// white rows, and its colour is its own: apart from every other pack's and the daily row's.
+TEST_F(GameNavigatorTest, TheExpertPackReadsOnWhiteInAColourOfItsOwn) {
+    const auto expert = packOf(GameNavigator::EXPERT_PACK, {});
+    const Rgb white{1, 1, 1};
+    EXPECT_GE(Contrast::contrastRatio(GameNavigator::getPackColor(*expert), white), 3);
+    EXPECT_GE(Contrast::contrastRatio(GameNavigator::getPackColorGradient(*expert), white), 3);
+    std::vector<Rgb> others{ColorUtils::hex2rgb(DailyChallenge::COLOR)};
+    for (const auto& entry : GameNavigator::CATALOGUE) {
+        if (entry.packName != std::string(GameNavigator::EXPERT_PACK)) {
+            others.push_back(GameNavigator::getPackColor(*packOf(entry.packName, {})));
+        }
+    }
+    const Rgb mine = GameNavigator::getPackColor(*expert);
+    for (const Rgb& other : others) {
+        const double apart =
+            std::max({std::abs(mine.r - other.r), std::abs(mine.g - other.g), std::abs(mine.b - other.b)});
+        EXPECT_GT(apart, 0.25) << other.r << " " << other.g << " " << other.b;
     }
 }
 

@@ -21,7 +21,8 @@ TEST_F(GameScoringTest, FirstStartCreatesAnEmptyScoringFile) {
     scoring().init();
     EXPECT_EQ(savedScoring(), nlohmann::json::array());
     EXPECT_TRUE(scoring().levels().empty());
-    EXPECT_EQ(scoring().referenceLevels().size(), 13u);
+    // The packs' thirteen and the expert pack's two.
+    EXPECT_EQ(scoring().referenceLevels().size(), 15u);
 }
 
 TEST_F(GameScoringTest, WinsAgainstAReferenceOfTenMovesInAMinute) {

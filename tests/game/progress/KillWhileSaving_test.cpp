@@ -40,7 +40,8 @@ std::vector<Level> allLevels() {
     const std::pair<const char*, const char*> packs[] = {{"initial.txt", "initialpack"},
                                                          {"beginner.txt", "beginnerpack"},
                                                          {"medium.txt", "mediumpack"},
-                                                         {"hard.txt", "hardpack"}};
+                                                         {"hard.txt", "hardpack"},
+                                                         {"expert.txt", "expertpack"}};
     std::vector<Level> levels;
     for (const auto& [file, member] : packs) {
         const auto decoded = veltis::json::decode(readAll(fs::path(VELTIS_ASSETS_DIR) / "packs" / file));

@@ -132,8 +132,10 @@ TEST_F(SavedProgressTest, UnreadableScoringDoesNotLockSolvedLevels) {
     writeDocument("scoring", "{{{");
     game().scoring.init();
     game().unlockedLevels.unlockLevelIfNecessary();
-    EXPECT_EQ(saved("topunlocklevel"),
-              (nlohmann::json{{"initialpack", 6}, {"beginnerpack", 3}, {"mediumpack", 0}, {"hardpack", 2}}));
+    EXPECT_EQ(
+        saved("topunlocklevel"),
+        (nlohmann::json{
+            {"initialpack", 6}, {"beginnerpack", 3}, {"mediumpack", 0}, {"hardpack", 2}, {"expertpack", 1}}));
 }
 
 class CorruptUnlockTest : public SavedProgressTest, public ::testing::WithParamInterface<CorruptCase> {};
@@ -152,8 +154,10 @@ TEST_P(CorruptUnlockTest, IsRebuiltFromTheScoringRecordsAtTheNextQuery) {
     writeDocument("topunlocklevel", GetParam().text);
     EXPECT_TRUE(game().unlockedLevels.thisLevelAlreadyUnlocked(3));
     EXPECT_FALSE(game().unlockedLevels.thisLevelAlreadyUnlocked(4));
-    EXPECT_EQ(saved("topunlocklevel"),
-              (nlohmann::json{{"initialpack", 3}, {"beginnerpack", 1}, {"mediumpack", 0}, {"hardpack", 2}}));
+    EXPECT_EQ(
+        saved("topunlocklevel"),
+        (nlohmann::json{
+            {"initialpack", 3}, {"beginnerpack", 1}, {"mediumpack", 0}, {"hardpack", 2}, {"expertpack", 1}}));
     EXPECT_EQ(readDocument("topunlocklevel-unreadable-1"), GetParam().text);
     ASSERT_EQ(logLines().size(), 1u);
     EXPECT_NE(logLines()[0].find("\"topunlocklevel\""), std::string::npos) << logLines()[0];
@@ -177,8 +181,10 @@ TEST_F(SavedProgressTest, UnlockRecordKeepsEveryValueThatCanBeRead) {
     writeDocument("topunlocklevel", text);
     game().scoring.init();
     game().unlockedLevels.unlockLevelIfNecessary();
-    EXPECT_EQ(saved("topunlocklevel"),
-              (nlohmann::json{{"initialpack", 7}, {"beginnerpack", 2}, {"mediumpack", 0}, {"hardpack", 2}}));
+    EXPECT_EQ(
+        saved("topunlocklevel"),
+        (nlohmann::json{
+            {"initialpack", 7}, {"beginnerpack", 2}, {"mediumpack", 0}, {"hardpack", 2}, {"expertpack", 1}}));
     EXPECT_EQ(readDocument("topunlocklevel-unreadable-1"), text);
     ASSERT_EQ(logLines().size(), 1u);
     EXPECT_NE(logLines()[0].find("beginnerpack, hardpack"), std::string::npos) << logLines()[0];
@@ -190,8 +196,10 @@ TEST_F(SavedProgressTest, UnlockingAfterACorruptFileRaisesTheRebuiltValue) {
     game().scoring.init();
     playLevel(packOf("Beginner Pack", {"b1", "b2", "b3"}), 2);
     game().unlockedLevels.unlockNextLevel();
-    EXPECT_EQ(saved("topunlocklevel"),
-              (nlohmann::json{{"initialpack", 1}, {"beginnerpack", 3}, {"mediumpack", 0}, {"hardpack", 1}}));
+    EXPECT_EQ(
+        saved("topunlocklevel"),
+        (nlohmann::json{
+            {"initialpack", 1}, {"beginnerpack", 3}, {"mediumpack", 0}, {"hardpack", 1}, {"expertpack", 1}}));
 }
 
 TEST_F(SavedProgressTest, AnUnreadableFolderInPlaceOfAFileIsKept) {

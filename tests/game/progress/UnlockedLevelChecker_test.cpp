@@ -9,7 +9,8 @@
 namespace veltis::game::testing {
 namespace {
 
-const nlohmann::json kAllOnes{{"initialpack", 1}, {"beginnerpack", 1}, {"mediumpack", 1}, {"hardpack", 1}};
+const nlohmann::json kAllOnes{
+    {"initialpack", 1}, {"beginnerpack", 1}, {"mediumpack", 1}, {"hardpack", 1}, {"expertpack", 1}};
 
 class UnlockedLevelCheckerTest : public ProgressTest {
   protected:
@@ -35,11 +36,69 @@ TEST_F(UnlockedLevelCheckerTest, FirstStartOpensLevelOneOfEveryPack) {
 }
 
 TEST_F(UnlockedLevelCheckerTest, AnExistingFileIsLeftAlone) {
-    const std::string text = R"({"initialpack":4,"beginnerpack":2,"mediumpack":1,"hardpack":1})";
+    const std::string text =
+        R"({"initialpack":4,"beginnerpack":2,"mediumpack":1,"hardpack":1,"expertpack":3})";
     writeDocument("topunlocklevel", text);
     startWithRecords(nlohmann::json{record(1, 3, 4000, 1)});
     EXPECT_EQ(readDocument("topunlocklevel"), text);
 }
+
+// A file saved before the expert pack came lacks its member: no damage, nothing set aside, the
+// member is added from the records and the other values stand.
+TEST_F(UnlockedLevelCheckerTest, AFileFromBeforeTheExpertPackGainsItsMember) {
+    writeDocument("topunlocklevel", R"({"initialpack":4,"beginnerpack":2,"mediumpack":1,"hardpack":1})");
+    startWithRecords(nlohmann::json{record(1, 3, 4000, 1), record("xp1", 9, 90000, 1)});
+    EXPECT_EQ(
+        savedValues(),
+        (nlohmann::json{
+            {"initialpack", 4}, {"beginnerpack", 2}, {"mediumpack", 1}, {"hardpack", 1}, {"expertpack", 2}}));
+    EXPECT_FALSE(headless().documentExists("topunlocklevel-unreadable-1"));
+    // A member that is there but no number is damage, as for every pack.
+    writeDocument("topunlocklevel",
+                  R"({"initialpack":4,"beginnerpack":2,"mediumpack":1,"hardpack":1,"expertpack":"2"})");
+    checker().unlockLevelIfNecessary();
+    EXPECT_TRUE(headless().documentExists("topunlocklevel-unreadable-1"));
+}
+
+struct PackOpenCase {
+    const char* name;
+    int hardSolved;          // of the hard pack's three levels, the first ones solved
+    const char* unlockFile;  // as saved before, or null for none
+    bool isOpen;
+};
+
+class ExpertPackOpenTest : public UnlockedLevelCheckerTest,
+                           public ::testing::WithParamInterface<PackOpenCase> {};
+
+// The expert pack opens once every level of the hard pack is solved, whenever that was: a player
+// who had finished it before the expert pack came finds it open at the first start.
+TEST_P(ExpertPackOpenTest, OpensWhenTheHardPackIsFinished) {
+    const auto& c = GetParam();
+    if (c.unlockFile != nullptr) {
+        writeDocument("topunlocklevel", c.unlockFile);
+    }
+    nlohmann::json records = nlohmann::json::array();
+    for (int i = 1; i <= c.hardSolved; ++i) {
+        records.push_back(record("h" + std::to_string(i), 8, 60000, i));
+    }
+    startWithRecords(records);
+    game().navigator.packList = {packOf("Initial Pack", "L", 3), packOf("Hard Pack", "h", 3),
+                                 packOf("Expert Pack", "xp", 2)};
+    EXPECT_EQ(checker().isPackOpen(*game().navigator.packList[2]), c.isOpen);
+    EXPECT_TRUE(checker().isPackOpen(*game().navigator.packList[0]));
+    EXPECT_TRUE(checker().isPackOpen(*game().navigator.packList[1]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExpertPackOpenTest,
+    ::testing::Values(
+        PackOpenCase{"HardPackFinished", 3, nullptr, true},
+        PackOpenCase{"OneHardLevelLeft", 2, nullptr, false}, PackOpenCase{"NothingSolved", 0, nullptr, false},
+        PackOpenCase{"OldSaveWithTheHardPackFinished", 3,
+                     R"({"initialpack":40,"beginnerpack":100,"mediumpack":120,"hardpack":3})", true},
+        PackOpenCase{"OldSaveShortOfIt", 2,
+                     R"({"initialpack":40,"beginnerpack":100,"mediumpack":120,"hardpack":3})", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct UnlockCase {
     const char* name;
@@ -84,16 +143,20 @@ TEST_F(UnlockedLevelCheckerTest, RebuildOpensTheLevelAfterTheHighestSolved) {
     }
     records.push_back(record("nowhere", 3, 4000, 40));
     startWithRecords(records);
-    EXPECT_EQ(savedValues(),
-              (nlohmann::json{{"initialpack", 6}, {"beginnerpack", 1}, {"mediumpack", 0}, {"hardpack", 1}}));
+    EXPECT_EQ(
+        savedValues(),
+        (nlohmann::json{
+            {"initialpack", 6}, {"beginnerpack", 1}, {"mediumpack", 0}, {"hardpack", 1}, {"expertpack", 1}}));
 }
 
 TEST_F(UnlockedLevelCheckerTest, RebuildOfAWholePackStopsAtItsSize) {
     // Every beginner level solved; identifiers match by JSON type, so the number 1 is not "1".
     startWithRecords(nlohmann::json{record("b1", 3, 4000, 1), record("b3", 3, 4000, 3),
                                     record("b2", 3, 4000, 2), record("1", 3, 4000, 7)});
-    EXPECT_EQ(savedValues(),
-              (nlohmann::json{{"initialpack", 1}, {"beginnerpack", 3}, {"mediumpack", 0}, {"hardpack", 1}}));
+    EXPECT_EQ(
+        savedValues(),
+        (nlohmann::json{
+            {"initialpack", 1}, {"beginnerpack", 3}, {"mediumpack", 0}, {"hardpack", 1}, {"expertpack", 1}}));
 }
 
 struct IndexBeyondCase {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ScreensFixture.h"
+#include "game/scenes/LevelSelection2.h"
 
 namespace veltis::game::testing {
 namespace {
@@ -203,6 +204,54 @@ TEST_F(PackSelectionTest, AtMidnightTheRowTurnsToTheNewDayAndItsFirstTapOpensIt)
     EXPECT_EQ(scenes().currentSceneName(), "proto");
     EXPECT_EQ(*game().navigator.currentLevel->levelID, "daily-2026-01-02");
     EXPECT_EQ(countPlayed("clickwrong.wav"), 0u);
+}
+
+// The expert pack's row under the hard pack's: locked, with the pack that opens it named, until
+// every hard level is solved; then a row like the others.
+class ExpertPackRowTest : public ScreensTest {
+  protected:
+    void SetUp() override {
+        start(json::array({record("h1", 8, 60000, 1), record("h2", 8, 60000, 2)}));
+        game().navigator.packList = {packOf("Initial Pack", "r", 2), packOf("Hard Pack", "h", 3),
+                                     packOf("Expert Pack", "xp", 2)};
+        showList();
+    }
+    void showList() {
+        game().navigator.currentPack = game().navigator.packList[0];
+        scenes().gotoScene(LevelSelection2::NAME);
+        headless().advance(600);
+        scenes().gotoScene(PackSelection::NAME);
+        headless().advance(600);
+    }
+    const PackSelection::PackRow& expertRow() {
+        return std::dynamic_pointer_cast<PackSelection>(scenes().scene(PackSelection::NAME))->rows()[2];
+    }
+};
+
+TEST_F(ExpertPackRowTest, IsLockedUntilTheHardPackIsFinished) {
+    ASSERT_EQ(expertRow().pack, game().navigator.packList[2]);
+    EXPECT_FALSE(expertRow().isOpen);
+    EXPECT_EQ(expertRow().status->text(), "AFTER THE HARD PACK");
+    const auto lock = headless().findShownImage(PackSelection::LOCKED_FILE);
+    ASSERT_NE(lock, nullptr);
+    EXPECT_NEAR(lock->contentBounds().yMin, expertRow().background->contentBounds().yMin, 20);
+    // Each tap is refused aloud, and the row stays.
+    for (int tap = 1; tap <= 2; ++tap) {
+        ASSERT_TRUE(headless().tap(*expertRow().background));
+        headless().advance(600);
+        EXPECT_EQ(scenes().currentSceneName(), PackSelection::NAME);
+        EXPECT_EQ(countPlayed("clickwrong.wav"), static_cast<std::size_t>(tap));
+    }
+
+    game().scoring.updateLevel("h3", 8, 60000);
+    showList();
+    EXPECT_TRUE(expertRow().isOpen);
+    EXPECT_EQ(expertRow().status->text(), "0% COMPLETED");
+    EXPECT_EQ(headless().findShownImage(PackSelection::LOCKED_FILE), nullptr);
+    ASSERT_TRUE(headless().tap(*expertRow().background));
+    headless().advance(600);
+    EXPECT_EQ(scenes().currentSceneName(), LevelSelection2::NAME);
+    EXPECT_EQ(game().navigator.currentPack, game().navigator.packList[2]);
 }
 
 }  // namespace

@@ -77,7 +77,8 @@ TEST_F(ScreenPicturesTest, PackListAndLevelPage) {
     // The lists draw no cover of their own: they stand on the white the game starts with.
     engine().setBackgroundColor({1, 1, 1});
     game().navigator.packList = {packOf("Initial Pack", "r", 25), packOf("Beginner Pack", "b", 20),
-                                 packOf("Medium Pack", "m", 20), packOf("Hard Pack", "h", 20)};
+                                 packOf("Medium Pack", "m", 20), packOf("Hard Pack", "h", 20),
+                                 packOf("Expert Pack", "x", 60)};
     scenes().gotoScene(PackSelection::NAME);
     headless().advance(100);
     if (game().daily.state() == DailyChallenge::State::Working) {
@@ -99,8 +100,31 @@ TEST_F(ScreenPicturesTest, PackListAndLevelPage) {
         EXPECT_FALSE(near(at((box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2 + 2), 255, 255, 255))
             << "the daily picture";
     }
+    {
+        // The expert row, last, is locked: its name in its own crimson, the lock where the others
+        // have their arrow.
+        auto screen = std::dynamic_pointer_cast<PackSelection>(scenes().scene(PackSelection::NAME));
+        ASSERT_EQ(screen->rows().size(), 5u);
+        const auto& expert = screen->rows()[4];
+        EXPECT_FALSE(expert.isOpen);
+        const auto lock = headless().findShownImage(PackSelection::LOCKED_FILE);
+        ASSERT_NE(lock, nullptr);
+        const auto box = lock->contentBounds();
+        EXPECT_FALSE(near(at((box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2), 255, 255, 255))
+            << "the lock";
+        const auto name = headless().findShownText("Expert Pack");
+        ASSERT_NE(name, nullptr);
+        const auto nameBox = name->contentBounds();
+        int crimson = 0;
+        for (double x = nameBox.xMin; x < nameBox.xMax; x += 0.5) {
+            for (double y = nameBox.yMin; y < nameBox.yMax; y += 0.5) {
+                crimson += near(at(x, y), 0xb3, 0x12, 0x3c, 12) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(crimson, 20) << "the name in the expert colour";
+    }
     EXPECT_TRUE(near(at(20, 470), 0xEE, 0xEE, 0xEE)) << "the bottom bar";
-    EXPECT_TRUE(near(at(20, 300), 255, 255, 255)) << "under the rows";
+    EXPECT_TRUE(near(at(20, 360), 255, 255, 255)) << "under the rows";
 
     game().navigator.currentPack = game().navigator.packList[0];
     scenes().gotoScene(LevelSelection2::NAME);
@@ -136,7 +160,8 @@ TEST_F(RealTextPicturesTest, PackRowsInBothLanguagesKeepTheirElementsApart) {
     start(json::array({record("r1", 4, 30000, 1), record("r2", 9, 90000, 2)}), unlockValues(4));
     engine().setBackgroundColor({1, 1, 1});
     game().navigator.packList = {packOf("Initial Pack", "r", 25), packOf("Beginner Pack", "b", 20),
-                                 packOf("Medium Pack", "m", 120), packOf("Hard Pack", "h", 100)};
+                                 packOf("Medium Pack", "m", 120), packOf("Hard Pack", "h", 100),
+                                 packOf("Expert Pack", "x", 60)};
     scenes().gotoScene(PackSelection::NAME);
     headless().advance(100);
     waitForDailyLevel();
@@ -355,7 +380,8 @@ TEST_F(RealTextPicturesTest, Statistics) {
     start(records);
     registerShellScenes(game());
     game().navigator.packList = {packOf("Initial Pack", "r", 40), packOf("Beginner Pack", "b", 100),
-                                 packOf("Medium Pack", "m", 120), packOf("Hard Pack", "h", 100)};
+                                 packOf("Medium Pack", "m", 120), packOf("Hard Pack", "h", 100),
+                                 packOf("Expert Pack", "x", 60)};
     scenes().gotoScene(PlayerStatistics::NAME, {});
     headless().advance(100);
     draw("statistics");
@@ -364,6 +390,12 @@ TEST_F(RealTextPicturesTest, Statistics) {
     const auto& today_bar = *screen->bars().back();
     EXPECT_TRUE(near(at(today_bar.x, today_bar.y - 2), 0x7b, 0x2f, 0xbe, 12))
         << "today's bar in the daily purple";
+    // Five packs' blocks, the daily level's and the total leave the chart above the bottom bar.
+    const double barTop = screen->footer().bar->contentBounds().yMin;
+    for (const auto& bar : screen->bars()) {
+        EXPECT_LE(bar->contentBounds().yMax, barTop);
+    }
+    EXPECT_GT(today_bar.height, 20) << "today's bar still tall enough to read";
     EXPECT_TRUE(near(at(20, 470), 0xEE, 0xEE, 0xEE)) << "the bottom bar";
 }
 

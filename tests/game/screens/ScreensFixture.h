@@ -18,8 +18,13 @@
 
 namespace veltis::game::testing {
 
-inline nlohmann::json unlockValues(int initial, int beginner = 1, int medium = 1, int hard = 1) {
-    return {{"initialpack", initial}, {"beginnerpack", beginner}, {"mediumpack", medium}, {"hardpack", hard}};
+inline nlohmann::json unlockValues(int initial, int beginner = 1, int medium = 1, int hard = 1,
+                                   int expert = 1) {
+    return {{"initialpack", initial},
+            {"beginnerpack", beginner},
+            {"mediumpack", medium},
+            {"hardpack", hard},
+            {"expertpack", expert}};
 }
 
 class ScreensTest : public ::testing::Test {

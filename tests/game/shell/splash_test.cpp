@@ -61,7 +61,7 @@ TEST_F(Splash, PreparesAnalyticsSoundsMusicThePacksAndTheConnectivityFlag) {
     EXPECT_TRUE(game.sounds.isInitialised());
     EXPECT_EQ(e.backgroundColor(), (engine::Color{1, 1, 1}));
     EXPECT_FALSE(game.navigator.shouldAllowEditMode);
-    EXPECT_EQ(game.navigator.getPackList().size(), 4u);
+    EXPECT_EQ(game.navigator.getPackList().size(), 5u);
     EXPECT_TRUE(h.audio().isChannelPlaying(SoundUtils::MUSIC_CHANNEL)) << "no stored music state means on";
     ASSERT_EQ(h.http().requests().size(), 1u);
     EXPECT_EQ(h.http().requests()[0].request.url, "http://127.0.0.1:9/");

@@ -168,7 +168,8 @@ void showMove(proto& scene) {
         return;
     }
     // On the stored solution's way the answer is known.
-    if (const auto stored = storedSolution(g, *s.level)) {
+    const auto stored = storedSolution(g, *s.level);
+    if (stored) {
         const auto rest = HintSearch::storedRest(Board::fromLevel(*s.level), *stored, board, s.movesLeft);
         if (rest && !rest->empty()) {
             s.predictedMoves = static_cast<int>(rest->size());
@@ -176,10 +177,22 @@ void showMove(proto& scene) {
             return;
         }
     }
+    // No way from here is shorter than the level's proven shortest less the moves made; one of that
+    // length made of the stored moves (some taken in another order) is a shortest way at once.
+    const auto& proven = g.scoring.provenOptimum();
+    const auto shortest = proven.find(s.level->levelID.value_or(nullptr).dump());
+    const int atLeast = shortest == proven.end() ? 0 : shortest->second - s.movesMade;
+    if (stored && atLeast >= 1 && atLeast <= s.movesLeft) {
+        if (const auto way = HintSearch::storedSubsequence(*stored, board, atLeast)) {
+            s.predictedMoves = atLeast;
+            pointAt(scene, way->front());
+            return;
+        }
+    }
     auto search = std::make_shared<Search>();
     search->movesMade = s.movesMade;
     search->level = s.level;
-    SolveLimits limits = HintSearch::limits(s.movesLeft);
+    SolveLimits limits = HintSearch::limits(s.movesLeft, atLeast);
     limits.timeBudget = s.hintSearchTime;
     search->solver.start(board, limits);
     s.hintSearch = search;
