@@ -247,6 +247,78 @@ TEST_F(ProgressSyncTest, TwoClientsWritingAHundredTimesInParallelEndWithTheUnion
     EXPECT_EQ(b->game().scoring.levels().size(), 200u);
 }
 
+// Rows on the server holding a record of this level with exactly this time.
+int rowsWithRecord(const std::string& levelId, double ms) {
+    const Reply rows =
+        send({"GET", Server::get().base() + "classes/Progress?limit=1000", masterHeaders(), ""});
+    EXPECT_EQ(rows.status, 200);
+    int n = 0;
+    for (const auto& row : rows.body.value("results", json::array())) {
+        for (const auto& r : row.value("levels", json::array())) {
+            n += r.value("levelid", json()) == levelId && r.value("elapsedtime", json()) == ms ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+TEST_F(ProgressSyncTest, ProgressDeletedOnOneDeviceDoesNotComeBackFromAnotherThatStillHoldsTheAccount) {
+    auto a = device();
+    auto b = device();
+    a->win("hard", 17, 30, 123457);
+    a->syncAndSettle();
+    std::optional<std::string> code;
+    a->sync().requestMoveCode([&](std::optional<std::string> c) { code = std::move(c); });
+    a->settle();
+    ASSERT_TRUE(code);
+    b->sync().claim(*code, [](bool) {});
+    b->settle();
+    ASSERT_EQ(rowsWithRecord("hard-017", 123457), 1);
+    const std::string account = json::parse(b->file(game::ProgressSync::STATE_FILE))["account"];
+
+    bool deleted = false;
+    a->sync().deleteOnServer([&](bool ok) { deleted = ok; });
+    a->settle();
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(a->sync().state(), game::ProgressSync::State::Off);
+    EXPECT_GT(json::parse(a->file(game::ProgressSync::STATE_FILE))["epoch"].get<int>(), 0);
+
+    // b, still signed in, wins again and syncs, and once more after a restart: its old session
+    // is gone and the account's id is refused, so nothing of it reaches the server again.
+    b->win("hard", 18, 30, 123458);
+    b->syncAndSettle();
+    b->reconnect();
+    b->syncAndSettle();
+    EXPECT_EQ(rowsWithRecord("hard-017", 123457), 0);
+    EXPECT_EQ(rowsWithRecord("hard-018", 123458), 0);
+    EXPECT_EQ(b->sync().state(), game::ProgressSync::State::Off);
+    const json state = json::parse(b->file(game::ProgressSync::STATE_FILE));
+    EXPECT_FALSE(state.contains("account"));
+    // The files are b's own: the player deleted the server's copy, not what this device shows.
+    EXPECT_NE(recordOf(b->game(), "hard-017"), nullptr);
+    EXPECT_NE(recordOf(b->game(), "hard-018"), nullptr);
+    EXPECT_NE(recordOf(a->game(), "hard-017"), nullptr);
+    for (const auto& line : b->log()) {
+        EXPECT_EQ(line.find(account), std::string::npos) << line;
+    }
+
+    // Backup on again on both and a code of a's new account: b's files join that player, as any
+    // claim's do.
+    a->sync().setEnabled(true);
+    b->sync().setEnabled(true);
+    Device::settleAll({a.get(), b.get()});
+    code.reset();
+    a->sync().requestMoveCode([&](std::optional<std::string> c) { code = std::move(c); });
+    a->settle();
+    ASSERT_TRUE(code);
+    bool claimed = false;
+    b->sync().claim(*code, [&](bool ok) { claimed = ok; });
+    b->settle();
+    EXPECT_TRUE(claimed);
+    a->syncAndSettle();
+    EXPECT_NE(recordOf(a->game(), "hard-018"), nullptr);
+    EXPECT_EQ(b->sync().state(), game::ProgressSync::State::Saved);
+}
+
 // A server on the loopback that signs in like Parse and answers the row request as told.
 class HostileServer {
   public:

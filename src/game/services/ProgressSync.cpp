@@ -62,6 +62,7 @@ int parseCode(const std::optional<json>& body) {
     return 0;
 }
 
+constexpr int OPERATION_FORBIDDEN = 119;
 constexpr int INVALID_SESSION_TOKEN = 209;
 constexpr int OBJECT_NOT_FOUND = 101;
 constexpr int DUPLICATE_VALUE = 137;
@@ -210,6 +211,10 @@ void ProgressSync::signIn(std::function<void(bool)> then) {
                  session_ = (*body)["sessionToken"].get<std::string>();
                  userId_ = (*body)["objectId"].get<std::string>();
                  then(true);
+             } else if (a.status >= 400 && a.status < 500 && parseCode(body) == OPERATION_FORBIDDEN) {
+                 accountDeleted();
+                 then(false);
+                 finish(false, false);
              } else {
                  then(false);
                  finish(false, a.isRetryable());
@@ -291,7 +296,9 @@ void ProgressSync::fetchRow() {
             }
             objectId = result["objectId"].get<std::string>();
         }
-        const ProgressValue local = progress_.read(epoch_);
+        // The files are this device's whatever the epoch: they always join the row they meet (a
+        // device of a player who deleted an account meets its rows no more).
+        const ProgressValue local = progress_.read(remote ? std::max(epoch_, remote->epoch) : epoch_);
         const ProgressValue merged = remote ? merge(local, *remote) : local;
         if (remote) {
             const ProgressValue before = local;
@@ -404,22 +411,43 @@ void ProgressSync::deleteOnServer(std::function<void(bool)> done) {
     }
     withSession(
         [this, done] {
-            call("POST", "functions/progressDelete", json::object(), [this, done](const Answer& a) {
+            call("POST", "functions/progressDelete", {{"epoch", epoch_}}, [this, done](const Answer& a) {
                 const bool ok = a.status == 200;
                 if (ok) {
-                    // Off too: the next win would otherwise put it all back.
-                    enabled_ = false;
-                    accountId_.clear();
-                    session_.clear();
-                    userId_.clear();
-                    lastSaved_.reset();
-                    saveState();
-                    changed();
+                    // The server marks the account deleted at an epoch above every copy of it;
+                    // an account made here later starts from there.
+                    std::int64_t epoch = epoch_ + 1;
+                    if (a.body && a.body->is_object() && a.body->contains("result") &&
+                        (*a.body)["result"].is_object()) {
+                        const json given = (*a.body)["result"].value("epoch", json());
+                        if (given.is_number_unsigned() && given.get<std::uint64_t>() <= INT64_MAX / 2) {
+                            epoch = std::max(epoch, given.get<std::int64_t>());
+                        }
+                    }
+                    epoch_ = epoch;
+                    forgetAccount();
                 }
                 done(ok);
             });
         },
-        [done] { done(false); });
+        // Deleted already, from another of the player's devices.
+        [this, done] { done(accountId_.empty()); });
+}
+
+void ProgressSync::forgetAccount() {
+    // Off too: the next win would otherwise put it all back.
+    enabled_ = false;
+    accountId_.clear();
+    session_.clear();
+    userId_.clear();
+    lastSaved_.reset();
+    saveState();
+    changed();
+}
+
+void ProgressSync::accountDeleted() {
+    log_("progress: the player deleted this account on another device; the backup is off");
+    forgetAccount();
 }
 
 void ProgressSync::newCode(const char* function, std::function<void(std::optional<std::string>)> done) {
@@ -455,6 +483,10 @@ void ProgressSync::requestRecoveryCode(std::function<void(std::optional<std::str
 }
 
 void ProgressSync::claim(const std::string& code, std::function<void(bool)> done) {
+    claim(code, std::move(done), true);
+}
+
+void ProgressSync::claim(const std::string& code, std::function<void(bool)> done, bool isFirstTry) {
     if (!enabled_ || settings_.baseUrl.empty() || code.size() > 64) {
         done(false);
         return;
@@ -473,9 +505,12 @@ void ProgressSync::claim(const std::string& code, std::function<void(bool)> done
                     return;
                 }
                 // This device is that player from now on; what it had is in its files and
-                // reaches the player's row at the next sync. The account it leaves goes.
-                call("POST", "functions/progressDelete", json::object(), [](const Answer&) {});
+                // reaches the player's row at the next sync. The account it leaves goes, without
+                // the mark of a deletion: another device may still be that player.
                 const std::string previous = accountId_;
+                if (id.get<std::string>() != previous) {
+                    call("POST", "functions/progressDelete", {{"leave", true}}, [](const Answer&) {});
+                }
                 accountId_ = id.get<std::string>();
                 if (!saveState()) {
                     accountId_ = previous;
@@ -490,7 +525,17 @@ void ProgressSync::claim(const std::string& code, std::function<void(bool)> done
                 syncNow();
             });
         },
-        [done] { done(false); });
+        [this, code, done, isFirstTry] {
+            if (isFirstTry && !enabled_ && accountId_.empty()) {
+                // This device's account was deleted on another: the claim is the player's wish to
+                // back up again, from a new account that then becomes the code's player.
+                enabled_ = true;
+                saveState();
+                claim(code, done, false);
+                return;
+            }
+            done(false);
+        });
 }
 
 }  // namespace veltis::game

@@ -63,8 +63,9 @@ class ProgressSync {
     bool isEnabled() const { return enabled_; }
 
     // Turning it off removes the player's rows on the server (user, sessions, progress, codes)
-    // and forgets the account here; on again starts a new one. done(true) once the server said so;
-    // offline it stays on.
+    // and forgets the account here; on again starts a new one. The server keeps a mark of the
+    // deleted account, so another device that still holds its id is refused and turns its own
+    // backup off, its files untouched. done(true) once the server said so; offline it stays on.
     void setEnabled(bool enabled, std::function<void(bool)> done = {});
     // The same removal, which turns the backup off as well: left on, the next win would bring
     // back everything just deleted.
@@ -107,6 +108,11 @@ class ProgressSync {
     void fetchRow();
     void upload(const ProgressValue& merged, const std::optional<std::string>& objectId, bool isRetry);
     void finish(bool ok, bool isRetryable);
+    // The account is gone: the backup turns off, the files stay as they are.
+    void forgetAccount();
+    // The back-end refused the account's sign-in: its player deleted it on another device.
+    void accountDeleted();
+    void claim(const std::string& code, std::function<void(bool)> done, bool isFirstTry);
     void newCode(const char* function, std::function<void(std::optional<std::string>)> done);
     void changed() const;
 

@@ -190,5 +190,48 @@ TEST_F(ProgressSyncTest, TheAccountIdIsTheOwnersOnlyAndNeverLogged) {
     EXPECT_NE(headless_.http().requests().back().request.body.find(id), std::string::npos);
 }
 
+TEST_F(ProgressSyncTest, AnAccountDeletedOnAnotherDeviceTurnsTheBackupOffAndKeepsTheFiles) {
+    // The first sign-in is refused as for a deleted account, the next (a new account) let in.
+    int signIns = 0;
+    headless_.http().setResponder([&](const HttpRequest& r) -> std::optional<HttpResponse> {
+        if (r.url == std::string(BASE) + "users" && ++signIns == 1) {
+            return answer(400, {{"code", 119}, {"error", "this account was deleted by its player"}});
+        }
+        return backEnd_(r);
+    });
+    const json scoring = json::array({{{"levelid", "initial-001"}, {"moves", 1}, {"elapsedtime", 900}}});
+    saved_.save(scoring, "scoring");
+    const auto stateFile = headless_.documentsDir() / ProgressSync::STATE_FILE;
+    sync_->syncNow();
+    headless_.advance(60 * 1000);
+    EXPECT_EQ(sync_->state(), ProgressSync::State::Off);
+    EXPECT_EQ(signIns, 1) << "not tried again";
+    EXPECT_FALSE(json::parse(std::ifstream(stateFile)).contains("account"));
+    EXPECT_EQ(saved_.load("scoring").table, scoring);
+    EXPECT_EQ(count("classes/Progress"), 0);
+
+    // A code typed while the deletion is not known yet: the claim goes on from a new account.
+    sync_.reset();
+    std::ofstream(stateFile) << json{{"enabled", true}, {"account", std::string(32, 'b')}}.dump();
+    signIns = 0;
+    headless_.http().setResponder([&](const HttpRequest& r) -> std::optional<HttpResponse> {
+        if (r.url == std::string(BASE) + "functions/progressClaim") {
+            return answer(200, {{"result", {{"id", std::string(32, 'a')}}}});
+        }
+        if (r.url == std::string(BASE) + "users" && ++signIns == 1) {
+            return answer(400, {{"code", 119}});
+        }
+        return backEnd_(r);
+    });
+    ProgressSync fresh(headless_.engine().http(), headless_.engine().timers(), headless_.engine().files(),
+                       saved_, ParseSettings{BASE, "app", "key"}, [] { return std::int64_t{0}; }, {});
+    std::optional<bool> claimed;
+    fresh.claim("ABCDEFGH", [&](bool ok) { claimed = ok; });
+    headless_.advance(1000);
+    EXPECT_EQ(claimed, std::optional(true));
+    EXPECT_TRUE(fresh.isEnabled());
+    EXPECT_EQ(json::parse(std::ifstream(stateFile))["account"], std::string(32, 'a'));
+}
+
 }  // namespace
 }  // namespace veltis::game
