@@ -153,6 +153,8 @@ TEST_P(ProgressScreenTest, DeletingOnTheServerTurnsTheBackupOffUntilTurnedOnAgai
     const std::string before = account();
     ASSERT_EQ(before.size(), 32u);
     tap(screen().buttons()[3]);
+    ASSERT_TRUE(h.alerts().answer(1));
+    h.advance(100);
     EXPECT_EQ(account(), "") << "forgotten here";
     EXPECT_EQ(routes.back(), "functions/progressDelete");
     EXPECT_EQ(screen().messageText()->text(), game.texts.getText("progress.deleted"));
@@ -165,6 +167,52 @@ TEST_P(ProgressScreenTest, DeletingOnTheServerTurnsTheBackupOffUntilTurnedOnAgai
     EXPECT_NE(std::find(routes.begin(), routes.end(), "functions/progressMine"), routes.end());
     EXPECT_EQ(account().size(), 32u);
     EXPECT_NE(account(), before) << "a new account";
+}
+
+TEST_P(ProgressScreenTest, DeletingAndTurningOffAskFirstAndOnlyTheConfirmingButtonDeletes) {
+    openScreen();
+    game.progressSync.syncNow();
+    h.advance(200);
+    struct Case {
+        const char* name;
+        std::size_t button;  // delete, or the switch
+        const char* question;
+        std::function<void()> answer;
+        bool deletes;
+    };
+    const std::vector<Case> cases{
+        {"delete, cancelled", 3, "progress.askdelete", [this] { h.alerts().answer(2); }, false},
+        {"switch, the back key (Escape)", 0, "progress.askoff", [this] { key("back"); }, false},
+        {"delete, Tab to Cancel and Enter", 3, "progress.askdelete",
+         [this] {
+             key("tab");
+             key("enter");
+         },
+         false},
+        {"switch, Enter on its first button", 0, "progress.askoff", [this] { key("enter"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.alerts().forgetClosed();
+        routes.clear();
+        tap(screen().buttons()[c.button]);
+        ASSERT_EQ(h.alerts().openCount(), 1u);
+        const auto& asked = h.alerts().shown().back();
+        EXPECT_EQ(asked.title, game.texts.getText(c.question));
+        EXPECT_EQ(asked.message, game.texts.getText(std::string(c.question) + ".message"));
+        EXPECT_EQ(asked.buttons.back(), game.texts.getText("progress.cancel"));
+        EXPECT_TRUE(routes.empty()) << "nothing sent before the answer";
+        c.answer();
+        h.advance(200);
+        EXPECT_EQ(h.alerts().openCount(), 0u);
+        EXPECT_EQ(std::count(routes.begin(), routes.end(), "functions/progressDelete"), c.deletes ? 1 : 0);
+        EXPECT_EQ(game.progressSync.isEnabled(), !c.deletes);
+    }
+    // Turning it on again asks nothing.
+    h.alerts().forgetClosed();
+    tap(screen().buttons()[0]);
+    EXPECT_EQ(h.alerts().openCount(), 0u);
+    EXPECT_TRUE(game.progressSync.isEnabled());
 }
 
 TEST_P(ProgressScreenTest, SaysWhetherTheBrowserKeepsTheFilesAndSuggestsARecoveryCodeOnceWhereItMayNot) {
