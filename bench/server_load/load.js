@@ -112,7 +112,8 @@ async function work({ base, appId, restKey, clients, seconds, mix }) {
     // Each client its own connections, as each player's device.
     const agent = new http.Agent({ keepAlive: true, maxSockets: 3 });
     if (mix === 'save') {
-      syncs += await player(base, headers, agent, deadline, record);
+      const saves = await player(base, headers, agent, deadline, record);
+      syncs += saves;
       agent.destroy();
       return;
     }
