@@ -34,6 +34,16 @@ ticks_of() {
     echo "$total"
 }
 
+# The same, and for the first process also what its ended children used (PostgreSQL's postmaster
+# reaps the backends that close: their time would be lost between two looks otherwise).
+ticks_with_ended() {
+    local first="$1"
+    shift
+    local ended=0
+    [ -r "/proc/$first/stat" ] && ended="$(sed 's/.*) //' "/proc/$first/stat" | awk '{print $14 + $15}')"
+    echo $((ended + $(ticks_of "$first" "$@")))
+}
+
 pids_node() { cat "$data/parse.pid"; }
 pids_pg() {
     local master
@@ -63,18 +73,18 @@ for instances in $instances_list; do
     done
     for mix in $mixes; do
         for clients in $clients_list; do
-            # Backends come and go with the connections: counted at the end, which includes them all
-            # only when they stay; PostgreSQL's pool keeps its connections, so they do.
+            # Backends come and go with the connections: those alive at each look, and those ended
+            # in between through the postmaster's count of its reaped children.
             read -r -a node_pids <<<"$(pids_node | tr '\n' ' ')"
             before_node="$(ticks_of "${node_pids[@]}")"
             read -r -a pg_pids <<<"$(pids_pg | tr '\n' ' ')"
-            before_pg="$(ticks_of "${pg_pids[@]}")"
+            before_pg="$(ticks_with_ended "${pg_pids[@]}")"
             read -r -a nginx_pids <<<"$(pids_nginx | tr '\n' ' ')"
             before_nginx="$(ticks_of "${nginx_pids[@]}")"
             result="$(node "$here/server_load/load.js" "$base" "$APP_ID" "$REST_KEY" "$clients" "$seconds" 4 "$mix")"
             after_node="$(ticks_of "${node_pids[@]}")"
             read -r -a pg_after_pids <<<"$(pids_pg | tr '\n' ' ')"
-            after_pg="$(ticks_of "${pg_after_pids[@]}")"
+            after_pg="$(ticks_with_ended "${pg_after_pids[@]}")"
             after_nginx="$(ticks_of "${nginx_pids[@]}")"
             node -e '
                 const [r, instances, node, pg, nginx, ticks, seconds] = process.argv.slice(1);

@@ -255,7 +255,8 @@ test('a deleted account stays deleted: its id signs up never again, and the mark
   const deleted = await fn('progressDelete', p.token, { epoch: 2 });
   assert.equal(deleted.json.result.epoch, 5, 'one above the row and the device');
   const again = await call('POST', '/users', { body: { authData: { anonymous: { id: p.id } } } });
-  assert.equal(again.json.code, 119, JSON.stringify(again.json));
+  // The game knows a deleted account by these words with the code.
+  assert.deepEqual(again.json, { code: 119, error: 'this account was deleted by its player' });
   const marks = JSON.stringify((await call('GET', '/classes/ProgressTombstone', { master: true })).json);
   assert.ok(!marks.includes(p.id) && !marks.includes(p.userId), marks);
   assert.ok((await call('GET', '/classes/ProgressTombstone', { token: (await newPlayer()).token })).status >= 400);

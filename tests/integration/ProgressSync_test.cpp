@@ -373,10 +373,13 @@ TEST(ProgressSyncHostile, AnAnswerThatIsNotThePlayersOwnRowChangesNoLocalFile) {
         HostileServer server(answer);
         Device d(server.base(), "app", "key");
         d.win("initial", 1, 1, 9000);
-        const std::string before =
-            d.file("scoring") + "|" + d.file("topunlocklevel") + "|" + d.file("dailyresults");
+        const auto files = [&d] {
+            return d.file("scoring") + "|" + d.file("topunlocklevel") + "|" + d.file("dailyresults") + "|" +
+                   d.file("completedachievement");
+        };
+        const std::string before = files();
         d.syncAndSettle();
-        EXPECT_EQ(d.file("scoring") + "|" + d.file("topunlocklevel") + "|" + d.file("dailyresults"), before);
+        EXPECT_EQ(files(), before);
         EXPECT_NE(d.sync().state(), game::ProgressSync::State::Saved);
     }
     // The same row, this player's own, is taken: the cases above were refused for what they are.

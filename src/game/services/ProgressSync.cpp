@@ -67,6 +67,14 @@ constexpr int INVALID_SESSION_TOKEN = 209;
 constexpr int OBJECT_NOT_FOUND = 101;
 constexpr int DUPLICATE_VALUE = 137;
 
+// The back-end's words for a sign-up with the id of an account its player deleted; any other 119
+// (a route closed by mistake) leaves the account as it is.
+constexpr const char* ACCOUNT_DELETED = "this account was deleted by its player";
+
+bool isAccountDeleted(const std::optional<json>& body) {
+    return parseCode(body) == OPERATION_FORBIDDEN && body->value("error", json()) == ACCOUNT_DELETED;
+}
+
 }  // namespace
 
 ProgressSync::ProgressSync(engine::Http& http, engine::Timers& timers, const engine::Files& files,
@@ -211,7 +219,7 @@ void ProgressSync::signIn(std::function<void(bool)> then) {
                  session_ = (*body)["sessionToken"].get<std::string>();
                  userId_ = (*body)["objectId"].get<std::string>();
                  then(true);
-             } else if (a.status >= 400 && a.status < 500 && parseCode(body) == OPERATION_FORBIDDEN) {
+             } else if (a.status >= 400 && a.status < 500 && isAccountDeleted(body)) {
                  accountDeleted();
                  then(false);
                  finish(false, false);

@@ -190,6 +190,15 @@ TEST_F(ProgressSyncTest, TheAccountIdIsTheOwnersOnlyAndNeverLogged) {
     EXPECT_NE(headless_.http().requests().back().request.body.find(id), std::string::npos);
 }
 
+TEST_F(ProgressSyncTest, AnotherRefusalOfTheSignInKeepsTheAccount) {
+    backEnd_.failure = answer(400, {{"code", 119}, {"error", "unauthorized"}});
+    sync_->syncNow();
+    headless_.advance(100);
+    EXPECT_TRUE(sync_->isEnabled());
+    EXPECT_TRUE(
+        json::parse(std::ifstream(headless_.documentsDir() / ProgressSync::STATE_FILE)).contains("account"));
+}
+
 TEST_F(ProgressSyncTest, AnAccountDeletedOnAnotherDeviceTurnsTheBackupOffAndKeepsTheFiles) {
     // The first sign-in is refused as for a deleted account, the next (a new account) let in.
     int signIns = 0;
@@ -219,7 +228,7 @@ TEST_F(ProgressSyncTest, AnAccountDeletedOnAnotherDeviceTurnsTheBackupOffAndKeep
             return answer(200, {{"result", {{"id", std::string(32, 'a')}}}});
         }
         if (r.url == std::string(BASE) + "users" && ++signIns == 1) {
-            return answer(400, {{"code", 119}});
+            return answer(400, {{"code", 119}, {"error", "this account was deleted by its player"}});
         }
         return backEnd_(r);
     });
