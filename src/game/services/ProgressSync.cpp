@@ -304,9 +304,10 @@ void ProgressSync::fetchRow() {
             }
             objectId = result["objectId"].get<std::string>();
         }
-        // The files are this device's whatever the epoch: they always join the row they meet (a
-        // device of a player who deleted an account meets its rows no more).
-        const ProgressValue local = progress_.read(remote ? std::max(epoch_, remote->epoch) : epoch_);
+        // The files join the row they meet, at its epoch: they are this device's whatever epoch
+        // it knew (a device of a player who deleted an account meets its rows no more), and
+        // either side winning whole would drop what the other holds.
+        const ProgressValue local = progress_.read(remote ? remote->epoch : epoch_);
         const ProgressValue merged = remote ? merge(local, *remote) : local;
         if (remote) {
             const ProgressValue before = local;

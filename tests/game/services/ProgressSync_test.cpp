@@ -190,6 +190,34 @@ TEST_F(ProgressSyncTest, TheAccountIdIsTheOwnersOnlyAndNeverLogged) {
     EXPECT_NE(headless_.http().requests().back().request.body.find(id), std::string::npos);
 }
 
+TEST_F(ProgressSyncTest, TheFilesJoinTheRowTheyMeetWhateverEpochEachSideKnew) {
+    const auto stateFile = headless_.documentsDir() / ProgressSync::STATE_FILE;
+    for (const auto& [device, row] : std::vector<std::pair<int, int>>{{5, 0}, {0, 5}, {2, 2}}) {
+        SCOPED_TRACE(std::to_string(device) + " on the device, " + std::to_string(row) + " on the row");
+        sync_.reset();
+        std::ofstream(stateFile) << json{
+            {"enabled", true},
+            {"account", std::string(32, 'b')},
+            {"epoch", device}}.dump();
+        saved_.save(json::array({{{"levelid", "initial-001"}, {"moves", 1}, {"elapsedtime", 900}}}),
+                    "scoring");
+        backEnd_.row =
+            json::parse(R"({"objectId": "row1", "owner": "u1", "levels": [{"levelid": "initial-002",
+            "moves": 2, "elapsedtime": 800}], "unlocks": {}, "achievements": [], "daily": {"results": [],
+            "streak": 0, "bestStreak": 0}})");
+        (*backEnd_.row)["epoch"] = row;
+        sync_ = std::make_unique<ProgressSync>(
+            headless_.engine().http(), headless_.engine().timers(), headless_.engine().files(), saved_,
+            ParseSettings{BASE, "app", "key"}, [] { return std::int64_t{1'800'000'000}; }, DiagnosticLog{});
+        sync_->syncNow();
+        headless_.advance(1000);
+        ASSERT_EQ(sync_->state(), ProgressSync::State::Saved);
+        EXPECT_EQ(saved_.load("scoring").table.size(), 2u) << "the row's level in the files";
+        EXPECT_EQ((*backEnd_.row)["levels"].size(), 2u) << "the files' level on the row";
+        EXPECT_EQ((*backEnd_.row)["epoch"], row);
+    }
+}
+
 TEST_F(ProgressSyncTest, AnotherRefusalOfTheSignInKeepsTheAccount) {
     backEnd_.failure = answer(400, {{"code", 119}, {"error", "unauthorized"}});
     sync_->syncNow();
