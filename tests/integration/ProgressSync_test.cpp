@@ -133,6 +133,34 @@ const game::ScoringRecord* recordOf(game::Game& g, const std::string& id) {
     return nullptr;
 }
 
+std::string percentEncoded(const std::string& text) {
+    std::string out;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) != 0) {
+            out += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+// Rows on the server holding a record of this level with exactly this time.
+int rowsWithRecord(const std::string& levelId, double ms) {
+    const Reply rows =
+        send({"GET", Server::get().base() + "classes/Progress?limit=1000", masterHeaders(), ""});
+    EXPECT_EQ(rows.status, 200);
+    int n = 0;
+    for (const auto& row : rows.body.value("results", json::array())) {
+        for (const auto& r : row.value("levels", json::array())) {
+            n += r.value("levelid", json()) == levelId && r.value("elapsedtime", json()) == ms ? 1 : 0;
+        }
+    }
+    return n;
+}
+
 class ProgressSyncTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -245,20 +273,14 @@ TEST_F(ProgressSyncTest, TwoClientsWritingAHundredTimesInParallelEndWithTheUnion
     a->syncAndSettle();
     EXPECT_EQ(a->game().scoring.levels().size(), 200u);
     EXPECT_EQ(b->game().scoring.levels().size(), 200u);
-}
-
-// Rows on the server holding a record of this level with exactly this time.
-int rowsWithRecord(const std::string& levelId, double ms) {
+    // And the server: one row, the union.
+    const json owner{
+        {"owner", {{"__type", "Pointer"}, {"className", "_User"}, {"objectId", a->sync().userId()}}}};
     const Reply rows =
-        send({"GET", Server::get().base() + "classes/Progress?limit=1000", masterHeaders(), ""});
-    EXPECT_EQ(rows.status, 200);
-    int n = 0;
-    for (const auto& row : rows.body.value("results", json::array())) {
-        for (const auto& r : row.value("levels", json::array())) {
-            n += r.value("levelid", json()) == levelId && r.value("elapsedtime", json()) == ms ? 1 : 0;
-        }
-    }
-    return n;
+        send({"GET", Server::get().base() + "classes/Progress?where=" + percentEncoded(owner.dump()),
+              masterHeaders(), ""});
+    ASSERT_EQ(rows.body.value("results", json::array()).size(), 1u) << rows.body.dump().substr(0, 300);
+    EXPECT_EQ(rows.body["results"][0]["levels"].size(), 200u);
 }
 
 TEST_F(ProgressSyncTest, ProgressDeletedOnOneDeviceDoesNotComeBackFromAnotherThatStillHoldsTheAccount) {
