@@ -17,6 +17,7 @@ namespace veltis::integration {
 namespace {
 
 using nlohmann::json;
+using Claim = game::ProgressSync::ClaimResult;
 
 std::int64_t nowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -192,10 +193,10 @@ TEST_F(ProgressSyncTest, TwoDevicesThatPlayedOfflineBothShowTheUnionAndTheStreak
     a->sync().requestMoveCode([&](std::optional<std::string> c) { code = std::move(c); });
     a->settle();
     ASSERT_TRUE(code);
-    bool claimed = false;
-    b->sync().claim(*code, [&](bool ok) { claimed = ok; });
+    std::optional<Claim> claimed;
+    b->sync().claim(*code, [&](Claim result) { claimed = result; });
     b->settle();
-    ASSERT_TRUE(claimed);
+    ASSERT_EQ(claimed, Claim::Claimed);
     a->syncAndSettle();
 
     for (Device* d : {a.get(), b.get()}) {
@@ -217,10 +218,10 @@ TEST_F(ProgressSyncTest, TwoDevicesThatPlayedOfflineBothShowTheUnionAndTheStreak
 
     // A used code takes nobody anywhere.
     auto c = device();
-    bool reused = true;
-    c->sync().claim(*code, [&](bool ok) { reused = ok; });
+    std::optional<Claim> reused;
+    c->sync().claim(*code, [&](Claim result) { reused = result; });
     c->settle();
-    EXPECT_FALSE(reused);
+    EXPECT_EQ(reused, Claim::UnknownCode);
 }
 
 TEST_F(ProgressSyncTest, TheServerDownForASessionThenUpGetsEveryWinOfIt) {
@@ -244,7 +245,7 @@ TEST_F(ProgressSyncTest, TheServerDownForASessionThenUpGetsEveryWinOfIt) {
     d->settle();
     ASSERT_TRUE(code);
     auto other = device();
-    other->sync().claim(*code, [](bool) {});
+    other->sync().claim(*code, [](Claim) {});
     other->settle();
     EXPECT_EQ(other->game().scoring.levels().size(), 5u);
 }
@@ -257,7 +258,7 @@ TEST_F(ProgressSyncTest, TwoClientsWritingAHundredTimesInParallelEndWithTheUnion
     a->settle();
     ASSERT_TRUE(code);
     auto b = device();
-    b->sync().claim(*code, [](bool) {});
+    b->sync().claim(*code, [](Claim) {});
     b->settle();
     for (int i = 1; i <= 100; ++i) {
         // a plays the beginner pack, b the medium one, each syncing after every win.
@@ -292,7 +293,7 @@ TEST_F(ProgressSyncTest, ProgressDeletedOnOneDeviceDoesNotComeBackFromAnotherTha
     a->sync().requestMoveCode([&](std::optional<std::string> c) { code = std::move(c); });
     a->settle();
     ASSERT_TRUE(code);
-    b->sync().claim(*code, [](bool) {});
+    b->sync().claim(*code, [](Claim) {});
     b->settle();
     ASSERT_EQ(rowsWithRecord("hard-017", 123457), 1);
     const std::string account = json::parse(b->file(game::ProgressSync::STATE_FILE))["account"];
@@ -332,13 +333,57 @@ TEST_F(ProgressSyncTest, ProgressDeletedOnOneDeviceDoesNotComeBackFromAnotherTha
     a->sync().requestMoveCode([&](std::optional<std::string> c) { code = std::move(c); });
     a->settle();
     ASSERT_TRUE(code);
-    bool claimed = false;
-    b->sync().claim(*code, [&](bool ok) { claimed = ok; });
+    std::optional<Claim> claimed;
+    b->sync().claim(*code, [&](Claim result) { claimed = result; });
     b->settle();
-    EXPECT_TRUE(claimed);
+    EXPECT_EQ(claimed, Claim::Claimed);
     a->syncAndSettle();
     EXPECT_NE(recordOf(a->game(), "hard-018"), nullptr);
     EXPECT_EQ(b->sync().state(), game::ProgressSync::State::Saved);
+}
+
+TEST_F(ProgressSyncTest, ACodeTypedWhileTheBackupIsOffTurnsItOnAndBringsThatProgress) {
+    auto a = device();
+    auto b = device();
+    a->win("hard", 21, 30, 223457);
+    a->syncAndSettle();
+    b->win("hard", 22, 30, 223458);
+    b->syncAndSettle();
+    bool isOff = false;
+    b->sync().setEnabled(false, [&](bool ok) { isOff = ok; });
+    b->settle();
+    ASSERT_TRUE(isOff);
+    ASSERT_EQ(rowsWithRecord("hard-022", 223458), 0);
+
+    // A code nobody made: the backup stays off, and the account signed up to ask is gone again.
+    std::optional<Claim> wrong;
+    std::string asker;
+    b->sync().claim("AAAAAAAA", [&](Claim result) {
+        wrong = result;
+        asker = b->sync().userId();
+    });
+    b->settle();
+    EXPECT_EQ(wrong, Claim::UnknownCode);
+    EXPECT_EQ(b->sync().state(), game::ProgressSync::State::Off);
+    ASSERT_FALSE(asker.empty());
+    EXPECT_EQ(send({"GET", Server::get().base() + "users/" + asker, masterHeaders(), ""}).status, 404);
+    EXPECT_FALSE(json::parse(b->file(game::ProgressSync::STATE_FILE)).contains("account"));
+    EXPECT_EQ(rowsWithRecord("hard-022", 223458), 0) << "nothing of b's sent";
+
+    std::optional<std::string> code;
+    a->sync().requestMoveCode([&](std::optional<std::string> c) { code = std::move(c); });
+    a->settle();
+    ASSERT_TRUE(code);
+    std::optional<Claim> claimed;
+    b->sync().claim(*code, [&](Claim result) { claimed = result; });
+    b->settle();
+    ASSERT_EQ(claimed, Claim::Claimed) << ::testing::PrintToString(b->log());
+    EXPECT_TRUE(b->sync().isEnabled());
+    EXPECT_EQ(b->sync().state(), game::ProgressSync::State::Saved);
+    EXPECT_NE(recordOf(b->game(), "hard-021"), nullptr) << "a's progress here";
+    a->syncAndSettle();
+    EXPECT_NE(recordOf(a->game(), "hard-022"), nullptr) << "and b's there";
+    EXPECT_EQ(rowsWithRecord("hard-022", 223458), 1);
 }
 
 // A server on the loopback that signs in like Parse and answers the row request as told.

@@ -279,13 +279,15 @@ void ProgressScreen::buildKeypad() {
 void ProgressScreen::confirm(const std::string& question, const char* yes, std::function<void()> onYes) {
     say("");
     std::weak_ptr<bool> alive = alive_;
-    game_.engine.alerts().show(text(question.c_str()), text((question + ".message").c_str()),
-                               {text(yes), text("progress.cancel")},
-                               [alive, onYes = std::move(onYes)](const engine::AlertAnswer& answer) {
-                                   if (!alive.expired() && !answer.isCancelled && answer.index == 1) {
-                                       onYes();
-                                   }
-                               });
+    game_.engine.alerts().show(
+        text(question.c_str()), text((question + ".message").c_str()), {text(yes), text("progress.cancel")},
+        [alive, onYes = std::move(onYes)](const engine::AlertAnswer& answer) {
+            if (!alive.expired() && !answer.isCancelled && answer.index == 1) {
+                onYes();
+            }
+        },
+        // The ring starts on Cancel: Enter twice keeps the server's copy.
+        2);
 }
 
 void ProgressScreen::type(char c) {
@@ -307,12 +309,25 @@ void ProgressScreen::submitCode() {
         return;
     }
     std::weak_ptr<bool> alive = alive_;
-    game_.progressSync.claim(typed_, [this, alive](bool ok) {
+    game_.progressSync.claim(typed_, [this, alive](ProgressSync::ClaimResult result) {
         if (alive.expired()) {
             return;
         }
         buildMenu();
-        say(text(ok ? "progress.claimed" : "progress.badcode"));
+        switch (result) {
+            case ProgressSync::ClaimResult::Claimed:
+                say(text("progress.claimed"));
+                break;
+            case ProgressSync::ClaimResult::UnknownCode:
+                say(text("progress.badcode"));
+                break;
+            case ProgressSync::ClaimResult::TooManyTries:
+                say(text("progress.toomany"));
+                break;
+            case ProgressSync::ClaimResult::Failed:
+                say(text("progress.nocode"));
+                break;
+        }
     });
 }
 

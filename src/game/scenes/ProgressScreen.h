@@ -53,7 +53,8 @@ class ProgressScreen : public engine::Scene {
                               const std::string& label, std::function<void()> onTap,
                               engine::TextPtr* labelText = nullptr);
     // Asks before what deletes the server's copy: the question's title and message keys, its
-    // confirming button; onYes only on that button (the other, Escape and back cancel).
+    // confirming button; onYes only on that button (the other, Escape and back cancel). The focus
+    // ring starts on Cancel.
     void confirm(const std::string& question, const char* yes, std::function<void()> onYes);
     void refreshState();
     void refreshStorage();

@@ -491,60 +491,96 @@ void ProgressSync::requestRecoveryCode(std::function<void(std::optional<std::str
     newCode("progressRecoveryCode", std::move(done));
 }
 
-void ProgressSync::claim(const std::string& code, std::function<void(bool)> done) {
+void ProgressSync::claim(const std::string& code, std::function<void(ClaimResult)> done) {
     claim(code, std::move(done), true);
 }
 
-void ProgressSync::claim(const std::string& code, std::function<void(bool)> done, bool isFirstTry) {
-    if (!enabled_ || settings_.baseUrl.empty() || code.size() > 64) {
-        done(false);
+void ProgressSync::claim(const std::string& code, std::function<void(ClaimResult)> done, bool isFirstTry) {
+    if (settings_.baseUrl.empty()) {
+        done(ClaimResult::Failed);
         return;
     }
+    if (code.size() > 64) {
+        done(ClaimResult::UnknownCode);
+        return;
+    }
+    // Off, the account to ask with is a new one, signed up for this claim only.
+    const auto failed = [this, done](ClaimResult result) {
+        if (!enabled_) {
+            leaveUnusedAccount();
+        }
+        done(result);
+    };
     withSession(
-        [this, code, done] {
-            call("POST", "functions/progressClaim", {{"code", code}}, [this, done](const Answer& a) {
+        [this, code, done, failed] {
+            call("POST", "functions/progressClaim", {{"code", code}}, [this, done, failed](const Answer& a) {
+                if (a.status == 429) {
+                    failed(ClaimResult::TooManyTries);
+                    return;
+                }
+                if (a.status >= 400 && a.status < 500 && parseCode(a.body) != INVALID_SESSION_TOKEN) {
+                    failed(ClaimResult::UnknownCode);
+                    return;
+                }
                 if (a.status != 200 || !a.body || !a.body->is_object() || !a.body->contains("result") ||
                     !(*a.body)["result"].is_object()) {
-                    done(false);
+                    failed(ClaimResult::Failed);
                     return;
                 }
                 const json id = (*a.body)["result"].value("id", json());
                 if (!id.is_string() || !isAccountId(id.get<std::string>())) {
-                    done(false);
+                    failed(ClaimResult::Failed);
                     return;
                 }
                 // This device is that player from now on; what it had is in its files and
                 // reaches the player's row at the next sync. The account it leaves goes, without
                 // the mark of a deletion: another device may still be that player.
                 const std::string previous = accountId_;
+                const bool wasEnabled = enabled_;
                 if (id.get<std::string>() != previous) {
                     call("POST", "functions/progressDelete", {{"leave", true}}, [](const Answer&) {});
                 }
                 accountId_ = id.get<std::string>();
+                enabled_ = true;
                 if (!saveState()) {
                     accountId_ = previous;
-                    done(false);
+                    enabled_ = wasEnabled;
+                    done(ClaimResult::Failed);
                     return;
                 }
                 session_.clear();
                 userId_.clear();
                 lastSaved_.reset();
                 changed();
-                done(true);
+                done(ClaimResult::Claimed);
                 syncNow();
             });
         },
-        [this, code, done, isFirstTry] {
+        [this, code, done, failed, isFirstTry] {
             if (isFirstTry && !enabled_ && accountId_.empty()) {
-                // This device's account was deleted on another: the claim is the player's wish to
-                // back up again, from a new account that then becomes the code's player.
-                enabled_ = true;
-                saveState();
+                // This device's account was deleted on another (the backup is off now): the claim
+                // goes on from a new account that then becomes the code's player.
                 claim(code, done, false);
                 return;
             }
-            done(false);
+            failed(ClaimResult::Failed);
         });
+}
+
+void ProgressSync::leaveUnusedAccount() {
+    if (accountId_.empty() || session_.empty()) {
+        return;
+    }
+    const std::string account = accountId_;
+    call("POST", "functions/progressDelete", {{"leave", true}}, [this, account](const Answer& a) {
+        // Kept while the server may still have it: turning the backup on, or a next claim, uses it.
+        if (a.status == 200 && !enabled_ && accountId_ == account) {
+            accountId_.clear();
+            session_.clear();
+            userId_.clear();
+            saveState();
+        }
+    });
 }
 
 }  // namespace veltis::game

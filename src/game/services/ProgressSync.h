@@ -73,8 +73,16 @@ class ProgressSync {
     // A move code (8 characters, 15 minutes) or a recovery code; nothing when it could not be had.
     void requestMoveCode(std::function<void(std::optional<std::string>)> done);
     void requestRecoveryCode(std::function<void(std::optional<std::string>)> done);
+    enum class ClaimResult {
+        Claimed,
+        UnknownCode,   // the server knows no such code, or it is used or expired
+        TooManyTries,  // the server stopped taking this player's codes for a while
+        Failed,        // no connection, no answer that can be read, or the account could not be kept
+    };
     // Takes a move or recovery code: this device becomes that player, and the next sync merges.
-    void claim(const std::string& code, std::function<void(bool)> done);
+    // Typing a code is asking for the backup, so a claim turns it on if it was off; one that fails
+    // leaves it off, and the account signed up to ask goes again.
+    void claim(const std::string& code, std::function<void(ClaimResult)> done);
 
     // Called once a sync has merged another copy into the files: their owners read them again.
     std::function<void()> onMerged;
@@ -112,7 +120,9 @@ class ProgressSync {
     void forgetAccount();
     // The back-end refused the account's sign-in: its player deleted it on another device.
     void accountDeleted();
-    void claim(const std::string& code, std::function<void(bool)> done, bool isFirstTry);
+    void claim(const std::string& code, std::function<void(ClaimResult)> done, bool isFirstTry);
+    // Off, this device keeps no account on the server: the one a failed claim signed up goes.
+    void leaveUnusedAccount();
     void newCode(const char* function, std::function<void(std::optional<std::string>)> done);
     void changed() const;
 

@@ -50,7 +50,7 @@ class ScreenPicturesTest : public ScreensTest {
             if (alert.isOpen) {
                 engine::sdl::SdlAlerts panel(*fonts_);
                 panel.setContent(engine().content());
-                panel.show(alert.title, alert.message, alert.buttons, {});
+                panel.show(alert.title, alert.message, alert.buttons, {}, alert.firstFocus);
                 engine::DrawList over;
                 panel.build(over);
                 picture.commands.insert(picture.commands.end(), over.commands.begin(), over.commands.end());
@@ -517,6 +517,21 @@ TEST_P(ProgressScreenPictures, TheQuestionBeforeDeletingOverTheScreen) {
     draw("progress-confirm-" + std::string(GetParam()));
     EXPECT_TRUE(near(at(25, 0.5 * H()), 247, 247, 247)) << "the panel";
     EXPECT_TRUE(near(at(5, 5), 140, 140, 140, 10)) << "the screen dimmed around it";
+    // The ring round Cancel, the right one of the two buttons, none round Delete: halfway down
+    // the buttons' row (44 units under the line that tops it), at the inner edge of each cell.
+    double line = 0.5 * H();
+    while (line < H() && near(at(25, line), 247, 247, 247)) {
+        line += 1;
+    }
+    const double row = line + 22;
+    const double edge = 3 + engine::FocusRing::RING_WIDTH / 2;
+    const engine::Color ring = engine::FocusRing::RING_COLOR;
+    const auto isRing = [&](double x) {
+        return near(at(x, row), channel(ring.r), channel(ring.g), channel(ring.b), 20);
+    };
+    EXPECT_TRUE(isRing(0.5 * W() + edge)) << "Cancel's left edge";
+    EXPECT_TRUE(isRing(0.5 * W() + 140 - edge)) << "Cancel's right edge";
+    EXPECT_FALSE(isRing(0.5 * W() - 140 + edge)) << "Delete's left edge";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ProgressScreenPictures, ::testing::Values("en", "fr"));

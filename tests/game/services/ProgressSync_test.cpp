@@ -262,10 +262,10 @@ TEST_F(ProgressSyncTest, AnAccountDeletedOnAnotherDeviceTurnsTheBackupOffAndKeep
     });
     ProgressSync fresh(headless_.engine().http(), headless_.engine().timers(), headless_.engine().files(),
                        saved_, ParseSettings{BASE, "app", "key"}, [] { return std::int64_t{0}; }, {});
-    std::optional<bool> claimed;
-    fresh.claim("ABCDEFGH", [&](bool ok) { claimed = ok; });
+    std::optional<ProgressSync::ClaimResult> claimed;
+    fresh.claim("ABCDEFGH", [&](ProgressSync::ClaimResult result) { claimed = result; });
     headless_.advance(1000);
-    EXPECT_EQ(claimed, std::optional(true));
+    EXPECT_EQ(claimed, ProgressSync::ClaimResult::Claimed);
     EXPECT_TRUE(fresh.isEnabled());
     EXPECT_EQ(json::parse(std::ifstream(stateFile))["account"], std::string(32, 'a'));
 }
