@@ -4,7 +4,7 @@
 
 const CLIENT_SET_USER_FIELDS = new Set(['authData']);
 
-Parse.Cloud.beforeSave(Parse.User, (request) => {
+Parse.Cloud.beforeSave(Parse.User, async (request) => {
   if (request.master) return;
   const user = request.object;
   if (!user.isNew()) {
@@ -19,6 +19,10 @@ Parse.Cloud.beforeSave(Parse.User, (request) => {
     if (!CLIENT_SET_USER_FIELDS.has(field)) {
       throw new Parse.Error(Parse.Error.OPERATION_FORBIDDEN, `field ${field} cannot be set`);
     }
+  }
+  // Required here, not at the top: progress.js loads after this file.
+  if (await require('./progress.js').isDeletedAccount(authData.anonymous && authData.anonymous.id)) {
+    throw new Parse.Error(Parse.Error.OPERATION_FORBIDDEN, 'this account was deleted by its player');
   }
 });
 

@@ -1,5 +1,6 @@
 // The progress that follows the player: one Progress row per player, owned by its player alone and
-// checked before every save, and the codes that carry a player to another device.
+// checked before every save, the codes that carry a player to another device, and the marks of the
+// accounts their players deleted.
 //
 // A row is the player's merged progress as the game sends it (see the game's ProgressValue):
 //   epoch         whole number, never lowered
@@ -15,6 +16,7 @@ const path = require('path');
 
 const PROGRESS = 'Progress';
 const CODE = 'ProgressCode';
+const TOMBSTONE = 'ProgressTombstone';
 const FIELDS = ['epoch', 'levels', 'unlocks', 'achievements', 'daily'];
 const MAX_BYTES = 128 * 1024;
 const MAX_RECORD_MS = 100 * 24 * 3600 * 1000;
@@ -314,15 +316,51 @@ Parse.Cloud.define('progressMine', async (request) => {
   return row ? { objectId: row.id, owner: user.id, ...Object.fromEntries(FIELDS.map((f) => [f, row.get(f)])) } : null;
 });
 
-// Removes everything the server keeps of the caller: progress, codes, sessions and the user.
+// ---- deletion -----------------------------------------------------------------------------------
+
+// The mark of a deleted account keeps only this hash of its anonymous id: the id is a bearer secret.
+const accountHashOf = (id) => crypto.createHash('sha256').update(`veltis-progress-account:${id}`).digest('hex');
+
+// Whether the player deleted the account of this anonymous id: another device that still holds the
+// id would otherwise sign up again with it and bring back everything the player deleted.
+async function isDeletedAccount(id) {
+  if (typeof id !== 'string') return false;
+  const mark = await new Parse.Query(TOMBSTONE).equalTo('account', accountHashOf(id)).first({ useMasterKey: true });
+  return !!mark;
+}
+
+// Removes everything the server keeps of the caller: progress, codes, sessions and the user. The
+// player's own deletion leaves a mark of the account with the epoch it reached, one above any of its
+// copies, which the deleting device starts again from. Leaving an account for another (a claimed
+// code) leaves no mark: another device of the same player may still back up there.
 Parse.Cloud.define('progressDelete', async (request) => {
   const user = signedIn(request);
   const master = { useMasterKey: true };
-  await Parse.Object.destroyAll(await new Parse.Query(PROGRESS).equalTo('owner', user).findAll(master), master);
-  await dropCodes(user);
+  const isLeaving = request.params.leave === true;
+  const asked = isWhole(request.params.epoch, 0, Number.MAX_SAFE_INTEGER) ? request.params.epoch : 0;
+  const ownRows = () => new Parse.Query(PROGRESS).equalTo('owner', user).findAll(master);
+  const rows = await ownRows();
+  const epoch = Math.min(Number.MAX_SAFE_INTEGER, Math.max(asked, ...rows.map((r) => r.get('epoch') || 0)) + 1);
+  if (!isLeaving) {
+    const full = await new Parse.Query(Parse.User).get(user.id, master);
+    const authData = full.get('authData');
+    const id = authData && authData.anonymous && authData.anonymous.id;
+    if (typeof id === 'string') {
+      const account = accountHashOf(id);
+      const mark = (await new Parse.Query(TOMBSTONE).equalTo('account', account).first(master)) || new Parse.Object(TOMBSTONE);
+      mark.set({ account, epoch: Math.max(epoch, mark.get('epoch') || 0) });
+      mark.setACL(new Parse.ACL());
+      await mark.save(null, master);
+    }
+  }
+  // Sessions first, so no write of another device lands between the row's removal and the user's.
   await Parse.Object.destroyAll(await new Parse.Query(Parse.Session).equalTo('user', user).findAll(master), master);
+  await Parse.Object.destroyAll(rows, master);
+  await dropCodes(user);
   await user.destroy(master);
-  return { deleted: true };
+  // A write that was already past its session check when the sessions went.
+  await Parse.Object.destroyAll(await ownRows(), master);
+  return { deleted: true, epoch };
 });
 
-module.exports = { checkProgress, normalCode, CODE_ALPHABET };
+module.exports = { checkProgress, normalCode, isDeletedAccount, CODE_ALPHABET };

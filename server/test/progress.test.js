@@ -258,3 +258,21 @@ test("deleting removes the player's user, sessions, progress and codes", async (
   assert.ok((await call('GET', '/users/me', { token: p.token })).status >= 400);
   assert.ok((await fn('progressMine', keep.token)).json.result, "another player's row stays");
 });
+
+test('a deleted account stays deleted: its id signs up never again, and the mark names nobody', async () => {
+  const p = await newPlayer();
+  await call('POST', '/classes/Progress', { body: progress({ epoch: 4 }), token: p.token });
+  const deleted = await fn('progressDelete', p.token, { epoch: 2 });
+  assert.equal(deleted.json.result.epoch, 5, 'one above the row and the device');
+  const again = await call('POST', '/users', { body: { authData: { anonymous: { id: p.id } } } });
+  // The game knows a deleted account by these words with the code.
+  assert.deepEqual(again.json, { code: 119, error: 'this account was deleted by its player' });
+  const marks = JSON.stringify((await call('GET', '/classes/ProgressTombstone', { master: true })).json);
+  assert.ok(!marks.includes(p.id) && !marks.includes(p.userId), marks);
+  assert.ok((await call('GET', '/classes/ProgressTombstone', { token: (await newPlayer()).token })).status >= 400);
+
+  // Leaving an account for another is no deletion: the player's other devices keep it.
+  const left = await newPlayer();
+  assert.equal((await fn('progressDelete', left.token, { leave: true })).json.result.deleted, true);
+  assert.equal((await call('POST', '/users', { body: { authData: { anonymous: { id: left.id } } } })).status, 201);
+});

@@ -99,6 +99,43 @@ TEST_F(BackKeyBox, TabMovesTheRingBetweenTheButtonsAndEnterPicksTheOneInIt) {
     EXPECT_EQ(h.alerts().focusedButton(), 0) << "no box waits";
 }
 
+// A question whose first answer destroys something starts its ring on the safe one.
+TEST(AlertRingStart, TheRingStartsOnTheButtonTheQuestionNames) {
+    struct Case {
+        const char* name;
+        int focusedButton;
+        int startsOn;
+        std::vector<std::string> keys;
+        int picked;
+    };
+    const std::vector<Case> cases{
+        {"the first, unless told", 1, 1, {"enter"}, 1},
+        {"the second: Enter picks it", 2, 2, {"enter"}, 2},
+        {"the second, Tab wraps to the first", 2, 2, {"tab", "enter"}, 1},
+        {"the second, Left goes back to the first", 2, 2, {"left", "space"}, 1},
+        {"no third button: the first", 3, 1, {"enter"}, 1},
+        {"no button 0: the first", 0, 1, {"enter"}, 1},
+    };
+    Headless h;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<AlertAnswer> answer;
+        h.alerts().show(
+            "Delete?", "", {"Delete", "Cancel"}, [&](const AlertAnswer& a) { answer = a; }, c.focusedButton);
+        EXPECT_EQ(h.alerts().focusedButton(), c.startsOn);
+        for (const std::string& k : c.keys) {
+            h.key(k, KeyPhase::Down);
+            h.key(k, KeyPhase::Up);
+        }
+        h.advance(100);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->index, c.picked);
+    }
+    // The next question starts on its own first button again.
+    h.alerts().show("Quit?", "", {"Yes", "No"}, nullptr);
+    EXPECT_EQ(h.alerts().focusedButton(), 1);
+}
+
 TEST_F(BackKeyBox, AKeyHeldWhenTheBoxOpensIsReleasedIntoTheBox) {
     h.key("a", KeyPhase::Down);
     h.advance(100);

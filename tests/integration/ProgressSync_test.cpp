@@ -17,6 +17,7 @@ namespace veltis::integration {
 namespace {
 
 using nlohmann::json;
+using Claim = game::ProgressSync::ClaimResult;
 
 std::int64_t nowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -133,6 +134,34 @@ const game::ScoringRecord* recordOf(game::Game& g, const std::string& id) {
     return nullptr;
 }
 
+std::string percentEncoded(const std::string& text) {
+    std::string out;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) != 0) {
+            out += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+// Rows on the server holding a record of this level with exactly this time.
+int rowsWithRecord(const std::string& levelId, double ms) {
+    const Reply rows =
+        send({"GET", Server::get().base() + "classes/Progress?limit=1000", masterHeaders(), ""});
+    EXPECT_EQ(rows.status, 200);
+    int n = 0;
+    for (const auto& row : rows.body.value("results", json::array())) {
+        for (const auto& r : row.value("levels", json::array())) {
+            n += r.value("levelid", json()) == levelId && r.value("elapsedtime", json()) == ms ? 1 : 0;
+        }
+    }
+    return n;
+}
+
 class ProgressSyncTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -164,10 +193,10 @@ TEST_F(ProgressSyncTest, TwoDevicesThatPlayedOfflineBothShowTheUnionAndTheStreak
     a->sync().requestMoveCode([&](std::optional<std::string> c) { code = std::move(c); });
     a->settle();
     ASSERT_TRUE(code);
-    bool claimed = false;
-    b->sync().claim(*code, [&](bool ok) { claimed = ok; });
+    std::optional<Claim> claimed;
+    b->sync().claim(*code, [&](Claim result) { claimed = result; });
     b->settle();
-    ASSERT_TRUE(claimed);
+    ASSERT_EQ(claimed, Claim::Claimed);
     a->syncAndSettle();
 
     for (Device* d : {a.get(), b.get()}) {
@@ -189,10 +218,10 @@ TEST_F(ProgressSyncTest, TwoDevicesThatPlayedOfflineBothShowTheUnionAndTheStreak
 
     // A used code takes nobody anywhere.
     auto c = device();
-    bool reused = true;
-    c->sync().claim(*code, [&](bool ok) { reused = ok; });
+    std::optional<Claim> reused;
+    c->sync().claim(*code, [&](Claim result) { reused = result; });
     c->settle();
-    EXPECT_FALSE(reused);
+    EXPECT_EQ(reused, Claim::UnknownCode);
 }
 
 TEST_F(ProgressSyncTest, TheServerDownForASessionThenUpGetsEveryWinOfIt) {
@@ -216,7 +245,7 @@ TEST_F(ProgressSyncTest, TheServerDownForASessionThenUpGetsEveryWinOfIt) {
     d->settle();
     ASSERT_TRUE(code);
     auto other = device();
-    other->sync().claim(*code, [](bool) {});
+    other->sync().claim(*code, [](Claim) {});
     other->settle();
     EXPECT_EQ(other->game().scoring.levels().size(), 5u);
 }
@@ -229,7 +258,7 @@ TEST_F(ProgressSyncTest, TwoClientsWritingAHundredTimesInParallelEndWithTheUnion
     a->settle();
     ASSERT_TRUE(code);
     auto b = device();
-    b->sync().claim(*code, [](bool) {});
+    b->sync().claim(*code, [](Claim) {});
     b->settle();
     for (int i = 1; i <= 100; ++i) {
         // a plays the beginner pack, b the medium one, each syncing after every win.
@@ -245,6 +274,116 @@ TEST_F(ProgressSyncTest, TwoClientsWritingAHundredTimesInParallelEndWithTheUnion
     a->syncAndSettle();
     EXPECT_EQ(a->game().scoring.levels().size(), 200u);
     EXPECT_EQ(b->game().scoring.levels().size(), 200u);
+    // And the server: one row, the union.
+    const json owner{
+        {"owner", {{"__type", "Pointer"}, {"className", "_User"}, {"objectId", a->sync().userId()}}}};
+    const Reply rows =
+        send({"GET", Server::get().base() + "classes/Progress?where=" + percentEncoded(owner.dump()),
+              masterHeaders(), ""});
+    ASSERT_EQ(rows.body.value("results", json::array()).size(), 1u) << rows.body.dump().substr(0, 300);
+    EXPECT_EQ(rows.body["results"][0]["levels"].size(), 200u);
+}
+
+TEST_F(ProgressSyncTest, ProgressDeletedOnOneDeviceDoesNotComeBackFromAnotherThatStillHoldsTheAccount) {
+    auto a = device();
+    auto b = device();
+    a->win("hard", 17, 30, 123457);
+    a->syncAndSettle();
+    std::optional<std::string> code;
+    a->sync().requestMoveCode([&](std::optional<std::string> c) { code = std::move(c); });
+    a->settle();
+    ASSERT_TRUE(code);
+    b->sync().claim(*code, [](Claim) {});
+    b->settle();
+    ASSERT_EQ(rowsWithRecord("hard-017", 123457), 1);
+    const std::string account = json::parse(b->file(game::ProgressSync::STATE_FILE))["account"];
+
+    bool deleted = false;
+    a->sync().deleteOnServer([&](bool ok) { deleted = ok; });
+    a->settle();
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(a->sync().state(), game::ProgressSync::State::Off);
+    EXPECT_GT(json::parse(a->file(game::ProgressSync::STATE_FILE))["epoch"].get<int>(), 0);
+
+    // b, still signed in, wins again and syncs, and once more after a restart: its old session
+    // is gone and the account's id is refused, so nothing of it reaches the server again.
+    b->win("hard", 18, 30, 123458);
+    b->syncAndSettle();
+    b->reconnect();
+    b->syncAndSettle();
+    EXPECT_EQ(rowsWithRecord("hard-017", 123457), 0);
+    EXPECT_EQ(rowsWithRecord("hard-018", 123458), 0);
+    EXPECT_EQ(b->sync().state(), game::ProgressSync::State::Off);
+    const json state = json::parse(b->file(game::ProgressSync::STATE_FILE));
+    EXPECT_FALSE(state.contains("account"));
+    // The files are b's own: the player deleted the server's copy, not what this device shows.
+    EXPECT_NE(recordOf(b->game(), "hard-017"), nullptr);
+    EXPECT_NE(recordOf(b->game(), "hard-018"), nullptr);
+    EXPECT_NE(recordOf(a->game(), "hard-017"), nullptr);
+    for (const auto& line : b->log()) {
+        EXPECT_EQ(line.find(account), std::string::npos) << line;
+    }
+
+    // Backup on again on both and a code of a's new account: b's files join that player, as any
+    // claim's do.
+    a->sync().setEnabled(true);
+    b->sync().setEnabled(true);
+    Device::settleAll({a.get(), b.get()});
+    code.reset();
+    a->sync().requestMoveCode([&](std::optional<std::string> c) { code = std::move(c); });
+    a->settle();
+    ASSERT_TRUE(code);
+    std::optional<Claim> claimed;
+    b->sync().claim(*code, [&](Claim result) { claimed = result; });
+    b->settle();
+    EXPECT_EQ(claimed, Claim::Claimed);
+    a->syncAndSettle();
+    EXPECT_NE(recordOf(a->game(), "hard-018"), nullptr);
+    EXPECT_EQ(b->sync().state(), game::ProgressSync::State::Saved);
+}
+
+TEST_F(ProgressSyncTest, ACodeTypedWhileTheBackupIsOffTurnsItOnAndBringsThatProgress) {
+    auto a = device();
+    auto b = device();
+    a->win("hard", 21, 30, 223457);
+    a->syncAndSettle();
+    b->win("hard", 22, 30, 223458);
+    b->syncAndSettle();
+    bool isOff = false;
+    b->sync().setEnabled(false, [&](bool ok) { isOff = ok; });
+    b->settle();
+    ASSERT_TRUE(isOff);
+    ASSERT_EQ(rowsWithRecord("hard-022", 223458), 0);
+
+    // A code nobody made: the backup stays off, and the account signed up to ask is gone again.
+    std::optional<Claim> wrong;
+    std::string asker;
+    b->sync().claim("AAAAAAAA", [&](Claim result) {
+        wrong = result;
+        asker = b->sync().userId();
+    });
+    b->settle();
+    EXPECT_EQ(wrong, Claim::UnknownCode);
+    EXPECT_EQ(b->sync().state(), game::ProgressSync::State::Off);
+    ASSERT_FALSE(asker.empty());
+    EXPECT_EQ(send({"GET", Server::get().base() + "users/" + asker, masterHeaders(), ""}).status, 404);
+    EXPECT_FALSE(json::parse(b->file(game::ProgressSync::STATE_FILE)).contains("account"));
+    EXPECT_EQ(rowsWithRecord("hard-022", 223458), 0) << "nothing of b's sent";
+
+    std::optional<std::string> code;
+    a->sync().requestMoveCode([&](std::optional<std::string> c) { code = std::move(c); });
+    a->settle();
+    ASSERT_TRUE(code);
+    std::optional<Claim> claimed;
+    b->sync().claim(*code, [&](Claim result) { claimed = result; });
+    b->settle();
+    ASSERT_EQ(claimed, Claim::Claimed) << ::testing::PrintToString(b->log());
+    EXPECT_TRUE(b->sync().isEnabled());
+    EXPECT_EQ(b->sync().state(), game::ProgressSync::State::Saved);
+    EXPECT_NE(recordOf(b->game(), "hard-021"), nullptr) << "a's progress here";
+    a->syncAndSettle();
+    EXPECT_NE(recordOf(a->game(), "hard-022"), nullptr) << "and b's there";
+    EXPECT_EQ(rowsWithRecord("hard-022", 223458), 1);
 }
 
 // A server on the loopback that signs in like Parse and answers the row request as told.
@@ -301,10 +440,13 @@ TEST(ProgressSyncHostile, AnAnswerThatIsNotThePlayersOwnRowChangesNoLocalFile) {
         HostileServer server(answer);
         Device d(server.base(), "app", "key");
         d.win("initial", 1, 1, 9000);
-        const std::string before =
-            d.file("scoring") + "|" + d.file("topunlocklevel") + "|" + d.file("dailyresults");
+        const auto files = [&d] {
+            return d.file("scoring") + "|" + d.file("topunlocklevel") + "|" + d.file("dailyresults") + "|" +
+                   d.file("completedachievement");
+        };
+        const std::string before = files();
         d.syncAndSettle();
-        EXPECT_EQ(d.file("scoring") + "|" + d.file("topunlocklevel") + "|" + d.file("dailyresults"), before);
+        EXPECT_EQ(files(), before);
         EXPECT_NE(d.sync().state(), game::ProgressSync::State::Saved);
     }
     // The same row, this player's own, is taken: the cases above were refused for what they are.

@@ -4,11 +4,13 @@
 
 namespace veltis::engine {
 
-AlertId HeadlessAlerts::show(const std::string& title, const std::string& message,
-                             const std::vector<std::string>& buttons, AlertCallback callback) {
+AlertId HeadlessAlerts::showAlert(const std::string& title, const std::string& message,
+                                  const std::vector<std::string>& buttons, AlertCallback callback,
+                                  int focusedButton) {
     const std::uint64_t id = ++lastId_;
-    records_.push_back(AlertRecord{AlertId{id}, title, message, buttons, true});
-    open_.push_back(Open{id, static_cast<int>(buttons.size()), std::move(callback), false, AlertAnswer{}});
+    records_.push_back(AlertRecord{AlertId{id}, title, message, buttons, true, focusedButton});
+    open_.push_back(
+        Open{id, static_cast<int>(buttons.size()), focusedButton, std::move(callback), false, AlertAnswer{}});
     if (!script_.empty()) {
         const int index = script_.front();
         script_.pop_front();
@@ -48,14 +50,14 @@ const HeadlessAlerts::Open* HeadlessAlerts::waiting() const {
 bool HeadlessAlerts::handleKey(const std::string& keyName, KeyPhase phase, bool isShift) {
     AlertKeys::OnScreen onScreen;
     if (const Open* o = waiting()) {
-        onScreen = {o->id, o->buttonCount};
+        onScreen = {o->id, o->buttonCount, o->firstFocus};
     }
     return keys_.handle(keyName, phase, isShift, onScreen, [this](int index) { answer(index); });
 }
 
 int HeadlessAlerts::focusedButton() const {
     const Open* o = waiting();
-    return o == nullptr ? 0 : keys_.focusedButton(o->id);
+    return o == nullptr ? 0 : keys_.focusedButton({o->id, o->buttonCount, o->firstFocus});
 }
 
 std::size_t HeadlessAlerts::openCount() const {

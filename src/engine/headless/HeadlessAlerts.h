@@ -18,12 +18,11 @@ struct AlertRecord {
     std::string title, message;
     std::vector<std::string> buttons;
     bool isOpen = true;
+    int firstFocus = 1;  // the button its focus ring started on
 };
 
 class HeadlessAlerts : public Alerts {
   public:
-    AlertId show(const std::string& title, const std::string& message,
-                 const std::vector<std::string>& buttons, AlertCallback callback) override;
     void cancel(AlertId id) override;
 
     // Clicks button `index` (1-based; 0 cancels) of the oldest open alert; false when none.
@@ -40,10 +39,16 @@ class HeadlessAlerts : public Alerts {
     // True when it ran an answer (the display may have changed).
     bool deliver();
 
+  protected:
+    AlertId showAlert(const std::string& title, const std::string& message,
+                      const std::vector<std::string>& buttons, AlertCallback callback,
+                      int focusedButton) override;
+
   private:
     struct Open {
         std::uint64_t id;
         int buttonCount = 0;
+        int firstFocus = 1;
         AlertCallback callback;
         bool isAnswered = false;
         AlertAnswer answer;

@@ -37,9 +37,10 @@ DrawCommand text(const std::string& s, double centreX, double top, TextSize size
 
 }  // namespace
 
-AlertId SdlAlerts::show(const std::string& title, const std::string& message,
-                        const std::vector<std::string>& buttons, AlertCallback callback) {
-    Open open{++lastId_, title, message, buttons, std::move(callback)};
+AlertId SdlAlerts::showAlert(const std::string& title, const std::string& message,
+                             const std::vector<std::string>& buttons, AlertCallback callback,
+                             int focusedButton) {
+    Open open{++lastId_, title, message, buttons, std::move(callback), focusedButton};
     if (open.buttons.empty()) {
         open.buttons.push_back("OK");
     }
@@ -120,14 +121,18 @@ bool SdlAlerts::handleTouch(TouchPhase phase, Point p) {
     return true;
 }
 
-bool SdlAlerts::handleKey(const std::string& keyName, KeyPhase phase, bool isShift) {
-    AlertKeys::OnScreen onScreen;
-    if (!open_.empty()) {
-        onScreen = {open_.front().id, static_cast<int>(open_.front().buttons.size())};
+AlertKeys::OnScreen SdlAlerts::onScreen() const {
+    if (open_.empty()) {
+        return {};
     }
+    const Open& o = open_.front();
+    return {o.id, static_cast<int>(o.buttons.size()), o.firstFocus};
+}
+
+bool SdlAlerts::handleKey(const std::string& keyName, KeyPhase phase, bool isShift) {
     const int before = focusedButton();
     const bool isTaken =
-        keys_.handle(keyName, phase, isShift, onScreen, [this](int index) { answer(index); });
+        keys_.handle(keyName, phase, isShift, onScreen(), [this](int index) { answer(index); });
     if (focusedButton() != before) {
         ++version_;
     }
@@ -135,7 +140,7 @@ bool SdlAlerts::handleKey(const std::string& keyName, KeyPhase phase, bool isShi
 }
 
 int SdlAlerts::focusedButton() const {
-    return open_.empty() ? 0 : keys_.focusedButton(open_.front().id);
+    return open_.empty() ? 0 : keys_.focusedButton(onScreen());
 }
 
 void SdlAlerts::build(DrawList& out) const {

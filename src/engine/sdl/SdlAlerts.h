@@ -2,9 +2,9 @@
 // Alerts drawn in the window: the oldest open alert shows as a modal panel (title, message,
 // one or more buttons in a row) over a dimmed screen while the loop keeps running. It takes
 // all input while shown: a click on a button answers with its number; the focus ring, drawn
-// round the button Enter would pick, starts on the first and moves with Tab and the arrows;
-// Escape (the back key) cancels (AlertKeys). Answers reach their callbacks in deliver(), the
-// loop's answer step.
+// round the button Enter would pick, starts on the one the alert names (its first unless told) and moves with
+// Tab and the arrows; Escape (the back key) cancels (AlertKeys). Answers reach their callbacks in deliver(),
+// the loop's answer step.
 
 #include <cstdint>
 #include <deque>
@@ -23,8 +23,6 @@ class SdlAlerts : public Alerts {
   public:
     explicit SdlAlerts(const FontMetrics& metrics) : metrics_(metrics) {}
 
-    AlertId show(const std::string& title, const std::string& message,
-                 const std::vector<std::string>& buttons, AlertCallback callback) override;
     void cancel(AlertId id) override;
 
     // The content area the panel is laid out in.
@@ -46,13 +44,20 @@ class SdlAlerts : public Alerts {
     // True when it ran an answer (the display may have changed).
     bool deliver();
 
+  protected:
+    AlertId showAlert(const std::string& title, const std::string& message,
+                      const std::vector<std::string>& buttons, AlertCallback callback,
+                      int focusedButton) override;
+
   private:
     struct Open {
         std::uint64_t id;
         std::string title, message;
         std::vector<std::string> buttons;
         AlertCallback callback;
+        int firstFocus = 1;
     };
+    AlertKeys::OnScreen onScreen() const;
     struct Layout {
         Bounds panel;
         std::vector<Bounds> buttons;

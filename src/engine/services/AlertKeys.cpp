@@ -2,6 +2,10 @@
 
 namespace veltis::engine {
 
+int AlertKeys::startOf(OnScreen alert) {
+    return alert.firstFocus >= 1 && alert.firstFocus <= alert.buttonCount ? alert.firstFocus : 1;
+}
+
 bool AlertKeys::handle(const std::string& keyName, KeyPhase phase, bool isShift, OnScreen alert,
                        const std::function<void(int index)>& answer) {
     const bool isShowing = alert.id != 0;
@@ -13,7 +17,7 @@ bool AlertKeys::handle(const std::string& keyName, KeyPhase phase, bool isShift,
     }
     if (alert.id != alertId_) {
         alertId_ = alert.id;
-        focused_ = 1;
+        focused_ = startOf(alert);
     }
     taken_.press(keyName, 1);
     const int count = alert.buttonCount > 0 ? alert.buttonCount : 1;

@@ -183,22 +183,29 @@ void ProgressScreen::buildMenu() {
     const auto switchLabel = [this] {
         return text("progress.backup") + " : " + text(game_.progressSync.isEnabled() ? "ON" : "OFF");
     };
+    const auto toggle = [this, switchLabel] {
+        game_.sounds.dispatchSoundWithKey(SoundDispatcher::SOUND_SETTING_RESETCONFIG);
+        std::weak_ptr<bool> alive = alive_;
+        game_.progressSync.setEnabled(!game_.progressSync.isEnabled(), [this, alive, switchLabel](bool ok) {
+            if (alive.expired()) {
+                return;
+            }
+            if (!ok) {
+                say(text("progress.nocode"));
+            }
+            switchText_->setText(switchLabel());
+            refreshState();
+        });
+    };
     buttons_.push_back(addButton(
         *menu_, 0.5 * w, 0.25 * h, bw, bh, switchLabel(),
-        [this, switchLabel] {
-            game_.sounds.dispatchSoundWithKey(SoundDispatcher::SOUND_SETTING_RESETCONFIG);
-            std::weak_ptr<bool> alive = alive_;
-            game_.progressSync.setEnabled(!game_.progressSync.isEnabled(),
-                                          [this, alive, switchLabel](bool ok) {
-                                              if (alive.expired()) {
-                                                  return;
-                                              }
-                                              if (!ok) {
-                                                  say(text("progress.nocode"));
-                                              }
-                                              switchText_->setText(switchLabel());
-                                              refreshState();
-                                          });
+        [this, toggle] {
+            // Off deletes the server's copy: asked first. On needs no question.
+            if (game_.progressSync.isEnabled()) {
+                confirm("progress.askoff", "progress.confirmoff", toggle);
+            } else {
+                toggle();
+            }
         },
         &switchText_));
     buttons_.push_back(addButton(*menu_, 0.5 * w, 0.34 * h, bw, bh, text("progress.move"), [this] {
@@ -213,14 +220,16 @@ void ProgressScreen::buildMenu() {
     buttons_.push_back(addButton(*menu_, 0.5 * w, 0.43 * h, bw, bh, text("progress.havecode"),
                                  [this] { game_.engine.performWithDelay(0, [this] { buildKeypad(); }); }));
     buttons_.push_back(addButton(*menu_, 0.5 * w, 0.52 * h, bw, bh, text("progress.delete"), [this] {
-        std::weak_ptr<bool> alive = alive_;
-        game_.progressSync.deleteOnServer([this, alive](bool ok) {
-            if (!alive.expired()) {
-                say(text(ok ? "progress.deleted" : "progress.nocode"));
-                switchText_->setText(text("progress.backup") + " : " +
-                                     text(game_.progressSync.isEnabled() ? "ON" : "OFF"));
-                refreshState();
-            }
+        confirm("progress.askdelete", "progress.confirmdelete", [this] {
+            std::weak_ptr<bool> alive = alive_;
+            game_.progressSync.deleteOnServer([this, alive](bool ok) {
+                if (!alive.expired()) {
+                    say(text(ok ? "progress.deleted" : "progress.nocode"));
+                    switchText_->setText(text("progress.backup") + " : " +
+                                         text(game_.progressSync.isEnabled() ? "ON" : "OFF"));
+                    refreshState();
+                }
+            });
         });
     }));
     buttons_.push_back(addButton(*menu_, 0.5 * w, 0.61 * h, bw, bh, text("progress.recovery"), [this] {
@@ -267,6 +276,20 @@ void ProgressScreen::buildKeypad() {
                                  text("progress.ok"), [this] { submitCode(); }));
 }
 
+void ProgressScreen::confirm(const std::string& question, const char* yes, std::function<void()> onYes) {
+    say("");
+    std::weak_ptr<bool> alive = alive_;
+    game_.engine.alerts().show(
+        text(question.c_str()), text((question + ".message").c_str()), {text(yes), text("progress.cancel")},
+        [alive, onYes = std::move(onYes)](const engine::AlertAnswer& answer) {
+            if (!alive.expired() && !answer.isCancelled && answer.index == 1) {
+                onYes();
+            }
+        },
+        // The ring starts on Cancel: Enter twice keeps the server's copy.
+        2);
+}
+
 void ProgressScreen::type(char c) {
     if (c == '\b') {
         if (!typed_.empty()) {
@@ -286,12 +309,25 @@ void ProgressScreen::submitCode() {
         return;
     }
     std::weak_ptr<bool> alive = alive_;
-    game_.progressSync.claim(typed_, [this, alive](bool ok) {
+    game_.progressSync.claim(typed_, [this, alive](ProgressSync::ClaimResult result) {
         if (alive.expired()) {
             return;
         }
         buildMenu();
-        say(text(ok ? "progress.claimed" : "progress.badcode"));
+        switch (result) {
+            case ProgressSync::ClaimResult::Claimed:
+                say(text("progress.claimed"));
+                break;
+            case ProgressSync::ClaimResult::UnknownCode:
+                say(text("progress.badcode"));
+                break;
+            case ProgressSync::ClaimResult::TooManyTries:
+                say(text("progress.toomany"));
+                break;
+            case ProgressSync::ClaimResult::Failed:
+                say(text("progress.nocode"));
+                break;
+        }
     });
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The progress backup: where it stands, the switch that turns it off (removing the player's rows
-// on the server), a move code for another device, taking a move or recovery code (on an on-screen
-// keypad of the code's characters, or typed), deleting the progress on the server, and a
-// recovery code. Opened from the settings; the back control returns there.
+// on the server, asked first), a move code for another device, taking a move or recovery code (on an
+// on-screen keypad of the code's characters, or typed), deleting the progress on the server (asked first),
+// and a recovery code. Opened from the settings; the back control returns there.
 
 #include <optional>
 #include <string>
@@ -52,6 +52,10 @@ class ProgressScreen : public engine::Scene {
     engine::RectPtr addButton(engine::Group& parent, double x, double y, double width, double height,
                               const std::string& label, std::function<void()> onTap,
                               engine::TextPtr* labelText = nullptr);
+    // Asks before what deletes the server's copy: the question's title and message keys, its
+    // confirming button; onYes only on that button (the other, Escape and back cancel). The focus
+    // ring starts on Cancel.
+    void confirm(const std::string& question, const char* yes, std::function<void()> onYes);
     void refreshState();
     void refreshStorage();
     void say(const std::string& line);

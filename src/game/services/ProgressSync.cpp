@@ -62,9 +62,18 @@ int parseCode(const std::optional<json>& body) {
     return 0;
 }
 
+constexpr int OPERATION_FORBIDDEN = 119;
 constexpr int INVALID_SESSION_TOKEN = 209;
 constexpr int OBJECT_NOT_FOUND = 101;
 constexpr int DUPLICATE_VALUE = 137;
+
+// The back-end's words for a sign-up with the id of an account its player deleted; any other 119
+// (a route closed by mistake) leaves the account as it is.
+constexpr const char* ACCOUNT_DELETED = "this account was deleted by its player";
+
+bool isAccountDeleted(const std::optional<json>& body) {
+    return parseCode(body) == OPERATION_FORBIDDEN && body->value("error", json()) == ACCOUNT_DELETED;
+}
 
 }  // namespace
 
@@ -210,6 +219,10 @@ void ProgressSync::signIn(std::function<void(bool)> then) {
                  session_ = (*body)["sessionToken"].get<std::string>();
                  userId_ = (*body)["objectId"].get<std::string>();
                  then(true);
+             } else if (a.status >= 400 && a.status < 500 && isAccountDeleted(body)) {
+                 accountDeleted();
+                 then(false);
+                 finish(false, false);
              } else {
                  then(false);
                  finish(false, a.isRetryable());
@@ -291,7 +304,10 @@ void ProgressSync::fetchRow() {
             }
             objectId = result["objectId"].get<std::string>();
         }
-        const ProgressValue local = progress_.read(epoch_);
+        // The files join the row they meet, at its epoch: they are this device's whatever epoch
+        // it knew (a device of a player who deleted an account meets its rows no more), and
+        // either side winning whole would drop what the other holds.
+        const ProgressValue local = progress_.read(remote ? remote->epoch : epoch_);
         const ProgressValue merged = remote ? merge(local, *remote) : local;
         if (remote) {
             const ProgressValue before = local;
@@ -404,22 +420,43 @@ void ProgressSync::deleteOnServer(std::function<void(bool)> done) {
     }
     withSession(
         [this, done] {
-            call("POST", "functions/progressDelete", json::object(), [this, done](const Answer& a) {
+            call("POST", "functions/progressDelete", {{"epoch", epoch_}}, [this, done](const Answer& a) {
                 const bool ok = a.status == 200;
                 if (ok) {
-                    // Off too: the next win would otherwise put it all back.
-                    enabled_ = false;
-                    accountId_.clear();
-                    session_.clear();
-                    userId_.clear();
-                    lastSaved_.reset();
-                    saveState();
-                    changed();
+                    // The server marks the account deleted at an epoch above every copy of it;
+                    // an account made here later starts from there.
+                    std::int64_t epoch = epoch_ + 1;
+                    if (a.body && a.body->is_object() && a.body->contains("result") &&
+                        (*a.body)["result"].is_object()) {
+                        const json given = (*a.body)["result"].value("epoch", json());
+                        if (given.is_number_unsigned() && given.get<std::uint64_t>() <= INT64_MAX / 2) {
+                            epoch = std::max(epoch, given.get<std::int64_t>());
+                        }
+                    }
+                    epoch_ = epoch;
+                    forgetAccount();
                 }
                 done(ok);
             });
         },
-        [done] { done(false); });
+        // Deleted already, from another of the player's devices.
+        [this, done] { done(accountId_.empty()); });
+}
+
+void ProgressSync::forgetAccount() {
+    // Off too: the next win would otherwise put it all back.
+    enabled_ = false;
+    accountId_.clear();
+    session_.clear();
+    userId_.clear();
+    lastSaved_.reset();
+    saveState();
+    changed();
+}
+
+void ProgressSync::accountDeleted() {
+    log_("progress: the player deleted this account on another device; the backup is off");
+    forgetAccount();
 }
 
 void ProgressSync::newCode(const char* function, std::function<void(std::optional<std::string>)> done) {
@@ -454,43 +491,96 @@ void ProgressSync::requestRecoveryCode(std::function<void(std::optional<std::str
     newCode("progressRecoveryCode", std::move(done));
 }
 
-void ProgressSync::claim(const std::string& code, std::function<void(bool)> done) {
-    if (!enabled_ || settings_.baseUrl.empty() || code.size() > 64) {
-        done(false);
+void ProgressSync::claim(const std::string& code, std::function<void(ClaimResult)> done) {
+    claim(code, std::move(done), true);
+}
+
+void ProgressSync::claim(const std::string& code, std::function<void(ClaimResult)> done, bool isFirstTry) {
+    if (settings_.baseUrl.empty()) {
+        done(ClaimResult::Failed);
         return;
     }
+    if (code.size() > 64) {
+        done(ClaimResult::UnknownCode);
+        return;
+    }
+    // Off, the account to ask with is a new one, signed up for this claim only.
+    const auto failed = [this, done](ClaimResult result) {
+        if (!enabled_) {
+            leaveUnusedAccount();
+        }
+        done(result);
+    };
     withSession(
-        [this, code, done] {
-            call("POST", "functions/progressClaim", {{"code", code}}, [this, done](const Answer& a) {
+        [this, code, done, failed] {
+            call("POST", "functions/progressClaim", {{"code", code}}, [this, done, failed](const Answer& a) {
+                if (a.status == 429) {
+                    failed(ClaimResult::TooManyTries);
+                    return;
+                }
+                if (a.status >= 400 && a.status < 500 && parseCode(a.body) != INVALID_SESSION_TOKEN) {
+                    failed(ClaimResult::UnknownCode);
+                    return;
+                }
                 if (a.status != 200 || !a.body || !a.body->is_object() || !a.body->contains("result") ||
                     !(*a.body)["result"].is_object()) {
-                    done(false);
+                    failed(ClaimResult::Failed);
                     return;
                 }
                 const json id = (*a.body)["result"].value("id", json());
                 if (!id.is_string() || !isAccountId(id.get<std::string>())) {
-                    done(false);
+                    failed(ClaimResult::Failed);
                     return;
                 }
                 // This device is that player from now on; what it had is in its files and
-                // reaches the player's row at the next sync. The account it leaves goes.
-                call("POST", "functions/progressDelete", json::object(), [](const Answer&) {});
+                // reaches the player's row at the next sync. The account it leaves goes, without
+                // the mark of a deletion: another device may still be that player.
                 const std::string previous = accountId_;
+                const bool wasEnabled = enabled_;
+                if (id.get<std::string>() != previous) {
+                    call("POST", "functions/progressDelete", {{"leave", true}}, [](const Answer&) {});
+                }
                 accountId_ = id.get<std::string>();
+                enabled_ = true;
                 if (!saveState()) {
                     accountId_ = previous;
-                    done(false);
+                    enabled_ = wasEnabled;
+                    done(ClaimResult::Failed);
                     return;
                 }
                 session_.clear();
                 userId_.clear();
                 lastSaved_.reset();
                 changed();
-                done(true);
+                done(ClaimResult::Claimed);
                 syncNow();
             });
         },
-        [done] { done(false); });
+        [this, code, done, failed, isFirstTry] {
+            if (isFirstTry && !enabled_ && accountId_.empty()) {
+                // This device's account was deleted on another (the backup is off now): the claim
+                // goes on from a new account that then becomes the code's player.
+                claim(code, done, false);
+                return;
+            }
+            failed(ClaimResult::Failed);
+        });
+}
+
+void ProgressSync::leaveUnusedAccount() {
+    if (accountId_.empty() || session_.empty()) {
+        return;
+    }
+    const std::string account = accountId_;
+    call("POST", "functions/progressDelete", {{"leave", true}}, [this, account](const Answer& a) {
+        // Kept while the server may still have it: turning the backup on, or a next claim, uses it.
+        if (a.status == 200 && !enabled_ && accountId_ == account) {
+            accountId_.clear();
+            session_.clear();
+            userId_.clear();
+            saveState();
+        }
+    });
 }
 
 }  // namespace veltis::game

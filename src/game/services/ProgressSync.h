@@ -63,8 +63,9 @@ class ProgressSync {
     bool isEnabled() const { return enabled_; }
 
     // Turning it off removes the player's rows on the server (user, sessions, progress, codes)
-    // and forgets the account here; on again starts a new one. done(true) once the server said so;
-    // offline it stays on.
+    // and forgets the account here; on again starts a new one. The server keeps a mark of the
+    // deleted account, so another device that still holds its id is refused and turns its own
+    // backup off, its files untouched. done(true) once the server said so; offline it stays on.
     void setEnabled(bool enabled, std::function<void(bool)> done = {});
     // The same removal, which turns the backup off as well: left on, the next win would bring
     // back everything just deleted.
@@ -72,8 +73,16 @@ class ProgressSync {
     // A move code (8 characters, 15 minutes) or a recovery code; nothing when it could not be had.
     void requestMoveCode(std::function<void(std::optional<std::string>)> done);
     void requestRecoveryCode(std::function<void(std::optional<std::string>)> done);
+    enum class ClaimResult {
+        Claimed,
+        UnknownCode,   // the server knows no such code, or it is used or expired
+        TooManyTries,  // the server stopped taking this player's codes for a while
+        Failed,        // no connection, no answer that can be read, or the account could not be kept
+    };
     // Takes a move or recovery code: this device becomes that player, and the next sync merges.
-    void claim(const std::string& code, std::function<void(bool)> done);
+    // Typing a code is asking for the backup, so a claim turns it on if it was off; one that fails
+    // leaves it off, and the account signed up to ask goes again.
+    void claim(const std::string& code, std::function<void(ClaimResult)> done);
 
     // Called once a sync has merged another copy into the files: their owners read them again.
     std::function<void()> onMerged;
@@ -107,6 +116,13 @@ class ProgressSync {
     void fetchRow();
     void upload(const ProgressValue& merged, const std::optional<std::string>& objectId, bool isRetry);
     void finish(bool ok, bool isRetryable);
+    // The account is gone: the backup turns off, the files stay as they are.
+    void forgetAccount();
+    // The back-end refused the account's sign-in: its player deleted it on another device.
+    void accountDeleted();
+    void claim(const std::string& code, std::function<void(ClaimResult)> done, bool isFirstTry);
+    // Off, this device keeps no account on the server: the one a failed claim signed up goes.
+    void leaveUnusedAccount();
     void newCode(const char* function, std::function<void(std::optional<std::string>)> done);
     void changed() const;
 

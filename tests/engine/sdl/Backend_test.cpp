@@ -347,6 +347,18 @@ TEST_F(BackendTest, AlertPanelTakesInputAndAnswersEnterWithTheFirstButton) {
     EXPECT_FALSE(backend->alerts().isShowing());
 }
 
+TEST_F(BackendTest, TheAlertsRingStartsOnTheButtonItNamesAndEnterPicksIt) {
+    frame();
+    std::vector<AlertAnswer> answers;
+    backend->alerts().show(
+        "Delete?", "", {"Delete", "Cancel"}, [&](const AlertAnswer& a) { answers.push_back(a); }, 2);
+    EXPECT_EQ(backend->alerts().focusedButton(), 2);
+    push(Kind::KeyDown, 0, 0, "Return");
+    frame();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].index, 2);
+}
+
 TEST_F(BackendTest, EscapeCancelsTheAlert) {
     std::vector<AlertAnswer> answers;
     backend->alerts().show("Title", "", {"OK"}, [&](const AlertAnswer& a) { answers.push_back(a); });

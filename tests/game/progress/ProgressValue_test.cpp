@@ -232,6 +232,26 @@ TEST(ProgressMergeProperties, NoSolvedLevelOrDayIsLost) {
     }
 }
 
+TEST(ProgressMergeProperties, NothingOfAnOlderEpochComesBack) {
+    std::mt19937 rng(11);
+    for (int i = 0; i < 1000; ++i) {
+        const std::vector<ProgressValue> values{randomValue(rng), randomValue(rng), randomValue(rng)};
+        std::int64_t top = 0;
+        for (const auto& v : values) {
+            top = std::max(top, v.epoch);
+        }
+        // What the values of the highest epoch alone make.
+        std::optional<ProgressValue> expected;
+        for (const auto& v : values) {
+            if (v.epoch == top) {
+                expected = expected ? merge(*expected, v) : v;
+            }
+        }
+        ASSERT_EQ(merge(merge(values[0], values[1]), values[2]), *expected);
+        ASSERT_EQ(merge(values[2], merge(values[1], values[0])), *expected);
+    }
+}
+
 TEST(ProgressValueJson, RoundTripsRandomValues) {
     std::mt19937 rng(11);
     for (int i = 0; i < 500; ++i) {

@@ -8,6 +8,7 @@
 #include "ScreensFixture.h"
 #include "core/DailyLevel.h"
 #include "core/DirectionUtils.h"
+#include "engine/sdl/SdlAlerts.h"
 #include "engine/sdl/SdlCanvas.h"
 #include "engine/sdl/SdlFonts.h"
 #include "engine/services/LocalGameService.h"
@@ -36,14 +37,27 @@ class ScreenPicturesTest : public ScreensTest {
     explicit ScreenPicturesTest(std::shared_ptr<const engine::FontMetrics> metrics)
         : ScreensTest({}, std::move(metrics)) {}
 
-    // Draws the last presented picture; writes it when asked to.
+    // Draws the last presented picture, with the window's panel of the open alert over it when
+    // there is one; writes it when asked to.
     void draw(const std::string& name) {
         headless().advanceFrames(2);
         fonts_ = std::make_unique<engine::sdl::Fonts>(VELTIS_ASSETS_DIR "/..", [](const std::string&) {});
         canvas_ = std::make_unique<engine::sdl::Canvas>(320 * kScale, 480 * kScale, *fonts_,
                                                         [](const std::string&) {});
         ASSERT_TRUE(canvas_->isReady());
-        canvas_->draw(headless().backend().lastPicture(), engine().content());
+        engine::DrawList picture = headless().backend().lastPicture();
+        for (const auto& alert : headless().alerts().shown()) {
+            if (alert.isOpen) {
+                engine::sdl::SdlAlerts panel(*fonts_);
+                panel.setContent(engine().content());
+                panel.show(alert.title, alert.message, alert.buttons, {}, alert.firstFocus);
+                engine::DrawList over;
+                panel.build(over);
+                picture.commands.insert(picture.commands.end(), over.commands.begin(), over.commands.end());
+                break;
+            }
+        }
+        canvas_->draw(picture, engine().content());
         if (const char* dir = std::getenv("VELTIS_SCREENSHOT_DIR")) {
             std::string error;
             EXPECT_TRUE(canvas_->savePng(std::filesystem::path(dir) / (name + ".png"), &error)) << error;
@@ -519,6 +533,37 @@ TEST_P(ProgressScreenPictures, TheBackupScreenAndItsKeypad) {
     draw("progress-keypad-" + language);
     const auto key = screen.buttons()[0]->contentBounds();
     EXPECT_TRUE(near(at(key.xMin + 2, key.yMin + 2), 0x1E, 0x4C, 0x6F)) << "a key of the keypad";
+}
+
+TEST_P(ProgressScreenPictures, TheQuestionBeforeDeletingOverTheScreen) {
+    start();
+    scenes().registerScene(ProgressScreen::NAME, [this] { return std::make_shared<ProgressScreen>(game()); });
+    scenes().gotoScene(ProgressScreen::NAME);
+    headless().advance(200);
+    auto& screen = dynamic_cast<ProgressScreen&>(*scenes().scene(ProgressScreen::NAME));
+    headless().tapAt(0.5 * W(), screen.buttons().at(3)->y);
+    headless().advance(200);
+    ASSERT_EQ(headless().alerts().openCount(), 1u);
+    const auto& asked = headless().alerts().shown().back();
+    EXPECT_EQ(asked.title, game().texts.getText("progress.askdelete"));
+    draw("progress-confirm-" + std::string(GetParam()));
+    EXPECT_TRUE(near(at(25, 0.5 * H()), 247, 247, 247)) << "the panel";
+    EXPECT_TRUE(near(at(5, 5), 140, 140, 140, 10)) << "the screen dimmed around it";
+    // The ring round Cancel, the right one of the two buttons, none round Delete: halfway down
+    // the buttons' row (44 units under the line that tops it), at the inner edge of each cell.
+    double line = 0.5 * H();
+    while (line < H() && near(at(25, line), 247, 247, 247)) {
+        line += 1;
+    }
+    const double row = line + 22;
+    const double edge = 3 + engine::FocusRing::RING_WIDTH / 2;
+    const engine::Color ring = engine::FocusRing::RING_COLOR;
+    const auto isRing = [&](double x) {
+        return near(at(x, row), channel(ring.r), channel(ring.g), channel(ring.b), 20);
+    };
+    EXPECT_TRUE(isRing(0.5 * W() + edge)) << "Cancel's left edge";
+    EXPECT_TRUE(isRing(0.5 * W() + 140 - edge)) << "Cancel's right edge";
+    EXPECT_FALSE(isRing(0.5 * W() - 140 + edge)) << "Delete's left edge";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ProgressScreenPictures, ::testing::Values("en", "fr"));

@@ -190,5 +190,85 @@ TEST_F(ProgressSyncTest, TheAccountIdIsTheOwnersOnlyAndNeverLogged) {
     EXPECT_NE(headless_.http().requests().back().request.body.find(id), std::string::npos);
 }
 
+TEST_F(ProgressSyncTest, TheFilesJoinTheRowTheyMeetWhateverEpochEachSideKnew) {
+    const auto stateFile = headless_.documentsDir() / ProgressSync::STATE_FILE;
+    for (const auto& [device, row] : std::vector<std::pair<int, int>>{{5, 0}, {0, 5}, {2, 2}}) {
+        SCOPED_TRACE(std::to_string(device) + " on the device, " + std::to_string(row) + " on the row");
+        sync_.reset();
+        std::ofstream(stateFile) << json{
+            {"enabled", true},
+            {"account", std::string(32, 'b')},
+            {"epoch", device}}.dump();
+        saved_.save(json::array({{{"levelid", "initial-001"}, {"moves", 1}, {"elapsedtime", 900}}}),
+                    "scoring");
+        backEnd_.row =
+            json::parse(R"({"objectId": "row1", "owner": "u1", "levels": [{"levelid": "initial-002",
+            "moves": 2, "elapsedtime": 800}], "unlocks": {}, "achievements": [], "daily": {"results": [],
+            "streak": 0, "bestStreak": 0}})");
+        (*backEnd_.row)["epoch"] = row;
+        sync_ = std::make_unique<ProgressSync>(
+            headless_.engine().http(), headless_.engine().timers(), headless_.engine().files(), saved_,
+            ParseSettings{BASE, "app", "key"}, [] { return std::int64_t{1'800'000'000}; }, DiagnosticLog{});
+        sync_->syncNow();
+        headless_.advance(1000);
+        ASSERT_EQ(sync_->state(), ProgressSync::State::Saved);
+        EXPECT_EQ(saved_.load("scoring").table.size(), 2u) << "the row's level in the files";
+        EXPECT_EQ((*backEnd_.row)["levels"].size(), 2u) << "the files' level on the row";
+        EXPECT_EQ((*backEnd_.row)["epoch"], row);
+    }
+}
+
+TEST_F(ProgressSyncTest, AnotherRefusalOfTheSignInKeepsTheAccount) {
+    backEnd_.failure = answer(400, {{"code", 119}, {"error", "unauthorized"}});
+    sync_->syncNow();
+    headless_.advance(100);
+    EXPECT_TRUE(sync_->isEnabled());
+    EXPECT_TRUE(
+        json::parse(std::ifstream(headless_.documentsDir() / ProgressSync::STATE_FILE)).contains("account"));
+}
+
+TEST_F(ProgressSyncTest, AnAccountDeletedOnAnotherDeviceTurnsTheBackupOffAndKeepsTheFiles) {
+    // The first sign-in is refused as for a deleted account, the next (a new account) let in.
+    int signIns = 0;
+    headless_.http().setResponder([&](const HttpRequest& r) -> std::optional<HttpResponse> {
+        if (r.url == std::string(BASE) + "users" && ++signIns == 1) {
+            return answer(400, {{"code", 119}, {"error", "this account was deleted by its player"}});
+        }
+        return backEnd_(r);
+    });
+    const json scoring = json::array({{{"levelid", "initial-001"}, {"moves", 1}, {"elapsedtime", 900}}});
+    saved_.save(scoring, "scoring");
+    const auto stateFile = headless_.documentsDir() / ProgressSync::STATE_FILE;
+    sync_->syncNow();
+    headless_.advance(60 * 1000);
+    EXPECT_EQ(sync_->state(), ProgressSync::State::Off);
+    EXPECT_EQ(signIns, 1) << "not tried again";
+    EXPECT_FALSE(json::parse(std::ifstream(stateFile)).contains("account"));
+    EXPECT_EQ(saved_.load("scoring").table, scoring);
+    EXPECT_EQ(count("classes/Progress"), 0);
+
+    // A code typed while the deletion is not known yet: the claim goes on from a new account.
+    sync_.reset();
+    std::ofstream(stateFile) << json{{"enabled", true}, {"account", std::string(32, 'b')}}.dump();
+    signIns = 0;
+    headless_.http().setResponder([&](const HttpRequest& r) -> std::optional<HttpResponse> {
+        if (r.url == std::string(BASE) + "functions/progressClaim") {
+            return answer(200, {{"result", {{"id", std::string(32, 'a')}}}});
+        }
+        if (r.url == std::string(BASE) + "users" && ++signIns == 1) {
+            return answer(400, {{"code", 119}, {"error", "this account was deleted by its player"}});
+        }
+        return backEnd_(r);
+    });
+    ProgressSync fresh(headless_.engine().http(), headless_.engine().timers(), headless_.engine().files(),
+                       saved_, ParseSettings{BASE, "app", "key"}, [] { return std::int64_t{0}; }, {});
+    std::optional<ProgressSync::ClaimResult> claimed;
+    fresh.claim("ABCDEFGH", [&](ProgressSync::ClaimResult result) { claimed = result; });
+    headless_.advance(1000);
+    EXPECT_EQ(claimed, ProgressSync::ClaimResult::Claimed);
+    EXPECT_TRUE(fresh.isEnabled());
+    EXPECT_EQ(json::parse(std::ifstream(stateFile))["account"], std::string(32, 'a'));
+}
+
 }  // namespace
 }  // namespace veltis::game

@@ -42,6 +42,11 @@ class ProgressScreenTest : public ShellTest, public ::testing::WithParamInterfac
             const std::string route = r.url.substr(std::string(BASE).size());
             routes.push_back(route);
             bodies.push_back(r.body);
+            if (isOffline) {
+                engine::HttpResponse none;
+                none.isError = true;
+                return none;
+            }
             if (route == "users") {
                 return answer(201, {{"objectId", "u1"}, {"sessionToken", "r:s"}});
             }
@@ -49,9 +54,12 @@ class ProgressScreenTest : public ShellTest, public ::testing::WithParamInterfac
                 return answer(200, {{"result", {{"code", "3467ACDE"}, {"expiresAt", 0}}}});
             }
             if (route == "functions/progressClaim") {
-                const bool right = json::parse(r.body)["code"] == "9ACD3467";
-                return right ? answer(200, {{"result", {{"id", std::string(32, 'a')}}}})
-                             : answer(404, {{"code", 101}, {"error", "unknown"}});
+                const json code = json::parse(r.body)["code"];
+                if (code == "TTTTTTTT") {
+                    return answer(429, {{"code", 155}, {"error", "Too many tries"}});
+                }
+                return code == "9ACD3467" ? answer(200, {{"result", {{"id", std::string(32, 'a')}}}})
+                                          : answer(404, {{"code", 101}, {"error", "unknown"}});
             }
             if (route == "functions/progressDelete") {
                 return answer(200, {{"result", {{"deleted", true}}}});
@@ -84,8 +92,24 @@ class ProgressScreenTest : public ShellTest, public ::testing::WithParamInterfac
         h.advanceFrames(1);
     }
 
+    // Opens the keypad, types the code and taps OK.
+    void enterCode(const std::string& code) {
+        tap(screen().buttons()[2]);
+        h.advance(100);
+        ASSERT_TRUE(screen().isEnteringCode());
+        for (const char c : code) {
+            key(std::string(1, c));
+        }
+        tap(screen().buttons().back());
+        h.advance(200);
+    }
+    int count(const std::string& route) const {
+        return static_cast<int>(std::count(routes.begin(), routes.end(), route));
+    }
+
     std::vector<std::string> routes;
     std::vector<std::string> bodies;
+    bool isOffline = false;
 };
 
 TEST_P(ProgressScreenTest, OpensFromTheSettingsAndSaysWhereTheBackupStands) {
@@ -153,6 +177,8 @@ TEST_P(ProgressScreenTest, DeletingOnTheServerTurnsTheBackupOffUntilTurnedOnAgai
     const std::string before = account();
     ASSERT_EQ(before.size(), 32u);
     tap(screen().buttons()[3]);
+    ASSERT_TRUE(h.alerts().answer(1));
+    h.advance(100);
     EXPECT_EQ(account(), "") << "forgotten here";
     EXPECT_EQ(routes.back(), "functions/progressDelete");
     EXPECT_EQ(screen().messageText()->text(), game.texts.getText("progress.deleted"));
@@ -165,6 +191,130 @@ TEST_P(ProgressScreenTest, DeletingOnTheServerTurnsTheBackupOffUntilTurnedOnAgai
     EXPECT_NE(std::find(routes.begin(), routes.end(), "functions/progressMine"), routes.end());
     EXPECT_EQ(account().size(), 32u);
     EXPECT_NE(account(), before) << "a new account";
+}
+
+TEST_P(ProgressScreenTest, DeletingAndTurningOffAskFirstAndOnlyTheConfirmingButtonDeletes) {
+    openScreen();
+    game.progressSync.syncNow();
+    h.advance(200);
+    struct Case {
+        const char* name;
+        std::size_t button;  // delete, or the switch
+        const char* question;
+        std::function<void()> answer;
+        bool deletes;
+    };
+    const std::vector<Case> cases{
+        {"delete, cancelled", 3, "progress.askdelete", [this] { h.alerts().answer(2); }, false},
+        {"switch, the back key (Escape)", 0, "progress.askoff", [this] { key("back"); }, false},
+        {"delete, Enter where the ring starts", 3, "progress.askdelete", [this] { key("enter"); }, false},
+        {"switch, Enter where the ring starts", 0, "progress.askoff", [this] { key("enter"); }, false},
+        {"delete, Tab to its first button and Enter", 3, "progress.askdelete",
+         [this] {
+             key("tab");
+             key("enter");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.alerts().forgetClosed();
+        routes.clear();
+        tap(screen().buttons()[c.button]);
+        ASSERT_EQ(h.alerts().openCount(), 1u);
+        const auto& asked = h.alerts().shown().back();
+        EXPECT_EQ(asked.title, game.texts.getText(c.question));
+        EXPECT_EQ(asked.message, game.texts.getText(std::string(c.question) + ".message"));
+        EXPECT_EQ(asked.buttons.back(), game.texts.getText("progress.cancel"));
+        EXPECT_EQ(h.alerts().focusedButton(), 2) << "the ring starts on Cancel";
+        EXPECT_TRUE(routes.empty()) << "nothing sent before the answer";
+        c.answer();
+        h.advance(200);
+        EXPECT_EQ(h.alerts().openCount(), 0u);
+        EXPECT_EQ(std::count(routes.begin(), routes.end(), "functions/progressDelete"), c.deletes ? 1 : 0);
+        EXPECT_EQ(game.progressSync.isEnabled(), !c.deletes);
+    }
+    // Turning it on again asks nothing.
+    h.alerts().forgetClosed();
+    tap(screen().buttons()[0]);
+    EXPECT_EQ(h.alerts().openCount(), 0u);
+    EXPECT_TRUE(game.progressSync.isEnabled());
+}
+
+TEST_P(ProgressScreenTest, EnterTwiceOnTheDeleteButtonKeepsTheServersCopy) {
+    openScreen();
+    game.progressSync.syncNow();
+    h.advance(200);
+    routes.clear();
+    // The ring walks to "Delete my progress on the server"; Enter asks, Enter again answers.
+    for (int i = 0; i < 4; ++i) {
+        key("tab");
+    }
+    ASSERT_EQ(e.focus().focused().get(), screen().buttons()[3].get());
+    key("enter");
+    h.advance(100);
+    ASSERT_EQ(h.alerts().openCount(), 1u);
+    key("enter");
+    h.advance(200);
+    EXPECT_EQ(h.alerts().openCount(), 0u);
+    EXPECT_EQ(count("functions/progressDelete"), 0);
+    EXPECT_TRUE(game.progressSync.isEnabled());
+}
+
+TEST_P(ProgressScreenTest, ACodeTypedWhileTheBackupIsOffTurnsItOnOnceTheCodeBringsProgress) {
+    openScreen();
+    game.progressSync.syncNow();
+    h.advance(200);
+    tap(screen().buttons()[3]);
+    ASSERT_TRUE(h.alerts().answer(1));
+    h.advance(200);
+    ASSERT_FALSE(game.progressSync.isEnabled());
+    const auto state = [this] { return *h.loadDocument(ProgressSync::STATE_FILE); };
+    const auto switchShows = [this](const char* onOff) {
+        return h.findShownText(game.texts.getText("progress.backup") + " : " + game.texts.getText(onOff)) !=
+               nullptr;
+    };
+    struct Case {
+        const char* name;
+        const char* code;
+        bool isOffline;
+        const char* message;
+    };
+    const std::vector<Case> failures{
+        {"unknown", "4444AAAA", false, "progress.badcode"},
+        {"too many tries", "TTTTTTTT", false, "progress.toomany"},
+        {"no connection", "9ACD3467", true, "progress.nocode"},
+    };
+    for (const Case& c : failures) {
+        SCOPED_TRACE(c.name);
+        routes.clear();
+        bodies.clear();
+        isOffline = c.isOffline;
+        enterCode(c.code);
+        EXPECT_EQ(screen().messageText()->text(), game.texts.getText(c.message));
+        EXPECT_FALSE(game.progressSync.isEnabled());
+        EXPECT_FALSE(state()["enabled"].get<bool>());
+        EXPECT_TRUE(switchShows("OFF"));
+        EXPECT_EQ(screen().stateText()->text(), game.texts.getText("progress.off"));
+        EXPECT_EQ(count("functions/progressMine") + count("classes/Progress"), 0) << "no progress sent";
+        if (!c.isOffline) {
+            EXPECT_EQ(count("functions/progressClaim"), 1);
+            // The account signed up to ask goes again, leaving no mark.
+            ASSERT_EQ(routes.back(), "functions/progressDelete");
+            EXPECT_EQ(json::parse(bodies.back()), json({{"leave", true}}));
+            EXPECT_FALSE(state().contains("account"));
+        }
+    }
+    isOffline = false;
+    routes.clear();
+    enterCode("9ACD3467");
+    EXPECT_EQ(screen().messageText()->text(), game.texts.getText("progress.claimed"));
+    EXPECT_TRUE(game.progressSync.isEnabled());
+    EXPECT_TRUE(state()["enabled"].get<bool>());
+    EXPECT_EQ(state()["account"], std::string(32, 'a'));
+    EXPECT_TRUE(switchShows("ON"));
+    EXPECT_EQ(count("functions/progressMine"), 1) << "and the merge follows";
+    EXPECT_EQ(screen().stateText()->text(), game.texts.getText("progress.saved.now"));
 }
 
 TEST_P(ProgressScreenTest, SaysWhetherTheBrowserKeepsTheFilesAndSuggestsARecoveryCodeOnceWhereItMayNot) {
