@@ -35,13 +35,20 @@ void fillBox(PixelTarget t, PixelBox box, PixelBox clip, std::uint8_t r, std::ui
     }
     const std::uint32_t a = alpha, ia = 255 - alpha;
     const std::uint32_t sr = r * a, sg = g * a, sb = b * a;
+    // What lies beneath a translucent fill is mostly one colour (a tile under its gem): the
+    // last pixel's blend is reused while the pixels beneath repeat.
+    std::uint32_t last = t.pixels[static_cast<std::ptrdiff_t>(c.y0) * t.pitch + c.x0] ^ 1u, blended = 0;
     for (int y = c.y0; y < c.y1; ++y) {
         std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
         for (int x = c.x0; x < c.x1; ++x) {
             const std::uint32_t d = row[x];
-            const std::uint32_t dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff;
-            row[x] = (d & 0xff000000u) | (div255(sr + dr * ia) << 16) | (div255(sg + dg * ia) << 8) |
-                     div255(sb + db * ia);
+            if (d != last) {
+                last = d;
+                const std::uint32_t dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff;
+                blended = (d & 0xff000000u) | (div255(sr + dr * ia) << 16) | (div255(sg + dg * ia) << 8) |
+                          div255(sb + db * ia);
+            }
+            row[x] = blended;
         }
     }
 }

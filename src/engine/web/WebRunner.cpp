@@ -71,8 +71,8 @@ EM_JS(void, pageNotice, (const char* text), {
 // clang-format on
 
 // Only the redrawn parts travel to the canvas, turned from the surface's ARGB words into a
-// mirror of RGBA bytes; the canvas takes the box around them in one call (each call has a cost
-// of its own far above that of the pixels between a frame's few parts).
+// mirror of RGBA bytes, each part by itself: a lit board's gems are far apart, and the box
+// around them would be most of the board.
 void pushToCanvas(const sdl::PixelTarget& surface, const std::vector<sdl::PixelBox>& parts) {
     static std::vector<std::uint32_t> rgba;
     static int width = 0, height = 0;
@@ -81,7 +81,6 @@ void pushToCanvas(const sdl::PixelTarget& surface, const std::vector<sdl::PixelB
         height = surface.height;
         rgba.assign(static_cast<std::size_t>(width) * height, 0xFF000000u);
     }
-    int bx0 = width, by0 = height, bx1 = 0, by1 = 0;
     for (const sdl::PixelBox& part : parts) {
         const int x0 = std::max(part.x0, 0), y0 = std::max(part.y0, 0);
         const int x1 = std::min(part.x1, width), y1 = std::min(part.y1, height);
@@ -96,13 +95,7 @@ void pushToCanvas(const sdl::PixelTarget& surface, const std::vector<sdl::PixelB
                 out[x] = 0xFF000000u | ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
             }
         }
-        bx0 = std::min(bx0, x0);
-        by0 = std::min(by0, y0);
-        bx1 = std::max(bx1, x1);
-        by1 = std::max(by1, y1);
-    }
-    if (bx1 > bx0 && by1 > by0) {
-        pagePutPixels(rgba.data(), width, height, bx0, by0, bx1 - bx0, by1 - by0);
+        pagePutPixels(rgba.data(), width, height, x0, y0, x1 - x0, y1 - y0);
     }
 }
 
