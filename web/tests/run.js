@@ -206,6 +206,18 @@ test('quitting from the home screen leaves a page that says so and starts the ga
   returning.page = null;
 });
 
+test('a level opened from the address on a slow phone waits at the tap for its packs', async () => {
+  const { context, page, errors } = await phonePage(browser);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await page.goto(server.url + '?arg=--play&arg=Initial%20Pack&arg=1');
+  await page.waitForSelector('#tap', { visible: true, timeout: 60000 });
+  await tapPrompt(page);
+  await g.waitScene(page, 'proto', 60000);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('a link opens in a new tab and the game stays where it was', async () => {
   const { context, page, errors } = await phonePage(browser);
   await page.goto(server.url);

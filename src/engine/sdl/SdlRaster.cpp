@@ -17,7 +17,33 @@ PixelBox clipped(PixelBox box, PixelBox clip, const PixelTarget& t) {
                     std::min({box.x1, clip.x1, t.width}), std::min({box.y1, clip.y1, t.height})};
 }
 
+long areaOf(const PixelBox& b) {
+    return static_cast<long>(b.x1 - b.x0) * (b.y1 - b.y0);
+}
+
 }  // namespace
+
+std::vector<PixelBox> joinNearBoxes(std::vector<PixelBox> boxes, long wasteLimit) {
+    std::sort(boxes.begin(), boxes.end(),
+              [](const PixelBox& a, const PixelBox& b) { return a.y0 != b.y0 ? a.y0 < b.y0 : a.x0 < b.x0; });
+    std::vector<PixelBox> out;
+    for (const PixelBox& b : boxes) {
+        if (b.x1 <= b.x0 || b.y1 <= b.y0) {
+            continue;
+        }
+        if (!out.empty()) {
+            PixelBox& last = out.back();
+            const PixelBox both{std::min(last.x0, b.x0), std::min(last.y0, b.y0), std::max(last.x1, b.x1),
+                                std::max(last.y1, b.y1)};
+            if (areaOf(both) - areaOf(last) - areaOf(b) <= wasteLimit) {
+                last = both;
+                continue;
+            }
+        }
+        out.push_back(b);
+    }
+    return out;
+}
 
 void fillBox(PixelTarget t, PixelBox box, PixelBox clip, std::uint8_t r, std::uint8_t g, std::uint8_t b,
              std::uint8_t alpha) {

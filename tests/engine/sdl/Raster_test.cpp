@@ -48,5 +48,37 @@ TEST(Raster, TranslucentFillBlendsWithEachPixelBeneath) {
     }
 }
 
+// Parts near each other go up as one; far ones, and empty ones, do not join.
+TEST(Raster, NearBoxesJoinAndFarOnesStayApart) {
+    struct Case {
+        const char* name;
+        std::vector<PixelBox> boxes;
+        std::vector<PixelBox> joined;
+    };
+    const auto same = [](const PixelBox& a, const PixelBox& b) {
+        return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+    };
+    // Gems of 10 x 10 pixels: 20 apart in a row waste 200 pixels when joined, 60 apart 600.
+    for (const Case& k : {
+             Case{"a row, given out of order",
+                  {{200, 0, 210, 10}, {0, 0, 10, 10}, {40, 0, 50, 10}, {20, 0, 30, 10}},
+                  {{0, 0, 50, 10}, {200, 0, 210, 10}}},
+             Case{"too far apart", {{0, 0, 10, 10}, {70, 0, 80, 10}}, {{0, 0, 10, 10}, {70, 0, 80, 10}}},
+             Case{"a column", {{0, 40, 10, 50}, {0, 20, 10, 30}}, {{0, 20, 10, 50}}},
+             Case{"an empty box", {{0, 0, 10, 10}, {5, 5, 5, 30}}, {{0, 0, 10, 10}}},
+             Case{"a row and another far below",
+                  {{0, 0, 10, 10}, {20, 0, 30, 10}, {0, 200, 10, 210}},
+                  {{0, 0, 30, 10}, {0, 200, 10, 210}}},
+         }) {
+        SCOPED_TRACE(k.name);
+        const std::vector<PixelBox> out = joinNearBoxes(k.boxes, 500);
+        ASSERT_EQ(out.size(), k.joined.size());
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            EXPECT_TRUE(same(out[i], k.joined[i]))
+                << i << ": " << out[i].x0 << "," << out[i].y0 << " " << out[i].x1 << "," << out[i].y1;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veltis::engine::sdl
