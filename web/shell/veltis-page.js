@@ -337,18 +337,19 @@
   // Whether the game hands ARGB words (WebGL 2) or RGBA bytes (putImageData); heap gives the
   // game's memory as bytes (a new array once the memory grows).
   page.isCanvasTexture = function (heap) {
-    pixels.heap = heap;
+    if (heap) pixels.heap = heap;
     if (pixels.is2d === undefined) {
       var canvas = $('canvas');
       canvas.addEventListener('webglcontextlost', function (e) { e.preventDefault(); pixels.isLost = true; });
       canvas.addEventListener('webglcontextrestored', function () {
         pixels.isLost = false;
         pixels.gl = startPixels(canvas);
-        // The surface holds the whole picture: it goes up again at once.
+        // The surface holds the whole picture: it goes up again at once, and shows from the next
+        // frame on (a quad drawn while the restored event runs is not presented).
         var l = pixels.last;
         if (pixels.gl && l) {
           page.putPixels(l.data, l.pitch, l.width, l.height, 0, 0, l.width, l.height);
-          page.showPixels();
+          requestAnimationFrame(page.showPixels);
         }
       });
       pixels.gl = startPixels(canvas);
