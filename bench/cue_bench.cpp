@@ -110,22 +110,26 @@ struct CueBench {
             canvas.draw(h.backend().lastPicture(), h.engine().content());
         }
     }
-    // Row 3 swiped left (links) or right (parts); the frames of the move are not counted.
-    void moveRowThree() {
+    // Row 3 swiped left (links) or right (parts); the frames of the move are counted when
+    // isTimed (the swipe, the slide and the lighting once it is at rest).
+    void moveRowThree(bool isTimed = false) {
+        const auto step = [&] { isTimed ? frame() : untimedFrames(1); };
         state().movesLeft = 99;
         const ScreenPosition at = PlayLayout::cellPosition(state(), 3, isLinked ? 10 : 1);
         h.touch(engine::TouchPhase::Began, at.x, at.y);
-        untimedFrames(1);
+        step();
         h.touch(engine::TouchPhase::Ended, at.x + (isLinked ? 20 : -20), at.y);
-        untimedFrames(1);
+        step();
         while (!PlayMoves::isBoardAtRest(state()) || state().needsPinUpdate) {
-            untimedFrames(1);
+            step();
         }
         isLinked = !isLinked;
     }
     void report(benchmark::State& s, const char* what) {
         s.counters["frames"] = frames;
         s.counters["mean_frame_us"] = totalUs / std::max(1.0, frames);
+        // As many frames as 10 s at the engine's 30 a second: the main thread's CPU there.
+        s.counters["cpu_ms_per_10s"] = totalUs / std::max(1.0, frames) * 300 / 1000;
         s.counters["longest_frame_us"] = longestUs;
         s.counters["budget_us"] = 1e6 / 30;
         s.SetLabel(what);
@@ -160,6 +164,25 @@ void BM_WinMomentFrames10x10(benchmark::State& s) {
     bench.report(s, "iteration = the frames of the wave over 100 tiles, engine + painter");
 }
 BENCHMARK(BM_WinMomentFrames10x10)->Unit(benchmark::kMillisecond);
+
+// A move on the 10 x 10 board: the swipe, the row's slide and the lighting at rest, the cue it
+// starts left out (the chain cue has its own figure above).
+void BM_MoveFrames10x10(benchmark::State& s) {
+    CueBench bench;
+    double moves = 0;
+    for (auto _ : s) {
+        bench.moveRowThree(true);
+        moves += 1;
+        s.PauseTiming();
+        while (PlayCues::isShowing(bench.state())) {
+            bench.untimedFrames(1);
+        }
+        s.ResumeTiming();
+    }
+    bench.report(s, "iteration = the frames of one move of a row, engine + painter");
+    s.counters["us_per_move"] = bench.totalUs / std::max(1.0, moves);
+}
+BENCHMARK(BM_MoveFrames10x10)->Unit(benchmark::kMillisecond);
 
 void BM_LitBoardAtRestFrames10x10(benchmark::State& s) {
     CueBench bench;

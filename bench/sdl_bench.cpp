@@ -116,6 +116,7 @@ void BM_DrawBoardFrameGemsPulsing(benchmark::State& state) {
         pixels = static_cast<double>(b.x1 - b.x0) * (b.y1 - b.y0);
     }
     state.counters["boxPixels"] = pixels;
+    state.counters["boxes"] = static_cast<double>(canvas.repaintedBoxes().size());
     state.SetLabel("60 gems pulsing, the rest still");
 }
 BENCHMARK(BM_DrawBoardFrameGemsPulsing)->Unit(benchmark::kMicrosecond);

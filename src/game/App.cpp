@@ -1,6 +1,7 @@
 #include "game/App.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,20 @@ struct DesktopServices {
     engine::LocalGameService* gameService = nullptr;
     engine::LocalNotifications* notifications = nullptr;
 };
+
+// Runs action once the launch picture has been drawn, on a later frame. The browser's packs
+// arrive after that picture and its loop holds there until the tap, which waits for them; a
+// timer set before the first frame could come due with that frame on a slow start.
+void afterFirstDraw(engine::Engine& e, std::function<void()> action) {
+    auto id = std::make_shared<engine::ListenerId>();
+    *id = e.addFrameListener([&e, id, action = std::move(action)](const engine::FrameEvent&) {
+        if (e.drawCount() == 0) {
+            return;
+        }
+        e.removeFrameListener(*id);
+        e.performWithDelay(game::StartUp::AFTER_FIRST_FRAME_MS, action);
+    });
+}
 
 }  // namespace
 
@@ -120,7 +135,7 @@ int runAppOn(int argc, char** argv, AppPlatform platform) {
             if (launch) {
                 game->sounds.init();
                 // The packs are read once the launch picture is on screen.
-                e.performWithDelay(game::StartUp::AFTER_FIRST_FRAME_MS, [&game, &launch] {
+                afterFirstDraw(e, [&game, &launch] {
                     if (auto error = game::selectLevel(*game, *launch)) {
                         stopGame(*error);
                     }
@@ -134,8 +149,7 @@ int runAppOn(int argc, char** argv, AppPlatform platform) {
                 // The screen shows what it shows in play: the packs are read as the splash
                 // reads them, once the launch picture is on screen.
                 if (first != "splash") {
-                    e.performWithDelay(game::StartUp::AFTER_FIRST_FRAME_MS,
-                                       [&game] { game::prepareSceneLaunch(*game); });
+                    afterFirstDraw(e, [&game] { game::prepareSceneLaunch(*game); });
                 }
             }
             startUp->run(first);

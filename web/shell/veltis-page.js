@@ -295,6 +295,104 @@
     return [Math.round(r.width * dpr), Math.round(r.height * dpr)];
   };
 
+  // The game's redrawn parts reach the canvas as a WebGL texture: each part goes up by itself
+  // straight from the game's surface (its ARGB words read as bytes, put right by the shader), and
+  // one quad shows the texture. A part costs the page a few microseconds there against some tens
+  // with putImageData, which stays for a browser without WebGL 2 (the game then hands RGBA bytes).
+  var pixels = { gl: null, isLost: false, is2d: undefined, heap: null, view: null, texture: null, width: 0,
+                 height: 0, last: null };
+  function startPixels(canvas) {
+    var gl = canvas.getContext('webgl2', { alpha: false, antialias: false, depth: false, stencil: false,
+                                           premultipliedAlpha: false, preserveDrawingBuffer: false });
+    if (!gl) return null;
+    var shader = function (type, text) {
+      var sh = gl.createShader(type);
+      gl.shaderSource(sh, '#version 300 es\n' + text);
+      gl.compileShader(sh);
+      return sh;
+    };
+    var program = gl.createProgram();
+    gl.attachShader(program, shader(gl.VERTEX_SHADER,
+      'in vec2 p; out vec2 uv; void main() { uv = vec2(p.x + 1.0, 1.0 - p.y) * 0.5; gl_Position = vec4(p, 0.0, 1.0); }'));
+    gl.attachShader(program, shader(gl.FRAGMENT_SHADER,
+      'precision mediump float; in vec2 uv; uniform sampler2D t; out vec4 o;' +
+      'void main() { o = vec4(texture(t, uv).bgr, 1.0); }'));
+    gl.bindAttribLocation(program, 0, 'p');
+    gl.linkProgram(program);
+    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return null;
+    gl.useProgram(program);
+    gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+    gl.enableVertexAttribArray(0);
+    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+    pixels.texture = gl.createTexture();
+    gl.bindTexture(gl.TEXTURE_2D, pixels.texture);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+    pixels.width = pixels.height = pixels.pitch = 0;
+    return gl;
+  }
+  // Whether the game hands ARGB words (WebGL 2) or RGBA bytes (putImageData); heap gives the
+  // game's memory as bytes (a new array once the memory grows).
+  page.isCanvasTexture = function (heap) {
+    if (heap) pixels.heap = heap;
+    if (pixels.is2d === undefined) {
+      var canvas = $('canvas');
+      canvas.addEventListener('webglcontextlost', function (e) { e.preventDefault(); pixels.isLost = true; });
+      canvas.addEventListener('webglcontextrestored', function () {
+        pixels.isLost = false;
+        pixels.gl = startPixels(canvas);
+        // The surface holds the whole picture: it goes up again at once, and shows from the next
+        // frame on (a quad drawn while the restored event runs is not presented).
+        var l = pixels.last;
+        if (pixels.gl && l) {
+          page.putPixels(l.data, l.pitch, l.width, l.height, 0, 0, l.width, l.height);
+          requestAnimationFrame(page.showPixels);
+        }
+      });
+      pixels.gl = startPixels(canvas);
+      pixels.is2d = !pixels.gl;
+    }
+    return !pixels.is2d;
+  };
+  function surfaceBytes(data, length) {
+    var buffer = pixels.heap().buffer, v = pixels.view;
+    if (!v || v.buffer !== buffer || v.byteOffset !== data || v.length !== length) {
+      v = pixels.view = new Uint8Array(buffer, data, length);
+    }
+    return v;
+  }
+  // The box (x, y, w, h) of the game's surface: width x height pixels, pitch words a row, at data.
+  page.putPixels = function (data, pitch, width, height, x, y, w, h) {
+    var gl = pixels.gl;
+    if (!gl || pixels.isLost) return;
+    pixels.last = { data: data, pitch: pitch, width: width, height: height };
+    var bytes = surfaceBytes(data, pitch * height * 4);
+    if (pixels.pitch !== pitch) {
+      pixels.pitch = pitch;
+      gl.pixelStorei(gl.UNPACK_ROW_LENGTH, pitch);
+    }
+    if (pixels.width !== width || pixels.height !== height) {
+      pixels.width = width;
+      pixels.height = height;
+      gl.pixelStorei(gl.UNPACK_SKIP_PIXELS, 0);
+      gl.pixelStorei(gl.UNPACK_SKIP_ROWS, 0);
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, width, height, 0, gl.RGBA, gl.UNSIGNED_BYTE, bytes);
+      return;
+    }
+    gl.pixelStorei(gl.UNPACK_SKIP_PIXELS, x);
+    gl.pixelStorei(gl.UNPACK_SKIP_ROWS, y);
+    gl.texSubImage2D(gl.TEXTURE_2D, 0, x, y, w, h, gl.RGBA, gl.UNSIGNED_BYTE, bytes);
+  };
+  page.showPixels = function () {
+    var gl = pixels.gl;
+    if (!gl || pixels.isLost) return;
+    gl.viewport(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight);
+    gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+  };
+
   // The canvas keeps its pixels at its CSS size times the device pixel ratio.
   var resizeQueued = false;
   function resize() {

@@ -24,6 +24,16 @@ function countUploads() {
     window.veltisUploaded += rest.length >= 6 ? rest[4] * rest[5] : image.width * image.height;
     return put.call(this, image, ...rest);
   };
+  if (!window.WebGL2RenderingContext) return;
+  const gl = WebGL2RenderingContext.prototype, sub = gl.texSubImage2D, whole = gl.texImage2D;
+  gl.texSubImage2D = function (...args) {
+    window.veltisUploaded += args[4] * args[5];
+    return sub.apply(this, args);
+  };
+  gl.texImage2D = function (...args) {
+    window.veltisUploaded += args.length >= 9 ? args[3] * args[4] : 0;
+    return whole.apply(this, args);
+  };
 }
 
 async function rest(page, cdp, pid, what, ms = 10000) {

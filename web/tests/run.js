@@ -206,6 +206,60 @@ test('quitting from the home screen leaves a page that says so and starts the ga
   returning.page = null;
 });
 
+test('a level opened from the address on a slow phone waits at the tap for its packs', async () => {
+  const { context, page, errors } = await phonePage(browser);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await page.goto(server.url + '?arg=--play&arg=Initial%20Pack&arg=1');
+  await page.waitForSelector('#tap', { visible: true, timeout: 60000 });
+  await tapPrompt(page);
+  await g.waitScene(page, 'proto', 60000);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// The game's picture on a still page: once settled, a screenshot of the page.
+async function stillPicture(page) {
+  await page.goto(server.url);
+  await tapPrompt(page);
+  await g.waitScene(page, 'TutorialLayer1');
+  await g.sleep(1500);
+  return picture.load(await page.screenshot({ captureBeyondViewport: false }));
+}
+
+test('the canvas shows the same picture through WebGL, after a lost WebGL context, and through putImageData without WebGL', async () => {
+  const gl = await phonePage(browser);
+  const shown = await stillPicture(gl.page);
+  assert.equal(await gl.page.evaluate(() => veltisPage.isCanvasTexture()), true);
+  // The context goes and comes back on a still screen: the whole picture returns with it.
+  await gl.page.evaluate(() => new Promise((done) => {
+    const canvas = document.getElementById('canvas');
+    const lose = canvas.getContext('webgl2').getExtension('WEBGL_lose_context');
+    canvas.addEventListener('webglcontextlost', () => setTimeout(() => lose.restoreContext(), 200), { once: true });
+    canvas.addEventListener('webglcontextrestored', () => setTimeout(done, 500), { once: true });
+    lose.loseContext();
+  }));
+  const again = picture.load(await gl.page.screenshot({ captureBeyondViewport: false }));
+  const lost = picture.difference(shown, again, 2);
+  assert.ok(lost.offShare < 0.001, `after a lost context: ${JSON.stringify(lost)}`);
+  assert.deepEqual(gl.errors, []);
+  await gl.context.close();
+
+  const plain = await phonePage(browser);
+  await plain.page.evaluateOnNewDocument(() => {
+    const get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+    };
+  });
+  const without = await stillPicture(plain.page);
+  assert.equal(await plain.page.evaluate(() => veltisPage.isCanvasTexture()), false);
+  const apart = picture.difference(shown, without, 2);
+  assert.ok(apart.offShare < 0.001, `without WebGL: ${JSON.stringify(apart)}`);
+  assert.deepEqual(plain.errors, []);
+  await plain.context.close();
+});
+
 test('a link opens in a new tab and the game stays where it was', async () => {
   const { context, page, errors } = await phonePage(browser);
   await page.goto(server.url);

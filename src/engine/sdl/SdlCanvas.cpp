@@ -64,6 +64,10 @@ std::size_t Canvas::cachedPictureCount() const {
     return impl_->painter ? impl_->painter->cachedPictureCount() : 0;
 }
 
+std::size_t Canvas::cachedTextCount() const {
+    return impl_->painter ? impl_->painter->cachedTextCount() : 0;
+}
+
 Rgba Canvas::pixel(int x, int y) const {
     SDL_Surface* s = impl_->surface;
     if (s == nullptr || x < 0 || y < 0 || x >= s->w || y >= s->h) {

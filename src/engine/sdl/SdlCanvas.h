@@ -45,6 +45,8 @@ class Canvas {
     std::vector<PixelBox> repaintedBoxes() const;
     // Decoded pictures held for later draws, at their own size or scaled.
     std::size_t cachedPictureCount() const;
+    // Rasterised text blocks held for later draws.
+    std::size_t cachedTextCount() const;
     int width() const { return width_; }
     int height() const { return height_; }
 

@@ -19,7 +19,7 @@ namespace veltis::engine::sdl {
 
 namespace {
 
-// Text and scaled picture images not drawn for this many paints are dropped.
+// Text and scaled picture images neither drawn nor shown for this many paints are dropped.
 constexpr std::uint64_t kKeepPaints = 90;
 // Pictures of at least this many bytes are not kept once no command shows them.
 constexpr std::size_t kLargeBytes = 1 << 20;
@@ -72,9 +72,10 @@ long areaOf(const SDL_Rect& r) {
 }
 
 // Adds a changed box to the few kept apart: one that touches a kept box joins it, and past
-// a dozen or so the two whose union wastes the least area become one.
+// some dozens the two whose union wastes the least area become one (a lit board's gems stay
+// apart).
 void addDamage(std::vector<SDL_Rect>& damage, SDL_Rect r) {
-    constexpr std::size_t kMaxBoxes = 16;
+    constexpr std::size_t kMaxBoxes = 64;
     for (bool isMerged = true; isMerged;) {
         isMerged = false;
         for (auto it = damage.begin(); it != damage.end(); ++it) {
@@ -114,6 +115,25 @@ void addDamage(std::vector<SDL_Rect>& damage, SDL_Rect r) {
 
 bool isClip(const DrawCommand& c) {
     return c.kind == DrawKind::ClipPush || c.kind == DrawKind::ClipPop;
+}
+
+bool overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w &&
+           a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool operator==(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Two commands that differ only in colours or opacity which come out as the same bytes put
+// the same pixels: a slow fade moves by less than a step of 255 in some frames.
+bool drawsTheSame(const DrawCommand& a, const DrawCommand& b) {
+    return a.kind == b.kind && a.transform == b.transform && a.box == b.box &&
+           a.strokeWidth == b.strokeWidth && toSdl(a.fill, a.alpha) == toSdl(b.fill, b.alpha) &&
+           toSdl(a.stroke, a.alpha) == toSdl(b.stroke, b.alpha) && a.path == b.path && a.text == b.text &&
+           a.font == b.font && a.fontSize == b.fontSize && a.wrapWidth == b.wrapWidth && a.align == b.align &&
+           a.points == b.points;
 }
 
 // The commands of two lists that differ, as indices into each list, when the lists
@@ -423,15 +443,23 @@ struct Painter::Impl {
         return made;
     }
 
-    Bitmap* text(const DrawCommand& c, double scale) {
-        const int px = static_cast<int>(std::lround(c.fontSize * scale));
-        const int wrapPx = c.wrapWidth > 0 ? static_cast<int>(std::lround(c.wrapWidth * scale)) : 0;
-        if (px <= 0 || c.text.empty()) {
-            return nullptr;
-        }
+    static std::string textKey(const DrawCommand& c, int px, int wrapPx) {
         std::string key = c.text;
         key += '\x1f' + c.font + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(wrapPx) + '\x1f' +
                std::to_string(static_cast<int>(c.align));
+        return key;
+    }
+    static int textPixels(double units, double scale) {
+        return units > 0 ? static_cast<int>(std::lround(units * scale)) : 0;
+    }
+
+    Bitmap* text(const DrawCommand& c, double scale) {
+        const int px = textPixels(c.fontSize, scale);
+        const int wrapPx = textPixels(c.wrapWidth, scale);
+        if (px <= 0 || c.text.empty()) {
+            return nullptr;
+        }
+        const std::string key = textKey(c, px, wrapPx);
         if (auto it = texts.find(key); it != texts.end()) {
             it->second.lastPaint = paints;
             return &it->second;
@@ -630,7 +658,7 @@ struct Painter::Impl {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         for (std::size_t i = 0; i < list.commands.size(); ++i) {
             const DrawCommand& c = list.commands[i];
-            if (rects != nullptr && !isClip(c) && !SDL_HasIntersection(&(*rects)[i], &area)) {
+            if (rects != nullptr && !isClip(c) && !overlaps((*rects)[i], area)) {
                 continue;
             }
             draw(c, window);
@@ -638,7 +666,39 @@ struct Painter::Impl {
         SDL_RenderSetClipRect(renderer, nullptr);
     }
 
-    void forgetOldBitmaps(const DrawList& list) {
+    // What the list shows counts as drawn, also where no part of it was redrawn.
+    void keepShown(const DrawList& list, const Affine& window) {
+        const auto keep = [&](std::map<std::string, Bitmap>& cache, const std::string& key) {
+            if (const auto it = cache.find(key); it != cache.end()) {
+                it->second.lastPaint = paints;
+            }
+        };
+        for (const DrawCommand& c : list.commands) {
+            const Affine t = window * c.transform;
+            if (c.kind == DrawKind::Text && !c.text.empty()) {
+                const double scale = scaleOf(t);
+                keep(texts, textKey(c, textPixels(c.fontSize, scale), textPixels(c.wrapWidth, scale)));
+            } else if (c.kind == DrawKind::Image && !c.box.isEmpty) {
+                // As drawing does: the picture itself only while no copy at its size is ready.
+                const auto r = uprightRect(t, c.box, true);
+                const auto it = r ? scaled.find(scaledKey(c.path, r->w, r->h)) : scaled.end();
+                if (it != scaled.end()) {
+                    it->second.lastPaint = paints;
+                } else {
+                    keep(pictures, c.path);
+                }
+            }
+        }
+    }
+
+    void forgetOldBitmaps(const DrawList& list, const Affine& window) {
+        const auto isOld = [&](const auto& entry) { return paints - entry.second.lastPaint > kKeepPaints; };
+        const bool isAnyOld = std::any_of(texts.begin(), texts.end(), isOld) ||
+                              std::any_of(scaled.begin(), scaled.end(), isOld) ||
+                              std::any_of(pictures.begin(), pictures.end(), isOld);
+        if (isAnyOld) {
+            keepShown(list, window);
+        }
         // Pictures too: one no object has shown for a while is read again if it comes back.
         for (auto* cache : {&texts, &scaled, &pictures}) {
             for (auto it = cache->begin(); it != cache->end();) {
@@ -685,12 +745,33 @@ PixelBox Painter::paint(const DrawList& list, ContentSize content, const Letterb
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m.renderer, &w, &h);
     const Affine window{box.scale, 0, 0, box.scale, box.offsetX, box.offsetY};
+    const bool isIncremental = !isFull && m.isDirect && m.hasPainted && m.paintedTarget == target &&
+                               m.paintedWidth == w && m.paintedHeight == h &&
+                               m.paintedBox.scale == box.scale && m.paintedBox.offsetX == box.offsetX &&
+                               m.paintedBox.offsetY == box.offsetY && m.paintedContent == content &&
+                               m.painted.background == list.background;
     std::vector<SDL_Rect> rects;
     rects.reserve(list.commands.size());
+    // A command equal to the one in its place last time, under the same clips, draws where it
+    // did: most of a frame's commands.
+    bool isSamePlace = isIncremental;
     // What a clip cuts away is no change: a tile sliding out of a clipped board damages only
     // the board.
     std::vector<SDL_Rect> clipped;
-    for (const DrawCommand& c : list.commands) {
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+        const DrawCommand& c = list.commands[i];
+        isSamePlace =
+            isSamePlace && i < m.painted.commands.size() && (!isClip(c) || c == m.painted.commands[i]);
+        if (isSamePlace && c == m.painted.commands[i]) {
+            const SDL_Rect r = m.paintedRects[i];
+            if (c.kind == DrawKind::ClipPush) {
+                clipped.push_back(r);
+            } else if (c.kind == DrawKind::ClipPop && !clipped.empty()) {
+                clipped.pop_back();
+            }
+            rects.push_back(r);
+            continue;
+        }
         SDL_Rect r = m.drawnRect(c, window);
         if (c.kind == DrawKind::ClipPop) {
             if (!clipped.empty()) {
@@ -706,11 +787,6 @@ PixelBox Painter::paint(const DrawList& list, ContentSize content, const Letterb
         rects.push_back(r);
     }
     const SDL_Rect area = m.contentRect(content, box);
-    const bool isIncremental = !isFull && m.isDirect && m.hasPainted && m.paintedTarget == target &&
-                               m.paintedWidth == w && m.paintedHeight == h &&
-                               m.paintedBox.scale == box.scale && m.paintedBox.offsetX == box.offsetX &&
-                               m.paintedBox.offsetY == box.offsetY && m.paintedContent == content &&
-                               m.painted.background == list.background;
     std::vector<SDL_Rect> damage;
     bool isPossible = isIncremental;
     const auto damageBoth = [&](const SDL_Rect& before, const SDL_Rect& now) {
@@ -729,6 +805,9 @@ PixelBox Painter::paint(const DrawList& list, ContentSize content, const Letterb
             continue;
         }
         isAligned = now.kind == before.kind && !isClip(now);
+        if (isAligned && drawsTheSame(now, before)) {
+            continue;
+        }
         damageBoth(m.paintedRects[i], rects[i]);
     }
     if (isIncremental && !isAligned) {
@@ -773,7 +852,7 @@ PixelBox Painter::paint(const DrawList& list, ContentSize content, const Letterb
             }
             around = both;
         }
-        m.forgetOldBitmaps(list);
+        m.forgetOldBitmaps(list, window);
         return around ? boxOf(*around) : PixelBox{};
     }
     const SDL_Rect whole{0, 0, w, h};
@@ -783,7 +862,7 @@ PixelBox Painter::paint(const DrawList& list, ContentSize content, const Letterb
     // more of the same screen; the window is filled at once.
     m.fillRect(whole, toSdl(list.background, 1));
     m.drawAll(list, content, box);
-    m.forgetOldBitmaps(list);
+    m.forgetOldBitmaps(list, window);
     m.repainted.assign(1, out);
     return out;
 }

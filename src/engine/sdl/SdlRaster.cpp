@@ -17,7 +17,33 @@ PixelBox clipped(PixelBox box, PixelBox clip, const PixelTarget& t) {
                     std::min({box.x1, clip.x1, t.width}), std::min({box.y1, clip.y1, t.height})};
 }
 
+long areaOf(const PixelBox& b) {
+    return static_cast<long>(b.x1 - b.x0) * (b.y1 - b.y0);
+}
+
 }  // namespace
+
+std::vector<PixelBox> joinNearBoxes(std::vector<PixelBox> boxes, long wasteLimit) {
+    std::sort(boxes.begin(), boxes.end(),
+              [](const PixelBox& a, const PixelBox& b) { return a.y0 != b.y0 ? a.y0 < b.y0 : a.x0 < b.x0; });
+    std::vector<PixelBox> out;
+    for (const PixelBox& b : boxes) {
+        if (b.x1 <= b.x0 || b.y1 <= b.y0) {
+            continue;
+        }
+        if (!out.empty()) {
+            PixelBox& last = out.back();
+            const PixelBox both{std::min(last.x0, b.x0), std::min(last.y0, b.y0), std::max(last.x1, b.x1),
+                                std::max(last.y1, b.y1)};
+            if (areaOf(both) - areaOf(last) - areaOf(b) <= wasteLimit) {
+                last = both;
+                continue;
+            }
+        }
+        out.push_back(b);
+    }
+    return out;
+}
 
 void fillBox(PixelTarget t, PixelBox box, PixelBox clip, std::uint8_t r, std::uint8_t g, std::uint8_t b,
              std::uint8_t alpha) {
@@ -35,13 +61,20 @@ void fillBox(PixelTarget t, PixelBox box, PixelBox clip, std::uint8_t r, std::ui
     }
     const std::uint32_t a = alpha, ia = 255 - alpha;
     const std::uint32_t sr = r * a, sg = g * a, sb = b * a;
+    // What lies beneath a translucent fill is mostly one colour (a tile under its gem): the
+    // last pixel's blend is reused while the pixels beneath repeat.
+    std::uint32_t last = t.pixels[static_cast<std::ptrdiff_t>(c.y0) * t.pitch + c.x0] ^ 1u, blended = 0;
     for (int y = c.y0; y < c.y1; ++y) {
         std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch;
         for (int x = c.x0; x < c.x1; ++x) {
             const std::uint32_t d = row[x];
-            const std::uint32_t dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff;
-            row[x] = (d & 0xff000000u) | (div255(sr + dr * ia) << 16) | (div255(sg + dg * ia) << 8) |
-                     div255(sb + db * ia);
+            if (d != last) {
+                last = d;
+                const std::uint32_t dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff;
+                blended = (d & 0xff000000u) | (div255(sr + dr * ia) << 16) | (div255(sg + dg * ia) << 8) |
+                          div255(sb + db * ia);
+            }
+            row[x] = blended;
         }
     }
 }

@@ -5,6 +5,7 @@
 // red, green, blue (SDL's ARGB8888; the alpha byte of the target is left as is).
 
 #include <cstdint>
+#include <vector>
 
 namespace veltis::engine::sdl {
 
@@ -23,6 +24,11 @@ struct PixelSource {
     int pitch = 0;
     int width = 0, height = 0;
 };
+
+// The boxes in reading order (top to bottom, then left to right), each joined with the one
+// before it while the box around both holds at most wasteLimit pixels beyond their own: fewer
+// and larger parts where each part has a cost of its own (an upload to the page's canvas).
+std::vector<PixelBox> joinNearBoxes(std::vector<PixelBox> boxes, long wasteLimit);
 
 // Fills box ∩ clip with the colour at the given opacity (0..255), blending unless opaque.
 void fillBox(PixelTarget target, PixelBox box, PixelBox clip, std::uint8_t r, std::uint8_t g, std::uint8_t b,

@@ -65,27 +65,45 @@ EM_JS(void, pagePutPixels, (const void* data, int width, int height, int x, int 
     var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, data, width * height * 4), width, height);
     ctx.putImageData(image, 0, 0, x, y, w, h);
 });
+EM_JS(int, pageIsCanvasTexture, (), {
+    return veltisPage.isCanvasTexture(function() { return HEAPU8; }) ? 1 : 0;
+});
+// The box (x, y, w, h) of the surface (ARGB words, pitch a row) into the canvas's texture.
+EM_JS(void, pagePutSurface, (const void* data, int pitch, int width, int height, int x, int y, int w, int h), {
+    veltisPage.putPixels(data, pitch, width, height, x, y, w, h);
+});
+EM_JS(void, pageShowSurface, (), {
+    veltisPage.showPixels();
+});
 EM_JS(void, pageNotice, (const char* text), {
     veltisPage.notice(UTF8ToString(text));
 });
 // clang-format on
 
-// Only the redrawn parts travel to the canvas, turned from the surface's ARGB words into a
-// mirror of RGBA bytes; the canvas takes the box around them in one call (each call has a cost
-// of its own far above that of the pixels between a frame's few parts).
+// Only the redrawn parts travel to the canvas, near ones joined: a lit board's gems are far
+// apart, and the box around them all would be most of the board. Into a WebGL texture they go as
+// the surface holds them; putImageData needs them as RGBA bytes, in a mirror of the surface.
 void pushToCanvas(const sdl::PixelTarget& surface, const std::vector<sdl::PixelBox>& parts) {
+    static const bool isTexture = pageIsCanvasTexture() != 0;
     static std::vector<std::uint32_t> rgba;
     static int width = 0, height = 0;
-    if (width != surface.width || height != surface.height) {
-        width = surface.width;
-        height = surface.height;
-        rgba.assign(static_cast<std::size_t>(width) * height, 0xFF000000u);
+    if (!isTexture && (width != surface.width || height != surface.height)) {
+        rgba.assign(static_cast<std::size_t>(surface.width) * surface.height, 0xFF000000u);
     }
-    int bx0 = width, by0 = height, bx1 = 0, by1 = 0;
-    for (const sdl::PixelBox& part : parts) {
+    width = surface.width;
+    height = surface.height;
+    // Each upload has a cost of its own of some thousands of pixels': near parts go up as one.
+    constexpr long kJoinedWastePixels = 8192;
+    bool isAny = false;
+    for (const sdl::PixelBox& part : sdl::joinNearBoxes(parts, kJoinedWastePixels)) {
         const int x0 = std::max(part.x0, 0), y0 = std::max(part.y0, 0);
         const int x1 = std::min(part.x1, width), y1 = std::min(part.y1, height);
         if (x1 <= x0 || y1 <= y0) {
+            continue;
+        }
+        isAny = true;
+        if (isTexture) {
+            pagePutSurface(surface.pixels, surface.pitch, width, height, x0, y0, x1 - x0, y1 - y0);
             continue;
         }
         for (int y = y0; y < y1; ++y) {
@@ -96,13 +114,10 @@ void pushToCanvas(const sdl::PixelTarget& surface, const std::vector<sdl::PixelB
                 out[x] = 0xFF000000u | ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
             }
         }
-        bx0 = std::min(bx0, x0);
-        by0 = std::min(by0, y0);
-        bx1 = std::max(bx1, x1);
-        by1 = std::max(by1, y1);
+        pagePutPixels(rgba.data(), width, height, x0, y0, x1 - x0, y1 - y0);
     }
-    if (bx1 > bx0 && by1 > by0) {
-        pagePutPixels(rgba.data(), width, height, bx0, by0, bx1 - bx0, by1 - by0);
+    if (isTexture && isAny) {
+        pageShowSurface();
     }
 }
 

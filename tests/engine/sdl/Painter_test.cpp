@@ -366,6 +366,81 @@ TEST_P(PainterTest, ObjectsShownOrHiddenAreRedrawnAloneAndMatchAFullPaint) {
     }
 }
 
+// A lit board at rest: a gem on each of many tiles fades in and out. Every frame redraws each
+// gem apart from the others, and its pixels are those of a full paint.
+TEST_P(PainterTest, PulsingGemsAreRedrawnEachApartAndMatchAFullPaint) {
+    constexpr int kRows = 8, kColumns = 6;
+    std::vector<RectPtr> gems;
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            const double x = 40 + 48 * column, y = 60 + 48 * row;
+            auto tile = e.newRect(&e.stage(), x, y, 44, 44);
+            tile->fill = {0.1 + 0.1 * row, 0.8 - 0.1 * column, 0.5};
+            auto gem = e.newRect(&e.stage(), x, y, 22, 22);
+            gem->fill = {1, 0.9, 0.2};
+            gems.push_back(gem);
+        }
+    }
+    Canvas& c = draw();
+    for (std::size_t i = 0; i < gems.size(); ++i) {
+        TransitionParams p;
+        p.time = 1000;
+        p.alpha = i % 2 == 0 ? 0.3 : 0.6;
+        e.to(gems[i], p);
+    }
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        h.advanceFrames(1);
+        c.draw(h.backend().lastPicture(), e.content());
+        Canvas full(
+            640, 960, fonts, [](auto&) {}, GetParam());
+        full.draw(h.backend().lastPicture(), e.content());
+        for (int y = 0; y < 960; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                ASSERT_EQ(c.pixel(x, y), full.pixel(x, y)) << x << ", " << y;
+            }
+        }
+        if (GetParam()) {
+            const auto boxes = c.repaintedBoxes();
+            ASSERT_EQ(boxes.size(), gems.size());
+            for (const PixelBox& b : boxes) {
+                // A gem is 44 pixels wide, its neighbour's 96 pixels on.
+                EXPECT_LE(b.x1 - b.x0, 48);
+                EXPECT_LE(b.y1 - b.y0, 48);
+            }
+        }
+    }
+}
+
+// Texts and pictures shown where nothing is redrawn stay ready for the next paint that covers
+// them, as long as they are shown.
+TEST_P(PainterTest, WhatStaysShownStaysReadyWhileOtherPartsAreRedrawn) {
+    auto img = e.newImage(&e.stage(), "assets/pics/half.png", 80, 40);
+    img->x = 160;
+    img->y = 300;
+    auto label =
+        e.newText(&e.stage(), {.text = "Moves: 1", .x = 160, .y = 450, .font = "Plain", .fontSize = 16});
+    auto r = e.newRect(&e.stage(), 10, 10, 10, 10);
+    Canvas& c = draw();
+    ASSERT_EQ(c.cachedPictureCount(), 2u);  // the picture and its copy at the size drawn
+    ASSERT_EQ(c.cachedTextCount(), 1u);
+    for (int i = 0; i < 200; ++i) {
+        r->x = 10 + i % 2;
+        h.advanceFrames(1);
+        c.draw(h.backend().lastPicture(), e.content());
+    }
+    // The copy stays; the picture itself is not needed while the copy is there.
+    EXPECT_EQ(c.cachedPictureCount(), 1u);
+    EXPECT_EQ(c.cachedTextCount(), 1u);
+    label->isVisible = false;
+    for (int i = 0; i < 100; ++i) {
+        r->x = 10 + i % 2;
+        h.advanceFrames(1);
+        c.draw(h.backend().lastPicture(), e.content());
+    }
+    EXPECT_EQ(c.cachedTextCount(), 0u);
+}
+
 TEST_P(PainterTest, APictureNoLongerShownIsDroppedAndReadAgainWhenItReturns) {
     auto img = e.newImage(&e.stage(), "assets/pics/half.png", 80, 40);
     img->x = 160;
