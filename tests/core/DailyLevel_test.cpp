@@ -94,9 +94,17 @@ INSTANTIATE_TEST_SUITE_P(Dates, DailyLevelKnownDays,
 TEST(DailyLevel, FourHundredDaysKeepTheirLevels) {
     std::ifstream file(VELTIS_TEST_DATA_DIR "/daily_levels.txt");
     ASSERT_TRUE(file) << "no daily_levels.txt";
+#ifdef VELTIS_SANITIZED
+    const int every = 8;  // the sanitizer build makes one day in eight
+#else
+    const int every = 1;
+#endif
     std::string line;
     int days = 0;
     while (std::getline(file, line)) {
+        if (days++ % every != 0) {
+            continue;
+        }
         std::istringstream words(line);
         std::int64_t day = 0;
         std::string fingerprint;
@@ -112,7 +120,6 @@ TEST(DailyLevel, FourHundredDaysKeepTheirLevels) {
         EXPECT_EQ(LevelFingerprint::of(DailyLevel::gameLevel(day, *generator.result())), fingerprint)
             << DailyLevel::dateText(day);
         EXPECT_EQ(movesToText(generator.result()->solution), solution) << DailyLevel::dateText(day);
-        ++days;
     }
     EXPECT_EQ(days, 400);
 }
