@@ -61,7 +61,7 @@ web_build() {
     prefix="$("$here/web/libs.sh")"
     export EM_CACHE="$prefix/emcache" EM_FROZEN_CACHE=0 NODE_PATH=/usr/share/nodejs
     emcmake cmake -S . -B "$web_dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="-fexceptions" \
-        -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DVELTIS_WASM_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCMAKE_CXX_FLAGS_RELEASE="-Oz -DNDEBUG" -DVELTIS_WASM_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
         -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node >/dev/null
     cmake --build "$web_dir" -j "$jobs" --target veltis
     # The page beside the game's files; the resources in packages fetched as they are needed,

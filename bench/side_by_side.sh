@@ -259,9 +259,11 @@ for ((round = 1; round <= rounds; round++)); do
     click 320 480  # play
     sleep 4
     idle veltis.packs.mute
+    memory veltis.packs.mute
     click 320 60  # the initial pack
     sleep 4
     idle veltis.levels.mute
+    memory veltis.levels.mute
     stop_app
 
     # Each board size: idle at rest, then moves net of idle; the peer on the same size.
@@ -345,6 +347,8 @@ rows = [
     ("CPU per move, 10x10 (ms)", "move.veltis.10x10", "move.peer.10x10"),
     ("CPU per level change, 10x10 (ms)", "level_change.veltis", "level_change.peer"),
     ("peak RSS, home (MB)", "peak_rss.veltis.home.mute", "peak_rss.peer.play10"),
+    ("peak RSS, pack list (MB)", "peak_rss.veltis.packs.mute", "peak_rss.peer.play10"),
+    ("peak RSS, level list (MB)", "peak_rss.veltis.levels.mute", "peak_rss.peer.play10"),
     ("peak RSS, play 10x10 (MB)", "peak_rss.veltis.play10.mute", "peak_rss.peer.play10"),
     ("PSS, play 10x10 (MB)", "pss.veltis.play10.mute", "pss.peer.play10"),
 ]

@@ -13,10 +13,9 @@ each with the loader script file_packager writes for it; the tall launch picture
 index.html and the 2:3 one beside it (the page shows them until the game's first frame); sw.js
 with the build's list of files and their SHA-256 (the service worker keeps only files that match
 it); version.json; and a gzip and a brotli copy (NAME.gz, NAME.br) of every file of 1 KB or more
-that is smaller so.
+that is smaller so (the gzip one by zopfli; the launch pictures stored again by zopflipng).
   web/package.py ASSETS FONTS_DIR WEB_DIR SW_TEMPLATE"""
 import base64
-import gzip
 import hashlib
 import json
 import os
@@ -137,14 +136,35 @@ def mp3_at_64k(path):
         return out.read_bytes()
 
 
+def smaller_png(path):
+    """The picture stored again by Debian's zopflipng (the same pixels in fewer bytes), or None
+    when that is not smaller."""
+    with tempfile.TemporaryDirectory() as work:
+        out = pathlib.Path(work) / "picture.png"
+        subprocess.run(["zopflipng", "-y", "--iterations=1", str(path), str(out)], check=True,
+                       capture_output=True)
+        packed = out.read_bytes()
+        return packed if len(packed) < path.stat().st_size else None
+
+
+def zopfli_gzip(path):
+    """A gzip file of the path, a few per cent smaller than zlib's best (Debian's zopfli)."""
+    return subprocess.run(["zopfli", "--i5", "--gzip", "-c", str(path)], check=True, capture_output=True).stdout
+
+
 def stage(assets, fonts_dir, work):
     if work.exists():
         shutil.rmtree(work)
     for rel, packages in sort_resources(assets).items():
+        # What the first frame waits for is stored as small as it goes.
+        first = rel.endswith(".png") and any(p.startswith("launch-") for p in packages)
+        smaller = smaller_png(assets / rel) if first else None
         for package in packages:
             target = work / package / "assets" / rel
             target.parent.mkdir(parents=True, exist_ok=True)
             shutil.copyfile(assets / rel, target)
+            if smaller is not None:
+                target.write_bytes(smaller)
         if packages == ["sounds"]:
             smaller = ima_adpcm_wav((assets / rel).read_bytes()) if rel.endswith(".wav") else None
             if rel.endswith(".mp3"):
@@ -202,8 +222,8 @@ def main():
     (web / "sw.js").write_text(sw, encoding="utf-8")
     for name in served + ["sw.js", "version.json"]:
         raw = (web / name).read_bytes()
-        for suffix, squeeze in ((".gz", lambda b: gzip.compress(b, compresslevel=9, mtime=0)),
-                                (".br", lambda b: brotli.compress(b, quality=11, lgwin=24))):
+        for suffix, squeeze in ((".gz", lambda b, path=web / name: zopfli_gzip(path) if len(b) >= 1024 else b),
+                                (".br", lambda b, path=None: brotli.compress(b, quality=11, lgwin=24))):
             packed, copy = squeeze(raw), web / (name + suffix)
             # A small file is sent as it is (version.json is rewritten in place by the tests).
             if len(raw) >= 1024 and len(packed) < len(raw):

@@ -40,8 +40,11 @@ Solver::Solver(int tableBits)
     for (auto& key : contextKeys_) {
         key = random();
     }
+    // At least one bit of stamp between the index and the remaining moves.
+    tableBits = std::max(tableBits, REMAINING_BITS + 1);
     table_.resize(std::size_t{1} << tableBits);
     tableMask_ = table_.size() - 1;
+    stampEnd_ = std::uint64_t{1} << (tableBits - REMAINING_BITS);
 }
 
 Solver::PinNeeds Solver::needsOf(const Board& board) {
@@ -361,7 +364,7 @@ void Solver::beginDepth() {
         result_.positionsPerDepth.resize(static_cast<std::size_t>(bound_) + 1, 0);
     }
     ++stamp_;
-    if (stamp_ == 0) {
+    if (stamp_ >= stampEnd_) {
         std::fill(table_.begin(), table_.end(), Entry{});
         stamp_ = 1;
     }
@@ -464,8 +467,9 @@ bool Solver::resume(std::uint64_t nodes) {
             // The moves allowed next depend on the last one, so it is part of the position's key.
             const std::uint64_t key =
                 enterHash_ ^ contextKeys_[enterLastId_ * MAX_RUN + std::min(enterRun_, MAX_RUN - 1)];
-            const Entry& entry = table_[key & tableMask_];
-            if (entry.stamp == stamp_ && entry.key == key && entry.remaining >= remaining) {
+            const Entry entry = table_[key & tableMask_];
+            if ((entry & ~std::uint64_t{0xff}) == ((key & ~tableMask_) | (stamp_ << REMAINING_BITS)) &&
+                static_cast<int>(entry & 0xff) >= remaining) {
                 backtrack();
                 continue;
             }
@@ -550,7 +554,8 @@ bool Solver::resume(std::uint64_t nodes) {
         // Only a position that led to no solution goes in the table: when counting, one that did must
         // be searched again wherever it is met, for each way of reaching it is another solution.
         if (frame.solutionsBefore == result_.shortestSolutions) {
-            table_[frame.key & tableMask_] = Entry{frame.key, stamp_, static_cast<std::uint8_t>(remaining)};
+            table_[frame.key & tableMask_] =
+                (frame.key & ~tableMask_) | (stamp_ << REMAINING_BITS) | static_cast<std::uint8_t>(remaining);
         }
         stack_.pop_back();
         backtrack();

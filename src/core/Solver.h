@@ -66,8 +66,8 @@ struct SolveResult {
 
 class Solver {
   public:
-    // The table of searched positions holds 2^tableBits entries of 16 bytes; its size changes how
-    // many positions are visited, never the length found.
+    // The table of searched positions holds 2^tableBits entries of 8 bytes (at least 2^9); its size
+    // changes how many positions are visited, never the length found.
     explicit Solver(int tableBits = 21);
 
     // The whole search in one call.
@@ -110,11 +110,12 @@ class Solver {
         std::vector<SideNeed> side;
         std::vector<CenterNeed> center;
     };
-    struct Entry {
-        std::uint64_t key = 0;
-        std::uint32_t stamp = 0;
-        std::uint8_t remaining = 0;
-    };
+    // A table entry in one word: the key's bits above the index (those below it are the entry's
+    // place), then the stamp of the depth iteration that wrote it, then the moves it had left.
+    // The stamp has the bits between the index's and the remaining moves'; when it runs out the
+    // table is cleared, so an entry matches only in the iteration that wrote it.
+    using Entry = std::uint64_t;
+    static constexpr int REMAINING_BITS = 8;
     // A position on the current path whose moves are being tried.
     struct Frame {
         std::uint64_t hash = 0;
@@ -157,7 +158,8 @@ class Solver {
     std::vector<std::uint64_t> contextKeys_;  // last move id * 8 + run
     std::vector<Entry> table_;
     std::uint64_t tableMask_ = 0;
-    std::uint32_t stamp_ = 0;
+    std::uint64_t stamp_ = 0;
+    std::uint64_t stampEnd_ = 0;
 
     // The search under way.
     std::optional<Board> board_;

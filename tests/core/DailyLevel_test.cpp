@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "BoardRows.h"
+#include "core/LevelFingerprint.h"
 
 namespace veltis {
 namespace {
@@ -84,6 +87,42 @@ INSTANTIATE_TEST_SUITE_P(Dates, DailyLevelKnownDays,
                              std::erase(date, '-');
                              return "Day" + date;
                          });
+
+// 400 days as the game makes them (a solver of its own each day, a slice at a time), against the
+// levels recorded in data/daily_levels.txt: a change to the solver or the generator that moves
+// any day's level shows here.
+TEST(DailyLevel, FourHundredDaysKeepTheirLevels) {
+    std::ifstream file(VELTIS_TEST_DATA_DIR "/daily_levels.txt");
+    ASSERT_TRUE(file) << "no daily_levels.txt";
+#ifdef VELTIS_SANITIZED
+    const int every = 8;  // the sanitizer build makes one day in eight
+#else
+    const int every = 1;
+#endif
+    std::string line;
+    int days = 0;
+    while (std::getline(file, line)) {
+        if (days++ % every != 0) {
+            continue;
+        }
+        std::istringstream words(line);
+        std::int64_t day = 0;
+        std::string fingerprint;
+        words >> day >> fingerprint;
+        std::string solution;
+        std::getline(words >> std::ws, solution);
+        Solver solver(DailyLevel::SOLVER_TABLE_BITS);
+        LevelGenerator generator(DailyLevel::planFor(day), DailyLevel::seedFor(day),
+                                 DailyLevel::generatorOptions(), solver);
+        while (!generator.resume(DailyLevel::SLICE_NODES)) {
+        }
+        ASSERT_TRUE(generator.result().has_value()) << DailyLevel::dateText(day);
+        EXPECT_EQ(LevelFingerprint::of(DailyLevel::gameLevel(day, *generator.result())), fingerprint)
+            << DailyLevel::dateText(day);
+        EXPECT_EQ(movesToText(generator.result()->solution), solution) << DailyLevel::dateText(day);
+    }
+    EXPECT_EQ(days, 400);
+}
 
 TEST(DailyLevel, PlansStayWithinTheMediumPacksDifficulty) {
     for (std::int64_t day = 20000; day < 20010; ++day) {

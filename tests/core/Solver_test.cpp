@@ -202,6 +202,28 @@ TEST(Solver, TimeBudgetStopsTheSearch) {
     EXPECT_GT(result.nodes, 0u);
 }
 
+// Entries of earlier searches and depths never count: a solver used again and again (its stamps
+// running out and the table cleared many times, on the smallest table) visits exactly as many
+// positions as a fresh one each time.
+TEST(Solver, ReusedSolverSearchesLikeAFreshOne) {
+    const Board start = makeBoard({"1.4", "13.", "314", "1.1"}, {{1, 1, DirectionUtils::LEFT, 3},
+                                                                 {2, 1, DirectionUtils::LEFT, 3},
+                                                                 {3, 3, DirectionUtils::RIGHT, 4},
+                                                                 {4, 3, DirectionUtils::RIGHT, 4}});
+    for (int bits : {9, 12}) {
+        Solver reused(bits);
+        for (int round = 0; round < 40; ++round) {
+            const int depth = 3 + round % 6;
+            Solver fresh(bits);
+            const SolveResult expected = fresh.solve(start, {depth, 10'000'000});
+            const SolveResult again = reused.solve(start, {depth, 10'000'000});
+            ASSERT_EQ(again.status, expected.status) << bits << " bits, round " << round;
+            ASSERT_EQ(again.nodes, expected.nodes) << bits << " bits, round " << round;
+            ASSERT_EQ(again.moves, expected.moves) << bits << " bits, round " << round;
+        }
+    }
+}
+
 // A search cut into slices visits the same positions in the same order as one run to its end.
 TEST(Solver, SlicedSearchMatchesTheWholeSearch) {
     struct Case {

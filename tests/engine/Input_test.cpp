@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -140,14 +141,20 @@ TEST_F(InputTest, ATapOnNoTargetGoesToTheNearestSmallOneWithinTheMinimumTapSize)
         Engine& f = fresh.engine();
         log.clear();
         f.input().setMinimumTapSize(c.minimum);
-        small(&f.stage(), "left", 100, 100, true);
-        small(&f.stage(), "right", 150, 100, true);
-        small(&f.stage(), "declines", 130, 130, false);
+        std::map<const DisplayObject*, std::string> tags;
+        tags[small(&f.stage(), "left", 100, 100, true).get()] = "left";
+        tags[small(&f.stage(), "right", 150, 100, true).get()] = "right";
+        tags[small(&f.stage(), "declines", 130, 130, false).get()] = "declines";
         auto large = f.newRect(&f.stage(), 100, 175, 60, 30);
         large->addTapListener([this](const TapEvent&) {
             log.push_back("large");
             return true;
         });
+        tags[large.get()] = "large";
+        // What the page's tests ask: the targets on screen, and the one a tap there reaches first.
+        EXPECT_EQ(f.input().tapTargets().size(), 4u);
+        const auto first = f.input().tapTargetAt({c.x, c.y});
+        EXPECT_EQ(first ? tags[first.get()] : "", c.taken.empty() ? "" : c.taken.front());
         fresh.tapAt(c.x, c.y);
         fresh.advance(0);
         EXPECT_EQ(log, c.taken);

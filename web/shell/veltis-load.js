@@ -1,7 +1,7 @@
 // What the page fetches, and when: with the game, what its first frame needs (the core package
-// and the launch pictures at the scale this screen's pixel ratio asks for); after the first frame
+// and the launch pictures at the scale this screen's pixel ratio asks for); once the wasm is in
 // the rest of that scale's pictures with the level packs and the fonts (the tap waits for them),
-// and the sounds. A page that fails to start (a file that does not compile or
+// then the sounds. A page that fails to start (a file that does not compile or
 // is cut short) says so with a button that drops the offline copy and fetches the game afresh.
 (function () {
   'use strict';
@@ -114,6 +114,8 @@
   var initialised = Module.onRuntimeInitialized;
   Module.onRuntimeInitialized = function () {
     watchPackages();
+    // The wasm is in and the link is free: what play needs comes while the game starts up.
+    fetchPlay();
     // Counted while the page is shown: a hidden page draws nothing.
     var shownMs = 0, step = 500;
     var timer = setInterval(function () {
@@ -193,18 +195,24 @@
     } catch (e) { /* an older browser */ }
   }
 
-  // After the first frame: what play needs (the tap waits for it) and the sounds.
+  // Once the game's own files are in: what play needs (the tap waits for it), then the sounds.
+  var isPlayAsked = false;
+  function fetchPlay() {
+    if (isPlayAsked) return;
+    isPlayAsked = true;
+    watchPackages();
+    addScript('veltis-' + load.play + '.js');
+    // The sounds once play can start: on a slow link they would share it with what the tap waits for.
+    load.when(load.play, function () { addScript('veltis-sounds.js'); });
+    load.when('sounds', keepOffline);
+  }
   load.firstFrame = function () {
     if (load.isLate) return;
     load.place();
     load.isLate = true;
     var picture = document.getElementById('launch');
     if (picture) picture.style.display = 'none';
-    watchPackages();
-    addScript('veltis-' + load.play + '.js');
-    // The sounds once play can start: on a slow link they would share it with what the tap waits for.
-    load.when(load.play, function () { addScript('veltis-sounds.js'); });
-    load.when('sounds', keepOffline);
+    fetchPlay();
   };
 
   // The scale is chosen once: a page turned later keeps these pictures (the game takes the

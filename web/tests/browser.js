@@ -84,7 +84,7 @@ async function startBrowser(language = 'en-US') {
 async function phonePage(browser, viewport = { width: 320, height: 480 }) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport({ ...viewport, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await page.setViewport({ deviceScaleFactor: 2, isMobile: true, hasTouch: true, ...viewport });
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   // The back-end and the connectivity probe are out of reach here; the game keeps quiet about

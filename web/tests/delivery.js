@@ -85,7 +85,7 @@ function tests(test, { WEB, OUT, startServer, startBrowser, phonePage, browser }
     }
   });
 
-  test('the page shows the launch picture before the game arrives, fetches the pictures of its pixel ratio only, and all the first frame does not need after it', async () => {
+  test('the page shows the launch picture before the game arrives, fetches the pictures of its pixel ratio only, what the first frame needs first and once, the rest after the wasm', async () => {
     const { context, page } = await phonePage(browser());
     try {
       const own = await startServer(WEB);
@@ -106,16 +106,26 @@ function tests(test, { WEB, OUT, startServer, startBrowser, phonePage, browser }
         await g.waitFor('the sounds', () => page.evaluate(() => !!veltisLoad.landed.sounds), 30000, 200);
         const seen = await page.evaluate(() => ({
           first: veltisPage.firstFrameMs,
-          files: performance.getEntriesByType('resource').map((e) => ({ name: e.name.split('/').pop(), start: e.startTime }))
+          files: performance.getEntriesByType('resource').map((e) => ({ name: e.name.split('/').pop(), start: e.startTime,
+                                                                         end: e.responseEnd }))
         }));
         const names = seen.files.map((f) => f.name);
         // 320 x 480 CSS pixels at a ratio of 2: the content area's scale is 2.
         assert.ok(names.includes('veltis-launch-2x.data') && names.includes('veltis-play-2x.data'), JSON.stringify(names));
         assert.ok(!names.some((n) => /-(1x|4x)\./.test(n)), JSON.stringify(names));
+        // What the first frame needs is asked for once, by the page's head (the loaders take the
+        // preloaded answers); the rest once the wasm is in.
+        for (const early of ['veltis.wasm', 'veltis-core.data', 'veltis.js']) {
+          assert.equal(names.filter((n) => n === early).length, 1, `${early} fetched once: ${JSON.stringify(names)}`);
+        }
+        const wasm = seen.files.find((x) => x.name === 'veltis.wasm');
         for (const late of ['veltis-play-2x.data', 'veltis-sounds.data']) {
           const f = seen.files.find((x) => x.name === late);
-          assert.ok(f && f.start >= seen.first, `${late} after the first frame (${JSON.stringify(f)}, ${seen.first})`);
+          assert.ok(f && f.start >= wasm.end, `${late} after the wasm (${JSON.stringify(f)}, ${JSON.stringify(wasm)})`);
         }
+        const sounds = seen.files.find((x) => x.name === 'veltis-sounds.data');
+        const play = seen.files.find((x) => x.name === 'veltis-play-2x.data');
+        assert.ok(sounds.start >= play.end, 'the sounds after what play needs');
         await g.tapPrompt(page);
         await g.waitScene(page, 'splash', 15000, 0);
         // The stand-ins have given way to the sounds: an MP3 tune, effects as IMA ADPCM WAV.

@@ -668,6 +668,7 @@ test('a newly published build is loaded when the page checks, while the launch p
 require('./runtime').register(test, { server: () => server, phonePage: () => phonePage(browser) });
 require('./devices').register(test, { server: () => server, phonePage: () => phonePage(browser), startParse, writeSaved,
                                       readSaved, DESKTOP, OUT, ASSETS });
+require('./tap_areas').register(test, { server: () => server, phonePage: (viewport) => phonePage(browser, viewport) });
 require('./delivery').tests(test, { WEB, OUT, startServer, startBrowser, phonePage, browser: () => browser });
 
 (async () => {

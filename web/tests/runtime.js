@@ -211,4 +211,4 @@ function register(test, env) {
   });
 }
 
-module.exports = { register };
+module.exports = { register, seedStore, DIR, FILE, WHEN, CONFIG };

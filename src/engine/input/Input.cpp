@@ -204,8 +204,8 @@ void includeShown(const DisplayObject& o, Bounds& out) {
 
 }  // namespace
 
-std::vector<DisplayObjectPtr> Input::smallTargetsNear(Point p) const {
-    std::vector<std::pair<double, DisplayObjectPtr>> found;
+void Input::visitTapTargets(const std::optional<Point>& near,
+                            const std::function<void(const DisplayObjectPtr&, const Bounds&)>& found) const {
     const std::function<void(const DisplayObjectPtr&, bool)> visit = [&](const DisplayObjectPtr& o,
                                                                          bool blocked) {
         if (!o->isSeenOrHitTestable() || isLeaving(*o)) {
@@ -220,16 +220,13 @@ std::vector<DisplayObjectPtr> Input::smallTargetsNear(Point p) const {
         if (!blocked && o->hasTapListeners()) {
             Bounds b;
             includeShown(*o, b);
-            const double w = b.xMax - b.xMin, h = b.yMax - b.yMin;
-            const double cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2;
-            if (!b.isEmpty && (w < minTapSize_ || h < minTapSize_) &&
-                std::abs(p.x - cx) <= std::max(w, minTapSize_) / 2 &&
-                std::abs(p.y - cy) <= std::max(h, minTapSize_) / 2) {
-                found.emplace_back(std::hypot(p.x - cx, p.y - cy), o);
+            if (!b.isEmpty) {
+                found(o, b);
             }
         }
         // What a scroll view shows outside the point's reach is not near it.
-        if (o->kind() == ObjectKind::Group || (o->kind() == ObjectKind::ScrollView && o->hitsSelf(p))) {
+        if (o->kind() == ObjectKind::Group ||
+            (o->kind() == ObjectKind::ScrollView && (!near || o->hitsSelf(*near)))) {
             for (const auto& child : static_cast<const Group&>(*o).children()) {
                 visit(child, blocked);
             }
@@ -238,6 +235,41 @@ std::vector<DisplayObjectPtr> Input::smallTargetsNear(Point p) const {
     if (stage_) {
         visit(stage_, false);
     }
+}
+
+std::vector<Input::TapTarget> Input::tapTargets() const {
+    std::vector<TapTarget> out;
+    visitTapTargets(std::nullopt, [&](const DisplayObjectPtr& o, const Bounds& b) { out.push_back({o, b}); });
+    return out;
+}
+
+DisplayObjectPtr Input::tapTargetAt(Point content) const {
+    for (const auto& o : objectsAt(content, false)) {
+        if (canReceive(*o)) {
+            return o;
+        }
+    }
+    if (minTapSize_ <= 0) {
+        return nullptr;
+    }
+    for (const auto& o : smallTargetsNear(content)) {
+        if (canReceive(*o)) {
+            return o;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<DisplayObjectPtr> Input::smallTargetsNear(Point p) const {
+    std::vector<std::pair<double, DisplayObjectPtr>> found;
+    visitTapTargets(p, [&](const DisplayObjectPtr& o, const Bounds& b) {
+        const double w = b.xMax - b.xMin, h = b.yMax - b.yMin;
+        const double cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2;
+        if ((w < minTapSize_ || h < minTapSize_) && std::abs(p.x - cx) <= std::max(w, minTapSize_) / 2 &&
+            std::abs(p.y - cy) <= std::max(h, minTapSize_) / 2) {
+            found.emplace_back(std::hypot(p.x - cx, p.y - cy), o);
+        }
+    });
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<DisplayObjectPtr> out;

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/display/Group.h"
@@ -79,6 +80,17 @@ class Input {
     void setMinimumTapSize(double units) { minTapSize_ = units; }
     double minimumTapSize() const { return minTapSize_; }
 
+    // The tap targets a tap can reach now (shown, not under a modal, not leaving), each with the
+    // box its pictures cover in content units, in stage order.
+    struct TapTarget {
+        DisplayObjectPtr object;
+        Bounds shown;
+    };
+    std::vector<TapTarget> tapTargets() const;
+    // The target a tap at the point is offered to first (exact hits, then the nearest small
+    // one); null for none.
+    DisplayObjectPtr tapTargetAt(Point content) const;
+
   private:
     struct Tracked {
         double xStart = 0, yStart = 0;
@@ -92,6 +104,9 @@ class Input {
                  std::vector<DisplayObjectPtr>& out) const;
     // Tap targets smaller than the minimum whose widened box holds the point, nearest first.
     std::vector<DisplayObjectPtr> smallTargetsNear(Point p) const;
+    // Each tap target with its shown box; scroll views only where they hold `near`, if given.
+    void visitTapTargets(const std::optional<Point>& near,
+                         const std::function<void(const DisplayObjectPtr&, const Bounds&)>& found) const;
 
     ListenerList<TouchListener> touch_;
     ListenerList<KeyListener> key_;

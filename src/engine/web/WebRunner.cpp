@@ -379,9 +379,36 @@ EMSCRIPTEN_KEEPALIVE char* veltis_web_shown(PageRun* run) {
         out = "{\"scene\":" + web::jsonText(run->engine->scenes().currentSceneName()) +
               ",\"overlay\":" + web::jsonText(run->engine->scenes().overlayName()) +
               ",\"alert\":" + (run->backend->alerts().isShowing() ? "true" : "false") + ",\"drawn\":[" +
-              web::describe(scene) + "],\"panel\":[" + web::describe(panel) + "]}";
+              web::describe(scene) + "],\"panel\":[" + web::describe(panel) + "],\"targets\":[";
+        // What a tap can reach, in the numbering veltis_web_target_at answers with.
+        const char* comma = "";
+        for (const auto& t : run->engine->input().tapTargets()) {
+            char box[160];
+            std::snprintf(box, sizeof box, "%s{\"x\":%.2f,\"y\":%.2f,\"w\":%.2f,\"h\":%.2f}", comma,
+                          (t.shown.xMin + t.shown.xMax) / 2, (t.shown.yMin + t.shown.yMax) / 2,
+                          t.shown.xMax - t.shown.xMin, t.shown.yMax - t.shown.yMin);
+            out += box;
+            comma = ",";
+        }
+        out += "]}";
     }
     return web::copyOut(out);
+}
+// The target (its place in "targets" of veltis_web_shown) that a tap at a content point reaches
+// first, -1 for none.
+EMSCRIPTEN_KEEPALIVE int veltis_web_target_at(PageRun* run, double x, double y) {
+    if (!run->engine) {
+        return -1;
+    }
+    auto& input = run->engine->input();
+    const auto hit = input.tapTargetAt({x, y});
+    const auto targets = input.tapTargets();
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (hit && targets[i].object == hit) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 // The letterbox of the content area in the canvas's pixels: x, y, scale.
 EMSCRIPTEN_KEEPALIVE char* veltis_web_letterbox(PageRun* run) {

@@ -216,18 +216,23 @@ void DailyChallenge::prepare() {
     levelDay_ = day;
     pack_.reset();
     solution_.clear();
-    if (!solver_) {
-        solver_ = std::make_unique<Solver>(DailyLevel::SOLVER_TABLE_BITS);
-    }
-    generator_ = std::make_unique<LevelGenerator>(DailyLevel::planFor(day), DailyLevel::seedFor(day),
-                                                  DailyLevel::generatorOptions(), *solver_);
     state_ = State::Working;
     work_ = engine_.addIdleWork([this] { return step(); });
 }
 
 bool DailyChallenge::step() {
-    if (!generator_) {
+    if (state_ != State::Working) {
         return false;
+    }
+    if (!generator_) {
+        // Made in the first slice rather than with the screen that asks for it: the solver's
+        // table then comes once that screen's pictures are in, not on top of them.
+        if (!solver_) {
+            solver_ = std::make_unique<Solver>(DailyLevel::SOLVER_TABLE_BITS);
+        }
+        generator_ =
+            std::make_unique<LevelGenerator>(DailyLevel::planFor(levelDay_), DailyLevel::seedFor(levelDay_),
+                                             DailyLevel::generatorOptions(), *solver_);
     }
     const bool done = generator_->resume(DailyLevel::SLICE_NODES);
     if (done) {
