@@ -1,7 +1,7 @@
 // Wins levels and syncs the progress with a real back-end in a loop, saying on stdout when each
 // win is saved and each sync has ended, for the kill test to stop at a random moment.
 // Arguments: the documents folder, the back-end's address, application id, REST key and the
-// first step. Step k wins level k % 360 of the four packs in turn, in fewer moves each round.
+// first step. Step k wins level k % n of the n levels of the packs in turn, in fewer moves each round.
 
 #include <cstdio>
 #include <cstdlib>

@@ -47,10 +47,10 @@ int killCount() {
     return env != nullptr ? std::atoi(env) : 200;
 }
 
-// The level id and moves of step k, as the syncer plays it.
+// The level ids in the order the syncer plays them: every pack of the catalogue, in its order.
 std::vector<std::string> levelOrder() {
     std::vector<std::string> ids;
-    for (const char* pack : {"initial", "beginner", "medium", "hard"}) {
+    for (const char* pack : {"initial", "beginner", "medium", "hard", "expert"}) {
         const json levels =
             json::parse(readFile(fs::path(VELTIS_ASSETS_DIR) / "packs" / (std::string(pack) + ".txt")));
         for (const auto& level : levels) {
