@@ -35,7 +35,7 @@ TEST(ColorSymbols, EveryColourInPlayHasItsOwnShapeAndAShippedPicture) {
 
 TEST(ColorSymbols, TheShippedLevelsUseOnlyColoursWithAShapeOfTheirOwn) {
     std::set<int> used;
-    for (const char* pack : {"initial.txt", "beginner.txt", "medium.txt", "hard.txt"}) {
+    for (const char* pack : {"initial.txt", "beginner.txt", "medium.txt", "hard.txt", "expert.txt"}) {
         for (const auto& level : LevelProvider::levelMatchingPack(pack, VELTIS_ASSETS_DIR "/packs")) {
             for (const auto& layout : {level->startConfiguration, level->winConfiguration}) {
                 for (const TileData& tile : layout.value_or(std::vector<TileData>{})) {
