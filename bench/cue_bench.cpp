@@ -118,7 +118,7 @@ struct CueBench {
         untimedFrames(1);
         h.touch(engine::TouchPhase::Ended, at.x + (isLinked ? 20 : -20), at.y);
         untimedFrames(1);
-        while (!PlayMoves::isBoardAtRest(state()) || state().needsPinUpdate) {
+        while (!PlayMoves::isSettled(state())) {
             untimedFrames(1);
         }
         isLinked = !isLinked;

@@ -73,7 +73,7 @@ TEST_P(ShippedSolutions, EveryLevelIsWonWithItsSolution) {
         ASSERT_LE(static_cast<int>(moves->size()), state().moveBudget)
             << id << " needs more moves than it allows";
         for (const Move& move : *moves) {
-            ASSERT_FALSE(state().isLevelEnding) << id << " ended before " << moveToText(move);
+            ASSERT_FALSE(state().isLevelEnding()) << id << " ended before " << moveToText(move);
             const GameTile* onLine = nullptr;
             for (const GameTile& tile : state().grid.tiles) {
                 if ((move.isRow ? tile.tileRow : tile.tileColumn) == move.index) {
@@ -87,7 +87,7 @@ TEST_P(ShippedSolutions, EveryLevelIsWonWithItsSolution) {
             rest();
             ASSERT_EQ(state().movesMade, made + 1) << id << ": " << moveToText(move) << " was not taken";
         }
-        EXPECT_TRUE(state().isLevelEnding) << id << " is not won after " << solution->second;
+        EXPECT_TRUE(state().isLevelEnding()) << id << " is not won after " << solution->second;
         e().scenes().gotoScene("GameHome");
         e().scenes().removeScene("proto");
     }

@@ -2,7 +2,6 @@
 
 #include "core/DirectionUtils.h"
 #include "core/FatalError.h"
-#include "core/GameBrain.h"
 #include "game/scenes/play/PlayControls.h"
 #include "game/scenes/play/PlayHint.h"
 #include "game/scenes/play/PlayKeys.h"
@@ -62,7 +61,7 @@ void proto::hide(engine::ScenePhase phase, const engine::SceneEvent&) {
     // Whatever took the screen away, play stops with it.
     if (phase == engine::ScenePhase::Did && state_) {
         stopListening();
-        state_->isBoardActive = false;
+        state_->stopPlay();
     }
 }
 
@@ -76,9 +75,7 @@ void proto::clearScreen() {
     s.movesGroup.reset();
     s.levelNumberGroup.reset();
     s.tutorialGroup.reset();
-    s.pendingTiles.clear();
-    s.needsPinUpdate = false;
-    s.isUpdatingPins = false;
+    s.phase = PlayPhase::Off;
 }
 
 void proto::destroy() {
@@ -90,7 +87,7 @@ void proto::destroy() {
             engine_.cancel(timer);
         }
         state_->endTimers.clear();
-        state_->isBoardActive = false;
+        state_->stopPlay();
         PlayLayout::removeBoard(*state_);
     }
 }
@@ -156,7 +153,7 @@ void proto::enter() {
         g.engine.scenes().removeScene(previous);
     }
 
-    s.isLevelEnding = false;
+    s.phase = PlayPhase::Off;
     s.movesMade = 0;
     PlayKeys::hideCursor(s);
     startListeningToKeys();
@@ -180,17 +177,14 @@ void proto::enter() {
         g.engine.analytics().logEvent("Game Play ground");
     }
 
-    s.isBoardActive = false;
     s.showsSymbols = g.config.showsSymbols();
+    // Nothing is lit before the first move; a level too small to play stops here.
     PlayLayout::layoutGrid(s);
     PlayLayout::buildTiles(s);
     PlayLayout::buildPins(s);
-    s.isBoardActive = true;
+    s.phase = PlayPhase::Idle;
     s.startTime = g.engine.systemTimeMs();
     startListening();
-
-    // Nothing is lit before the first move; a level too small to play stops here.
-    GameBrain::updatePinsIfNecessary2(s.grid, *s.level);
 
     PlayControls::createButtons(*this);
     PlayControls::showControlsAfterEntry(*this);
@@ -225,12 +219,11 @@ void proto::didPressRefresh() {
     PlayState& s = *state_;
     PlayHint::stop(*this);
     Game& g = game_;
-    s.isLevelEnding = false;
-    const int budget = g.scoring.getReferenceMovesForLevel(*s.level);
-    s.movesMade = -1;
-    s.movesLeft = budget + 1;
-    s.moveBudget = budget;
-    PlayMoves::countMove(s);
+    s.phase = PlayPhase::Off;
+    s.moveBudget = g.scoring.getReferenceMovesForLevel(*s.level);
+    s.movesMade = 0;
+    s.movesLeft = s.moveBudget;
+    PlayMoves::showMovesLeft(s);
 
     const ScoringRecord record = g.scoring.levelDataMatchingID(s.level->levelID.value_or(nullptr));
     s.recordMoves = record.moves;
@@ -250,13 +243,12 @@ void proto::didPressRefresh() {
 
     // Whatever the last board still had in flight goes with it, its due pin update included.
     PlayLayout::removeBoard(s);
-    s.needsPinUpdate = false;
-    s.isUpdatingPins = false;
     view().alpha = 1;
     s.showsSymbols = g.config.showsSymbols();
     PlayLayout::layoutGrid(s);
     PlayLayout::buildTiles(s);
     PlayLayout::buildPins(s);
+    s.phase = PlayPhase::Idle;
 
     if (isGuidedLevel()) {
         if (auto group = tutorial_.initIfNecessary(view(), s.tutorialGroup)) {
@@ -270,7 +262,7 @@ void proto::didPressRefresh() {
 
 void proto::leavePlayScene(bool byBackKey) {
     PlayState& s = *state_;
-    s.isBoardActive = false;
+    s.stopPlay();
     engine::SceneOptions options;
     options.effect = engine::SceneEffect::None;
     options.params.data["id"] = s.level ? s.level->levelID.value_or(nullptr) : nlohmann::json(nullptr);
@@ -278,8 +270,6 @@ void proto::leavePlayScene(bool byBackKey) {
     options.params.data["mode"] = kPlayMode;
     clearLevelEndTimers();
     PlayLayout::removeBoard(s);
-    s.needsPinUpdate = false;
-    s.isUpdatingPins = false;
     const LevelSession& session = *session_;
     game_.engine.scenes().gotoScene(byBackKey ? session.backScene() : session.listScene(),
                                     std::move(options));
@@ -294,32 +284,41 @@ void proto::clearLevelEndTimers() {
 
 bool proto::didEnterFrame() {
     PlayState& s = *state_;
-    if (!s.isBoardActive) {
-        return false;
+    switch (s.phase) {
+        case PlayPhase::Sliding:
+            // Sliding tiles ride on transitions, which keep the frames coming by themselves; the
+            // last one to land hands over to the lighting.
+            if (s.pendingTiles.empty()) {
+                return false;
+            }
+            PlayMoves::stepMoveAnimation(s);
+            return true;
+        case PlayPhase::Lighting:
+            if (!s.level || s.playMode != kPlayMode) {
+                return false;
+            }
+            return lightAfterMove();
+        case PlayPhase::Off:
+        case PlayPhase::Idle:
+        case PlayPhase::Ending:
+            break;
     }
-    if (!s.pendingTiles.empty()) {
-        PlayMoves::stepMoveAnimation(s);
-        return true;
-    }
-    // Falling tiles ride on transitions, which keep the frames coming by themselves.
-    if (!s.level || PlayMoves::isAnyTileFalling(s) || s.playMode != kPlayMode) {
-        return false;
-    }
-    bool isChanged = false;
-    if (s.needsPinUpdate && !s.isUpdatingPins) {
-        PlayLighting::updatePins(s);
-        isChanged = true;
-    }
-    if (PlayLighting::isLevelComplete(s)) {
+    // At rest nothing changes until the next move.
+    return false;
+}
+
+bool proto::lightAfterMove() {
+    PlayState& s = *state_;
+    PlayLighting::updatePins(s);
+    if (PlayLighting::isFinished(s)) {
         PlayLevelEnd::win(*this);
         return true;
     }
     game_.backNavigation.ignoreBackPress(false);
-    // At rest the answers change only after a move or a pin update, which wake the loop.
-    if (session().movesRunOut() && PlayLevelEnd::checkNoMoreMoves(*this)) {
-        isChanged = true;
+    if (session().movesRunOut()) {
+        PlayLevelEnd::checkNoMoreMoves(*this);
     }
-    return isChanged;
+    return true;
 }
 
 void proto::didSwipeBoard(TouchManager& detector, KSwipeType type) {
