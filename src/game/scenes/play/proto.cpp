@@ -154,7 +154,6 @@ void proto::enter() {
     }
 
     s.phase = PlayPhase::Off;
-    s.movesMade = 0;
     PlayKeys::hideCursor(s);
     startListeningToKeys();
     const auto self = weak_from_this();
@@ -165,25 +164,14 @@ void proto::enter() {
     };
 
     takeCurrentLevel();
-    const ScoringRecord record = g.scoring.levelDataMatchingID(s.level->levelID.value_or(nullptr));
-    s.recordMoves = record.moves;
-    s.recordTime = record.elapsedtime;
-    s.hasNoRecord = s.recordMoves < 1;
-    s.moveBudget = g.scoring.getReferenceMovesForLevel(*s.level);
-    s.movesLeft = s.moveBudget;
+    startAttempt();
 
     PlayControls::createHud(*this);
     if (g.navigator.currentLevelIndex) {
         g.engine.analytics().logEvent("Game Play ground");
     }
 
-    s.showsSymbols = g.config.showsSymbols();
-    // Nothing is lit before the first move; a level too small to play stops here.
-    PlayLayout::layoutGrid(s);
-    PlayLayout::buildTiles(s);
-    PlayLayout::buildPins(s);
-    s.phase = PlayPhase::Idle;
-    s.startTime = g.engine.systemTimeMs();
+    buildBoard();
     startListening();
 
     PlayControls::createButtons(*this);
@@ -198,6 +186,28 @@ void proto::enter() {
     g.backNavigation.ignoreBackPress(false);
     registerBackAction();
     g.internet.updateInternetStatus();
+}
+
+void proto::startAttempt() {
+    PlayState& s = *state_;
+    const ScoringRecord record = game_.scoring.levelDataMatchingID(s.level->levelID.value_or(nullptr));
+    s.recordMoves = record.moves;
+    s.recordTime = record.elapsedtime;
+    s.hasNoRecord = s.recordMoves < 1;
+    s.moveBudget = game_.scoring.getReferenceMovesForLevel(*s.level);
+    s.movesMade = 0;
+    s.movesLeft = s.moveBudget;
+    s.startTime = game_.engine.systemTimeMs();
+}
+
+void proto::buildBoard() {
+    PlayState& s = *state_;
+    s.showsSymbols = game_.config.showsSymbols();
+    // Nothing is lit before the first move; a level too small to play stops here.
+    PlayLayout::layoutGrid(s);
+    PlayLayout::buildTiles(s);
+    PlayLayout::buildPins(s);
+    s.phase = PlayPhase::Idle;
 }
 
 void proto::registerBackAction() {
@@ -220,16 +230,8 @@ void proto::didPressRefresh() {
     PlayHint::stop(*this);
     Game& g = game_;
     s.phase = PlayPhase::Off;
-    s.moveBudget = g.scoring.getReferenceMovesForLevel(*s.level);
-    s.movesMade = 0;
-    s.movesLeft = s.moveBudget;
+    startAttempt();
     PlayMoves::showMovesLeft(s);
-
-    const ScoringRecord record = g.scoring.levelDataMatchingID(s.level->levelID.value_or(nullptr));
-    s.recordMoves = record.moves;
-    s.recordTime = record.elapsedtime;
-    s.startTime = g.engine.systemTimeMs();
-    s.hasNoRecord = s.recordMoves < 1;
 
     PlayControls::updateStarsOnRestart(*this);
     PlayControls::setHudVisible(*this, true);
@@ -244,11 +246,7 @@ void proto::didPressRefresh() {
     // Whatever the last board still had in flight goes with it, its due pin update included.
     PlayLayout::removeBoard(s);
     view().alpha = 1;
-    s.showsSymbols = g.config.showsSymbols();
-    PlayLayout::layoutGrid(s);
-    PlayLayout::buildTiles(s);
-    PlayLayout::buildPins(s);
-    s.phase = PlayPhase::Idle;
+    buildBoard();
 
     if (isGuidedLevel()) {
         if (auto group = tutorial_.initIfNecessary(view(), s.tutorialGroup)) {

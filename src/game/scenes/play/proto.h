@@ -79,6 +79,10 @@ class proto : public engine::Scene, public std::enable_shared_from_this<proto> {
     void enter();
     // The lighting of a move that has come to rest, then the win or the out-of-moves check.
     bool lightAfterMove();
+    // A new attempt at the current level: its record, budget, count and clock.
+    void startAttempt();
+    // The current level's board, tiles and pins, built afresh and at rest.
+    void buildBoard();
     bool onKey(const engine::KeyEvent& event);
     void startListeningToKeys();
     void stopListeningToKeys();
