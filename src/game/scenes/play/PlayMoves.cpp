@@ -214,8 +214,9 @@ void followMove(PlayState& state, std::size_t touched, const Move& move) {
     const Board& board = *state.model;
     const std::vector<int>& line = board.lineCells(move.isRow, move.index);
     const int n = static_cast<int>(line.size());
-    // The line's cells run with the rows and columns; a move towards the front (LEFT, UP) takes
-    // each tile one cell down that order, the front one off the board and back into the rear cell.
+    // The line's occupied cells in row-major order: LEFT and UP take each tile to the previous one,
+    // RIGHT and DOWN to the next; the tile at the front end leaves the board, to come back into the
+    // cell at the other end.
     const bool towardsStart = move.direction == LEFT || move.direction == UP;
     const int frontCell = towardsStart ? 0 : n - 1;
     const int rearCell = towardsStart ? n - 1 : 0;
