@@ -8,6 +8,7 @@
 #include "core/GameBrain.h"
 #include "game/board/ColorSymbols.h"
 #include "game/scenes/play/PlayCues.h"
+#include "game/scenes/play/PlayLayout.h"
 #include "game/toolkit/SoundDispatcher.h"
 
 namespace veltis::game::PlayLighting {
@@ -27,8 +28,8 @@ bool isTileLit(const PlayState& state, std::size_t tile) {
 }
 
 #ifndef NDEBUG
-// The screen shows what the board holds: each square on its colour's cell, lit where the analysis
-// lights, and the test the screen's own pictures allow agrees with the board's.
+// The screen shows what the board holds: each square standing on its colour's cell, lit where the
+// analysis lights, and the completion test read off the screen agrees with the board's.
 void checkViewFollowsBoard(const PlayState& state) {
     const Board& board = *state.model;
     if (static_cast<int>(state.grid.tiles.size()) != board.tileCount()) {
@@ -36,9 +37,11 @@ void checkViewFollowsBoard(const PlayState& state) {
     }
     for (std::size_t tile = 0; tile < state.grid.tiles.size(); ++tile) {
         const GameTile& t = state.grid.tiles[tile];
+        const engine::Rect& square = *state.tileViews[tile].square;
+        const ScreenPosition cell = PlayLayout::cellPosition(state, t.tileRow, t.tileColumn);
         if (t.tileRow < 1 || t.tileRow > board.rows() || t.tileColumn < 1 || t.tileColumn > board.columns() ||
-            board.colorAt(t.tileRow, t.tileColumn) != t.colorIndex ||
-            state.tileViews[tile].gem->isVisible != isTileLit(state, tile)) {
+            board.colorAt(t.tileRow, t.tileColumn) != t.colorIndex || square.x != cell.x ||
+            square.y != cell.y || state.tileViews[tile].gem->isVisible != isTileLit(state, tile)) {
             stopGame("The play scene shows tile " + std::to_string(tile) +
                      " elsewhere than the board holds it");
         }
