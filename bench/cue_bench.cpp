@@ -120,7 +120,7 @@ struct CueBench {
         step();
         h.touch(engine::TouchPhase::Ended, at.x + (isLinked ? 20 : -20), at.y);
         step();
-        while (!PlayMoves::isBoardAtRest(state()) || state().needsPinUpdate) {
+        while (!PlayMoves::isSettled(state())) {
             step();
         }
         isLinked = !isLinked;

@@ -87,7 +87,7 @@ struct PlayBench {
     }
     bool isAtRest() {
         const PlayState& s = scene().state();
-        return PlayMoves::isBoardAtRest(s) && !s.needsPinUpdate;
+        return PlayMoves::isSettled(s);
     }
     // Keeps the budget from running out: the benchmark is about moves, not the end of a level.
     void refillMoves() { scene().state().movesLeft = 99; }

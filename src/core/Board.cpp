@@ -260,6 +260,18 @@ bool Board::isComplete() const {
             return false;
         }
     }
+    return analyse(nullptr);
+}
+
+Board::Lighting Board::lighting() const {
+    Lighting out;
+    out.litPins.assign(shape_->pins.size(), false);
+    out.isComplete = analyse(&out);
+    return out;
+}
+
+bool Board::analyse(Lighting* out) const {
+    const Shape& shape = *shape_;
 
     // Same-colour regions, the unit of both the connection search and the lighting.
     std::array<std::uint8_t, BOARD_MAX_CELLS> label;
@@ -360,11 +372,17 @@ bool Board::isComplete() const {
                 continue;
             }
             groupCells[groupSize++] = sourceCell;
+            if (out != nullptr) {
+                out->groups.emplace_back();
+            }
             for (int g = 0; g < groupSize; ++g) {
                 const int cell = groupCells[g];
                 for (int p = 0; p < pinCount; ++p) {
                     if (shape.pinCell[p] == cell && shape.pins[p].colorIndex == pin.colorIndex) {
                         lit[p] = true;
+                        if (out != nullptr) {
+                            out->groups.back().push_back(p);
+                        }
                     }
                 }
                 if (cells_[cell] != EMPTY) {
@@ -380,18 +398,24 @@ bool Board::isComplete() const {
         }
     }
 
-    for (int p = 0; p < pinCount; ++p) {
-        if (!lit[p]) {
-            return false;
+    if (out != nullptr) {
+        for (int p = 0; p < pinCount; ++p) {
+            out->litPins[p] = lit[p];
+        }
+        for (int cell : shape.occupied) {
+            out->litCells[cell] = litRegion[label[cell]];
         }
     }
-    for (int cell : shape.occupied) {
-        if (!litRegion[label[cell]] && std::find(shape.pinColours.begin(), shape.pinColours.end(),
-                                                 cells_[cell]) != shape.pinColours.end()) {
-            return false;
-        }
+    bool isComplete = true;
+    for (int p = 0; p < pinCount && isComplete; ++p) {
+        isComplete = lit[p];
     }
-    return true;
+    for (std::size_t k = 0; k < shape.occupied.size() && isComplete; ++k) {
+        const int cell = shape.occupied[k];
+        isComplete = litRegion[label[cell]] || std::find(shape.pinColours.begin(), shape.pinColours.end(),
+                                                         cells_[cell]) == shape.pinColours.end();
+    }
+    return isComplete;
 }
 
 std::vector<TileData> Board::tiles() const {

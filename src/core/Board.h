@@ -1,7 +1,7 @@
 #pragma once
 // The puzzle as a small value: the colours on the occupied cells of a level, the moves that rotate
-// its rows and columns, and the test that the play scene would call the level won. The solver and
-// the level tools search over it; the play scene works on tile records and must agree with it.
+// its rows and columns, and the connection analysis that lights pins and chains and tells a win.
+// The play scene plays on it and its tiles follow it; the solver and the level tools search over it.
 
 #include <array>
 #include <cstdint>
@@ -80,8 +80,20 @@ class Board {
     void apply(const Move& move);
     Board applied(const Move& move) const;
 
-    // Every pin lit and every tile of a pin colour pulsing, after the analysis and lighting that
-    // the play scene runs once the board is at rest.
+    // What the connection analysis finds on the board as it stands, as the play scene lights it.
+    struct Lighting {
+        // Connected pins (indices into pins()), group by group in the order found: sources in
+        // stored order, each group holding every pin of its colour on the cells it reaches.
+        std::vector<std::vector<int>> groups;
+        std::vector<bool> litPins;
+        // Occupied cells whose tile lies in a lit chain: the same-coloured area of a tile on a
+        // cell of a connected pin.
+        std::array<bool, BOARD_MAX_CELLS> litCells{};
+        // Every pin lit and every tile of a pin colour in a lit chain.
+        bool isComplete = false;
+    };
+    Lighting lighting() const;
+    // lighting().isComplete, with a cheap early no.
     bool isComplete() const;
 
     bool sameColours(const Board& other) const { return cells_ == other.cells_; }
@@ -103,6 +115,8 @@ class Board {
 
     int index(int row, int col) const { return (row - 1) * shape_->columns + (col - 1); }
     void neighbourCells(int cell, std::array<int, 4>& out, int& count) const;
+    // The analysis; with out it fills every finding, without it may stop at the first no.
+    bool analyse(Lighting* out) const;
 
     std::shared_ptr<const Shape> shape_;
     std::array<std::uint8_t, BOARD_MAX_CELLS> cells_{};

@@ -98,7 +98,9 @@ class BoardCompletion : public testing::TestWithParam<CompletionCase> {};
 
 TEST_P(BoardCompletion, FollowsTheAnalysisAndTheLighting) {
     const CompletionCase& c = GetParam();
-    EXPECT_EQ(makeBoard(c.rows, c.pins).isComplete(), c.complete);
+    const Board board = makeBoard(c.rows, c.pins);
+    EXPECT_EQ(board.isComplete(), c.complete);
+    EXPECT_EQ(board.lighting().isComplete, c.complete) << "the full analysis answers as the quick one";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -182,6 +184,91 @@ INSTANTIATE_TEST_SUITE_P(
                         {3, 1, DirectionUtils::DOWN, 3}},
                        true}),
     [](const testing::TestParamInfo<CompletionCase>& info) { return info.param.name; });
+
+struct LightingCase {
+    const char* name;
+    std::vector<std::string> rows;
+    std::vector<BoardPin> pins;
+    // 'L' on a cell whose tile lies in a lit chain.
+    std::vector<std::string> litCells;
+    std::vector<std::vector<int>> groups;
+};
+
+void PrintTo(const LightingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BoardLighting : public testing::TestWithParam<LightingCase> {};
+
+TEST_P(BoardLighting, LightsTheChainsOfConnectedPins) {
+    const LightingCase& c = GetParam();
+    const Board board = makeBoard(c.rows, c.pins);
+    const Board::Lighting lighting = board.lighting();
+    std::vector<std::string> lit;
+    for (int r = 1; r <= board.rows(); ++r) {
+        std::string row;
+        for (int col = 1; col <= board.columns(); ++col) {
+            row += lighting.litCells[board.cellIndex(r, col)] ? 'L' : '.';
+        }
+        lit.push_back(row);
+    }
+    EXPECT_EQ(lit, c.litCells);
+    EXPECT_EQ(lighting.groups, c.groups);
+    std::vector<bool> litPins(c.pins.size(), false);
+    for (const auto& group : c.groups) {
+        for (int pin : group) {
+            litPins[pin] = true;
+        }
+    }
+    EXPECT_EQ(lighting.litPins, litPins);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoardLighting,
+    testing::Values(
+        // The pins reached first, the source's own last.
+        LightingCase{"RowChain",
+                     {"333", "111"},
+                     {{1, 1, DirectionUtils::UP, 3}, {1, 3, DirectionUtils::UP, 3}},
+                     {"LLL", "..."},
+                     {{1, 0}}},
+        LightingCase{"BrokenChainLightsNothing",
+                     {"343", "111"},
+                     {{1, 1, DirectionUtils::UP, 3}, {1, 3, DirectionUtils::UP, 3}},
+                     {"...", "..."},
+                     {}},
+        LightingCase{"CenterOnEmptyCellLightsTheTileBeside",
+                     {"11.", "3..", "11."},
+                     {{2, 1, DirectionUtils::LEFT, 3}, {2, 2, DirectionUtils::CENTER, 3}},
+                     {"...", "L..", "..."},
+                     {{1, 0}}},
+        LightingCase{"CentersOnEmptyCellsLightNoTile",
+                     {"1.1", "555", "1.1"},
+                     {{1, 2, DirectionUtils::CENTER, 5}, {3, 2, DirectionUtils::CENTER, 5}},
+                     {"...", "...", "..."},
+                     {{1, 0}}},
+        // A CENTER pin on a tile of another colour lights that tile's region too.
+        LightingCase{"TwoColoursInPinOrder",
+                     {"341", "314", "114"},
+                     {{1, 1, DirectionUtils::UP, 3},
+                      {1, 2, DirectionUtils::CENTER, 3},
+                      {2, 3, DirectionUtils::RIGHT, 4},
+                      {3, 3, DirectionUtils::RIGHT, 4}},
+                     {"LL.", "L.L", "..L"},
+                     {{1, 0}, {3, 2}}},
+        // Both pins of the source's cell and colour are in its group.
+        LightingCase{
+            "GroupHoldsEveryPinOfACell",
+            {"333"},
+            {{1, 1, DirectionUtils::UP, 3}, {1, 1, DirectionUtils::CENTER, 3}, {1, 3, DirectionUtils::UP, 3}},
+            {"LLL"},
+            {{2, 0, 1}}},
+        LightingCase{"TwoPinsOneCellAlone",
+                     {"33", "11"},
+                     {{1, 1, DirectionUtils::UP, 3}, {1, 1, DirectionUtils::DOWN, 3}},
+                     {"..", ".."},
+                     {}}),
+    [](const testing::TestParamInfo<LightingCase>& info) { return info.param.name; });
 
 TEST(Board, RejectsDataNoLevelMayHold) {
     EXPECT_THROW(makeBoard({"1.", ".."}, TWO_PINS), std::invalid_argument);

@@ -224,7 +224,7 @@ TEST_F(BoardCuesPicture, LinkedChainLightsFromThePinOutwards) {
     }
     EXPECT_FALSE(hasVeils());
     EXPECT_EQ(e().transitions().count(), kChain.size()) << "nothing runs on but the gems' pulse";
-    EXPECT_FALSE(state().isLevelEnding);
+    EXPECT_FALSE(state().isLevelEnding());
     keepStrip("link");
 }
 
@@ -262,7 +262,7 @@ TEST_P(WinMoment, AWaveCrossesTheBoardBeforeTheWinScreen) {
     enterBoard(kWinning);
     swipeRowThree();
     advanceToRest();
-    ASSERT_TRUE(state().isLevelEnding) << "the move wins";
+    ASSERT_TRUE(state().isLevelEnding()) << "the move wins";
     const double restAt = h->now();
     const double touchAt = GetParam().touchAfterMs;
     // Two tiles outside the chain, near the top-left corner and near the bottom-right one.

@@ -81,16 +81,13 @@ void BoardTest::load(const GameLevel& level, int moveBudget) {
     PlayLayout::layoutGrid(*state);
     PlayLayout::buildTiles(*state);
     PlayLayout::buildPins(*state);
-    state->isBoardActive = true;
+    state->phase = PlayPhase::Idle;
     if (!frame_) {
         frame_ = e().addFrameListener([this](const engine::FrameEvent&) {
             PlayState& s = *state;
-            if (!s.isBoardActive) {
-                return;
-            }
-            if (!s.pendingTiles.empty()) {
+            if (s.phase == PlayPhase::Sliding && !s.pendingTiles.empty()) {
                 PlayMoves::stepMoveAnimation(s);
-            } else if (!PlayMoves::isAnyTileFalling(s) && s.needsPinUpdate && !s.isUpdatingPins) {
+            } else if (s.phase == PlayPhase::Lighting) {
                 ++pinUpdates;
                 PlayLighting::updatePins(s);
             }
@@ -124,7 +121,7 @@ bool BoardTest::swipeOn(int row, int column, int direction, bool isModeTutorial)
 void BoardTest::settle() {
     for (int i = 0; i < 60; ++i) {
         h.advanceFrames(1);
-        if (PlayMoves::isBoardAtRest(*state) && !state->needsPinUpdate) {
+        if (PlayMoves::isSettled(*state)) {
             return;
         }
     }

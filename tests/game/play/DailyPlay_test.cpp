@@ -46,7 +46,7 @@ TEST_F(DailyPlay, AWinIsSavedWithItsRatingAndPointsButOpensNoPackLevel) {
     for (const Move& move : game->daily.solution()) {
         ASSERT_TRUE(playMove(move)) << moveToText(move);
     }
-    EXPECT_TRUE(state().isLevelEnding);
+    EXPECT_TRUE(state().isLevelEnding());
     h->advance(1500);
 
     const DailyResult* result = game->daily.records().resultFor(kDay);
@@ -82,7 +82,7 @@ TEST_F(DailyPlay, ShowAMoveOnTheWayAnswersAtOnceWithTheNextStoredMove) {
         EXPECT_EQ(state().predictedMoves, static_cast<int>(solution.size() - done));
         ASSERT_TRUE(playMove(solution[done]));
     }
-    EXPECT_TRUE(state().isLevelEnding);
+    EXPECT_TRUE(state().isLevelEnding());
 }
 
 }  // namespace

@@ -195,7 +195,8 @@ class Rotation : public BoardTest, public ::testing::WithParamInterface<Rotation
 
 TEST_P(Rotation, LineTurnsOneStepAndOtherLinesStay) {
     const RotationCase& c = GetParam();
-    load(levelOf(c.before, {{1, 1, CENTER, 30}, {1, 2, CENTER, 31}}));
+    // Pins that never light, on a cell every case's grid has.
+    load(levelOf(c.before, {{1, 1, CENTER, 30}, {1, 1, CENTER, 31}}));
     ASSERT_TRUE(swipeOn(c.row, c.column, c.direction));
     EXPECT_EQ(state->movesMade, 1);
     settle();
@@ -381,7 +382,7 @@ TEST_F(BoardTest, ConnectingMoveLightsChainAndPinsWithOneSoundEach) {
         EXPECT_TRUE(tile.runningTransition);
     }
     EXPECT_FALSE(state->tileViews[tileAt(2, 1)].gem->isVisible);
-    EXPECT_TRUE(PlayLighting::isLevelComplete(*state));
+    EXPECT_TRUE(PlayLighting::isFinished(*state));
 }
 
 TEST_F(BoardTest, PinThatStaysLitMakesNoNewSoundAndBrokenChainGoesDarkSilently) {
@@ -484,11 +485,11 @@ TEST_F(BoardTest, TileOfPinColourOutsideEveryChainKeepsTheLevelOpen) {
     ASSERT_TRUE(swipeOn(2, 1, UP));
     settle();
     EXPECT_EQ(board(), (Rows{"43", "33"}));
-    EXPECT_FALSE(PlayLighting::isLevelComplete(*state));
+    EXPECT_FALSE(PlayLighting::isFinished(*state));
     ASSERT_TRUE(swipeOn(2, 1, UP));
     settle();
     EXPECT_EQ(board(), (Rows{"33", "43"}));
-    EXPECT_TRUE(PlayLighting::isLevelComplete(*state)) << "the lone 3 at (2, 2) joins the chain";
+    EXPECT_TRUE(PlayLighting::isFinished(*state)) << "the lone 3 at (2, 2) joins the chain";
 }
 
 // ---- abandoning a move

@@ -25,7 +25,7 @@ TEST_F(PlayStart, EntersThePlaySceneOnTheChosenLevel) {
     EXPECT_TRUE(state().menuButton->isShown());
     swipeCell(1, 2, DirectionUtils::UP);
     rest();
-    EXPECT_TRUE(state().isLevelEnding) << "the level is played as from the level list";
+    EXPECT_TRUE(state().isLevelEnding()) << "the level is played as from the level list";
     h->advance(1100);
     EXPECT_NE(lastEntered("GameStats"), nullptr);
 }

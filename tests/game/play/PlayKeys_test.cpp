@@ -106,7 +106,7 @@ TEST_F(PlayByKeys, ShiftArrowMakesTheMoveOfASwipeFromTheCell) {
     finger.rest();
     EXPECT_EQ(boardOf(state()), boardOf(finger.state()));
     EXPECT_EQ(state().movesMade, 2);
-    EXPECT_EQ(state().isLevelEnding, finger.state().isLevelEnding);
+    EXPECT_EQ(state().isLevelEnding(), finger.state().isLevelEnding());
     EXPECT_EQ(h->audio().playedFiles(), finger.h->audio().playedFiles());
 }
 
@@ -121,7 +121,7 @@ TEST_F(PlayByKeys, EnterPicksTheCellAndTheNextArrowTurnsItsLine) {
     rest();
     EXPECT_EQ(state().movesMade, 1);
     EXPECT_FALSE(state().isCellPicked) << "one pick, one move";
-    EXPECT_TRUE(state().isLevelEnding);
+    EXPECT_TRUE(state().isLevelEnding());
 
     // Space picks too; a second press puts the pick down again.
     enterLevel(kBeginner, 1);
@@ -218,7 +218,7 @@ TEST_F(PlayByKeys, GuidedLevelIsWonByKeysWhileItsButtonsStayHidden) {
     press("right");
     press("up", true);
     rest();
-    EXPECT_TRUE(state().isLevelEnding);
+    EXPECT_TRUE(state().isLevelEnding());
     h->advance(1100);
     EXPECT_NE(lastEntered("TutorialLayer3"), nullptr);
 }
@@ -231,7 +231,7 @@ TEST_F(PlayByKeys, ControllerAloneWinsTheLevel) {
         pressButton(b);
     }
     rest();
-    EXPECT_TRUE(state().isLevelEnding);
+    EXPECT_TRUE(state().isLevelEnding());
     EXPECT_TRUE(h->platform().unhandledKeys().empty());
 }
 

@@ -94,7 +94,7 @@ TEST_F(PlayScene, WinRecordsUnlocksAndShowsTheWinScreenASecondAfterRest) {
     solve(*this);
     rest();
     const double restAt = h->now();
-    EXPECT_TRUE(state().isLevelEnding);
+    EXPECT_TRUE(state().isLevelEnding());
     EXPECT_EQ(countPlayed(SoundDispatcher::SOUND_PINS), 2) << "both pins turned lit";
     EXPECT_EQ(countPlayed(SoundDispatcher::SOUND_GAME_RUBIC_CUB), 4) << "two moves, each with its re-entry";
     // Recorded and unlocked at once, before the win screen.
@@ -183,11 +183,11 @@ TEST_F(PlayScene, HintStopsSwipesUntilItsResumeAction) {
 TEST_F(PlayScene, LevelThatStartsSolvedIsWonAfterTheFirstMove) {
     enterLevel(kInitial, 8);
     h->advance(3000);
-    EXPECT_FALSE(state().isLevelEnding);
+    EXPECT_FALSE(state().isLevelEnding());
     EXPECT_FALSE(state().pins[0].lit.image->isVisible);
     swipeCell(2, 2, RIGHT);
     rest();
-    EXPECT_TRUE(state().isLevelEnding);
+    EXPECT_TRUE(state().isLevelEnding());
     h->advance(1100);
     EXPECT_NE(lastEntered("GameStats"), nullptr);
 }
@@ -200,7 +200,7 @@ TEST_F(PlayScene, NoMoreMovesOpensTheOverlayHalfASecondAfterRest) {
     }
     EXPECT_EQ(state().movesLeftText->text(), "00");
     const double restAt = h->now();
-    EXPECT_TRUE(state().isLevelEnding);
+    EXPECT_TRUE(state().isLevelEnding());
     h->advance(450);
     EXPECT_EQ(lastEntered("GameOverLayer"), nullptr);
     h->advance(100);
@@ -215,10 +215,10 @@ TEST_F(PlayScene, NoMoreMovesOpensTheOverlayHalfASecondAfterRest) {
     EXPECT_EQ(e().scenes().overlayName(), "");
     EXPECT_EQ(state().movesLeft, 3);
     EXPECT_EQ(state().movesMade, 0);
-    EXPECT_FALSE(state().isLevelEnding);
+    EXPECT_FALSE(state().isLevelEnding());
     solve(*this);
     rest();
-    EXPECT_TRUE(state().isLevelEnding);
+    EXPECT_TRUE(state().isLevelEnding());
 }
 
 TEST_F(PlayScene, LastAllowedMoveThatSolvesIsAWin) {
@@ -241,7 +241,7 @@ TEST_F(PlayScene, ButtonsIgnoreTapsWhileTheLevelEnds) {
     solve(*this);
     rest();
     PlayState& s = state();
-    ASSERT_TRUE(s.isLevelEnding);
+    ASSERT_TRUE(s.isLevelEnding());
     const auto level = nav().currentLevel;
     for (const auto& button : {s.restartButton, s.nextButton, s.previousButton, s.menuButton, s.hintButton}) {
         if (button->isShown()) {
@@ -251,7 +251,7 @@ TEST_F(PlayScene, ButtonsIgnoreTapsWhileTheLevelEnds) {
     EXPECT_EQ(nav().currentLevel, level);
     EXPECT_EQ(e().scenes().currentSceneName(), "proto");
     EXPECT_EQ(lastEntered("HintLayer"), nullptr);
-    EXPECT_TRUE(s.isLevelEnding);
+    EXPECT_TRUE(s.isLevelEnding());
     EXPECT_EQ(s.movesMade, 1);
 }
 
@@ -347,7 +347,7 @@ TEST_F(PlayScene, RestartMidMoveAbandonsIt) {
     EXPECT_TRUE(state().reentryCells.empty());
     EXPECT_EQ(state().movesMade, 0);
     h->advance(1000);
-    EXPECT_FALSE(state().isLevelEnding);
+    EXPECT_FALSE(state().isLevelEnding());
     EXPECT_EQ(state().grid.tileAt(1, 2)->colorIndex, 13) << "the new board starts as the level does";
     for (std::size_t i = 0; i < state().tileViews.size(); ++i) {
         const GameTile& t = state().grid.tiles[i];
@@ -457,7 +457,7 @@ TEST_P(TutorialInPlace, GoesOnToTheNextLevelAfterOneAndAHalfSeconds) {
     EXPECT_EQ(nav().currentLevelIndex, level);
     h->advance(200);
     EXPECT_EQ(nav().currentLevelIndex, level + 1);
-    EXPECT_FALSE(state().isLevelEnding);
+    EXPECT_FALSE(state().isLevelEnding());
     EXPECT_FALSE(state().movesGroup->isShown());
     EXPECT_EQ(lastEntered("GameStats"), nullptr);
     swipeCell(2, 2, LEFT);
@@ -477,7 +477,7 @@ TEST_F(PlayScene, TutorialNeverRunsOutOfMoves) {
     EXPECT_EQ(state().movesMade, 5);
     h->advance(1000);
     EXPECT_EQ(lastEntered("GameOverLayer"), nullptr);
-    EXPECT_FALSE(state().isLevelEnding);
+    EXPECT_FALSE(state().isLevelEnding());
 }
 
 TEST_F(PlayScene, TutorialLevelSevenEndsThroughTheWinScreen) {

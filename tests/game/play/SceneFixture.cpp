@@ -97,7 +97,7 @@ bool PlaySceneTest::playMove(const Move& move) {
 void PlaySceneTest::rest() {
     for (int i = 0; i < 90; ++i) {
         const PlayState& s = state();
-        if (PlayMoves::isBoardAtRest(s) && !s.needsPinUpdate) {
+        if (PlayMoves::isSettled(s)) {
             return;
         }
         h->advanceFrames(1);

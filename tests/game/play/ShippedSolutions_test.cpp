@@ -63,10 +63,10 @@ TEST_P(ShippedSolutions, EveryLevelIsWonWithItsSolution) {
         ASSERT_LE(static_cast<int>(moves->size()), state().moveBudget)
             << id << " needs more moves than it allows";
         for (const Move& move : *moves) {
-            ASSERT_FALSE(state().isLevelEnding) << id << " ended before " << moveToText(move);
+            ASSERT_FALSE(state().isLevelEnding()) << id << " ended before " << moveToText(move);
             ASSERT_TRUE(playMove(move)) << id << ": " << moveToText(move) << " was not taken";
         }
-        EXPECT_TRUE(state().isLevelEnding) << id << " is not won after " << solution->second;
+        EXPECT_TRUE(state().isLevelEnding()) << id << " is not won after " << solution->second;
         e().scenes().gotoScene("GameHome");
         e().scenes().removeScene("proto");
     }

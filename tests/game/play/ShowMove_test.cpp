@@ -87,14 +87,14 @@ TEST_P(ShowMoveOnShippedLevels, TheHandsMovesWinInThePredictedNumberOfMoves) {
     EXPECT_GE(predicted, 1);
     EXPECT_LE(predicted, static_cast<int>(stored->size() - halfway))
         << "a shortest way, or as short as the rest";
-    while (!state().isLevelEnding) {
+    while (!state().isLevelEnding()) {
         ASSERT_LT(state().movesMade - movesBefore, predicted) << "not won in the predicted moves";
         ASSERT_TRUE(state().shownMove.has_value());
         const Move move = *state().shownMove;
         expectHandOn(move);
         ASSERT_TRUE(playMove(move)) << moveToText(move);
         EXPECT_FALSE(scene().tutorial().hand()->isVisible) << "the hand goes with the move";
-        if (!state().isLevelEnding) {
+        if (!state().isLevelEnding()) {
             askForAMove();
             EXPECT_EQ(state().predictedMoves, predicted - (state().movesMade - movesBefore));
         }
@@ -149,7 +149,7 @@ TEST_F(ShowMove, StoredMovesTakenInAnotherOrderAnswerAtOnce) {
             askForAMove();
         }
     }
-    EXPECT_TRUE(state().isLevelEnding) << "won";
+    EXPECT_TRUE(state().isLevelEnding()) << "won";
 }
 
 // medium-026's stored solution is C1D C1D R6R R2R: C1U first leaves the board off the stored way and
@@ -185,7 +185,7 @@ TEST_F(ShowMoveOffTheStoredWay, TheSearchedMovesWinInTheMovesLeft) {
             askForAMove();
         }
     }
-    EXPECT_TRUE(state().isLevelEnding) << "won";
+    EXPECT_TRUE(state().isLevelEnding()) << "won";
 }
 
 TEST_F(ShowMoveOffTheStoredWay, TheHintButtonStopsTheSearch) {

@@ -117,7 +117,7 @@ TEST_F(SoakTest, EveryMoveOnTheScreenIsTheCoreBoardsRotation) {
     Fixed fixed;
     const GameLevel* fixedLevel = nullptr;
     for (int action = 1; action <= actions; ++action) {
-        if (e().scenes().currentSceneName() == proto::NAME && state().isLevelEnding) {
+        if (e().scenes().currentSceneName() == proto::NAME && state().isLevelEnding()) {
             // Out of moves or solved: the level's end runs to its screen, as for a player.
             h->advance(4000);
         }

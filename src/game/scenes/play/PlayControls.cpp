@@ -68,7 +68,7 @@ bool showsButtons(proto& scene) {
 
 // Shared by next and previous: the move itself is the navigator's.
 void skipTo(proto& scene, void (GameNavigator::*move)(), const char* event) {
-    if (scene.state().isLevelEnding) {
+    if (scene.state().isLevelEnding()) {
         return;
     }
     Game& g = scene.game();
@@ -246,7 +246,7 @@ void didTapPrevious(proto& scene) {
 }
 
 void didTapRestart(proto& scene) {
-    if (scene.state().isLevelEnding) {
+    if (scene.state().isLevelEnding()) {
         return;
     }
     Game& g = scene.game();
@@ -260,7 +260,7 @@ void didTapRestart(proto& scene) {
 }
 
 void didTapMenu(proto& scene) {
-    if (scene.state().isLevelEnding) {
+    if (scene.state().isLevelEnding()) {
         return;
     }
     scene.game().sounds.dispatchSoundWithKey(SoundDispatcher::SOUND_PROTO_PAUSE);
@@ -272,7 +272,7 @@ void didTapMenu(proto& scene) {
 }
 
 void displayHint(proto& scene) {
-    if (scene.state().isLevelEnding) {
+    if (scene.state().isLevelEnding()) {
         return;
     }
     // While a move is being searched for, the button stops the search.

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <deque>
-
-#include "core/GameBrain.h"
+#include <utility>
 
 namespace veltis::game::PlayCues {
 
@@ -85,7 +84,16 @@ std::vector<std::pair<std::size_t, int>> chainOrder(const PlayState& state,
             const std::size_t tile = queue.front();
             queue.pop_front();
             order.emplace_back(tile, distance[tile]);
-            for (std::size_t next : GameBrain::findNeighbours(state.grid.tiles[tile], state.grid, {})) {
+            // Above, below, left, right: the tiles of its colour on the board.
+            const GameTile& at = state.grid.tiles[tile];
+            const int colour = state.model->colorAt(at.tileRow, at.tileColumn);
+            for (const auto& [dr, dc] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                const int row = at.tileRow + dr, column = at.tileColumn + dc;
+                if (row < 1 || row > state.model->rows() || column < 1 || column > state.model->columns() ||
+                    state.model->colorAt(row, column) != colour) {
+                    continue;
+                }
+                const std::size_t next = *state.grid.tileIndexAt(row, column);
                 if (distance[next] < 0) {
                     distance[next] = distance[tile] + 1;
                     queue.push_back(next);

@@ -110,7 +110,7 @@ void offerRestart(proto& scene, const char* titleKey, const char* messageKey) {
                            [self, level](const engine::AlertAnswer& answer) {
                                const auto live = self.lock();
                                if (!live || answer.isCancelled || answer.index != 1 ||
-                                   live->state().level != level || live->state().isLevelEnding) {
+                                   live->state().level != level || live->state().isLevelEnding()) {
                                    return;
                                }
                                restartAndShowFirstMove(*live, level);
@@ -139,31 +139,14 @@ void answer(proto& scene, const SolveResult& result) {
 
 }  // namespace
 
-Board currentBoard(const PlayState& state) {
-    const int rows = state.grid._rows;
-    const int columns = state.grid._columns;
-    std::vector<int> cells(static_cast<std::size_t>(rows * columns), Board::EMPTY);
-    for (const GameTile& tile : state.grid.tiles) {
-        if (tile.tileRow >= 1 && tile.tileRow <= rows && tile.tileColumn >= 1 && tile.tileColumn <= columns) {
-            cells[static_cast<std::size_t>((tile.tileRow - 1) * columns + tile.tileColumn - 1)] =
-                tile.colorIndex;
-        }
-    }
-    std::vector<BoardPin> pins;
-    for (const GamePin& pin : state.level->pins()) {
-        pins.push_back({pin.gridRow, pin.gridCol, pin.orientation, pin.colorIndex});
-    }
-    return Board(rows, columns, cells, std::move(pins));
-}
-
 void showMove(proto& scene) {
     PlayState& s = scene.state();
     Game& g = scene.game();
-    if (s.isLevelEnding || !s.level) {
+    if (s.isLevelEnding() || !s.level || !s.model) {
         return;
     }
     stop(scene);
-    const Board board = currentBoard(s);
+    const Board board = *s.model;
     if (board.isComplete()) {
         return;
     }
@@ -213,7 +196,8 @@ void showMove(proto& scene) {
         endThinking(live->game(), state, *running);
         state.hintSearch.reset();
         // A move made meanwhile, or another level: the answer is for a board no longer there.
-        if (state.movesMade == running->movesMade && state.level == running->level && !state.isLevelEnding) {
+        if (state.movesMade == running->movesMade && state.level == running->level &&
+            !state.isLevelEnding()) {
             answer(*live, result);
         }
         return false;

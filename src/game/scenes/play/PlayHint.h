@@ -24,8 +24,6 @@ inline constexpr double THINKING_PULSE_MS = 450;
 // The search under way, held by the play state.
 struct Search;
 
-// The board in the solver's form, as the tiles stand now.
-Board currentBoard(const PlayState& state);
 // Starts the search; its answer shows the hand or offers the restart.
 void showMove(proto& scene);
 // The hand over the first tile of the move's line.

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <stdexcept>
+
 #include "core/DirectionUtils.h"
+#include "core/FatalError.h"
 #include "game/board/ColorSymbols.h"
 #include "game/board/PinHalo.h"
 #include "game/scenes/play/PlayCues.h"
@@ -34,6 +37,8 @@ void removeTiles(PlayState& state) {
     }
     state.tileViews.clear();
     state.grid.tiles.clear();
+    state.model.reset();
+    state.lighting = {};
 }
 
 }  // namespace
@@ -73,6 +78,21 @@ void layoutGrid(PlayState& state) {
 void buildTiles(PlayState& state) {
     Grid& grid = state.grid;
     grid.buildTiles(state.level->playLayout());
+    // The board and the tiles start from the same layout: the first tile data on a cell, none
+    // outside the grid. A level too small to play stops here.
+    if (grid.tiles.size() < 2) {
+        stopGame("problem with grid size");
+    }
+    if (state.level->pins().size() < 2) {
+        stopGame("Problem with level pin configuration size");
+    }
+    try {
+        state.model = Board::fromLevel(*state.level);
+    } catch (const std::invalid_argument& error) {
+        stopGame(std::string("The level cannot be played: ") + error.what());
+    }
+    state.lighting = {};
+    state.lighting.litPins.assign(state.model->pins().size(), false);
     const double size = grid._tileWidth;
     state.tileViews.clear();
     state.tileViews.reserve(grid.tiles.size());
@@ -184,6 +204,10 @@ void buildPins(PlayState& state) {
 
 void removeBoard(PlayState& state) {
     ++state.boardGeneration;
+    // The move in flight goes with the board, its due lighting included.
+    if (state.phase == PlayPhase::Sliding || state.phase == PlayPhase::Lighting) {
+        state.phase = PlayPhase::Idle;
+    }
     for (const auto& fade : state.pinFadeIns) {
         state.engine.cancel(fade);
     }

@@ -112,7 +112,7 @@ void win(proto& scene) {
     Game& g = scene.game();
     PlayState& s = scene.state();
     g.backNavigation.ignoreBackPress(true);
-    s.isLevelEnding = true;
+    s.phase = PlayPhase::Ending;
     g.unlockedLevels.unlockNextLevel();
     scene.stopListening();
     if (scene.isGuidedLevel()) {
@@ -135,7 +135,7 @@ bool checkNoMoreMoves(proto& scene) {
     if (s.movesLeft > 0) {
         return false;
     }
-    s.isLevelEnding = true;
+    s.phase = PlayPhase::Ending;
     scene.stopListening();
     if (scene.isGuidedLevel()) {
         scene.tutorial().cancelAnimation();

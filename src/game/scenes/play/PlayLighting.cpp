@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "core/DirectionUtils.h"
+#include "core/FatalError.h"
 #include "core/GameBrain.h"
 #include "game/board/ColorSymbols.h"
 #include "game/scenes/play/PlayCues.h"
+#include "game/scenes/play/PlayLayout.h"
 #include "game/toolkit/SoundDispatcher.h"
 
 namespace veltis::game::PlayLighting {
@@ -19,11 +21,44 @@ bool isHorizontal(int barOrientation) {
     return barOrientation == LEFT || barOrientation == RIGHT;
 }
 
-bool inRegion(const PlayState& state, const std::vector<std::size_t>& region, std::size_t tile) {
+// Whether the tile stands on a cell of a lit chain.
+bool isTileLit(const PlayState& state, std::size_t tile) {
     const GameTile& t = state.grid.tiles[tile];
-    return std::any_of(region.begin(), region.end(),
-                       [&](std::size_t r) { return state.grid.tiles[r].standsOn(t.tileRow, t.tileColumn); });
+    return state.lighting.litCells[state.model->cellIndex(t.tileRow, t.tileColumn)];
 }
+
+#ifndef NDEBUG
+// The screen shows what the board holds: each square standing on its colour's cell, lit where the
+// analysis lights, and the completion test read off the screen agrees with the board's.
+void checkViewFollowsBoard(const PlayState& state) {
+    const Board& board = *state.model;
+    if (static_cast<int>(state.grid.tiles.size()) != board.tileCount()) {
+        stopGame("The play scene shows a board of another size than it plays");
+    }
+    for (std::size_t tile = 0; tile < state.grid.tiles.size(); ++tile) {
+        const GameTile& t = state.grid.tiles[tile];
+        const engine::Rect& square = *state.tileViews[tile].square;
+        const ScreenPosition cell = PlayLayout::cellPosition(state, t.tileRow, t.tileColumn);
+        if (t.tileRow < 1 || t.tileRow > board.rows() || t.tileColumn < 1 || t.tileColumn > board.columns() ||
+            board.colorAt(t.tileRow, t.tileColumn) != t.colorIndex || square.x != cell.x ||
+            square.y != cell.y || state.tileViews[tile].gem->isVisible != isTileLit(state, tile)) {
+            stopGame("The play scene shows tile " + std::to_string(tile) +
+                     " elsewhere than the board holds it");
+        }
+    }
+    std::vector<GameBrain::LitPinImage> lit;
+    for (std::size_t pin = 0; pin < state.pins.size(); ++pin) {
+        lit.push_back({state.pins[pin].lit.gamePin, state.pins[pin].lit.image->isVisible});
+        if (lit.back().isVisible != state.lighting.litPins[pin]) {
+            stopGame("The play scene shows pin " + std::to_string(pin) +
+                     " otherwise than the board lights it");
+        }
+    }
+    if (GameBrain::isFinished(state.grid, lit) != state.lighting.isComplete) {
+        stopGame("The play scene and its board disagree on whether the level is complete");
+    }
+}
+#endif
 
 }  // namespace
 
@@ -149,17 +184,6 @@ std::vector<std::size_t> getSurroundingTilesForPin(const PlayState& state, std::
     return result;
 }
 
-std::vector<std::size_t>& floodRegion(const PlayState& state, std::size_t tile,
-                                      std::vector<std::size_t>& region) {
-    for (std::size_t next : GameBrain::findNeighbours(state.grid.tiles[tile], state.grid, {})) {
-        if (!inRegion(state, region, next)) {
-            region.push_back(next);
-            floodRegion(state, next, region);
-        }
-    }
-    return region;
-}
-
 void startPulse(PlayState& state, std::size_t tile) {
     const auto weak = state.weak_from_this();
     const std::uint64_t generation = state.boardGeneration;
@@ -199,55 +223,43 @@ void stopGem(PlayState& state, std::size_t tile) {
     state.grid.tiles[tile].isGemPulsing = false;
 }
 
-void updatePins(PlayState& state) {
-    state.isUpdatingPins = true;
-    const GameLevel& level = *state.level;
-    const auto groups = GameBrain::updatePinsIfNecessary2(state.grid, level);
-    const auto levelPins = level.pins();
+const Board::Lighting& updatePinsIfNecessary2(PlayState& state) {
+    state.lighting = state.model->lighting();
+    return state.lighting;
+}
 
-    std::vector<bool> isLit(state.grid.tiles.size(), false);
-    std::vector<std::size_t> region;
-    for (const auto& group : groups) {
-        for (std::size_t pin : group) {
-            const GamePin& p = levelPins[pin];
-            const auto start = state.grid.tileIndexAt(p.gridRow, p.gridCol);
-            if (!start) {
-                continue;
-            }
-            floodRegion(state, *start, region);
-            region.push_back(*start);
-            for (std::size_t tile : region) {
-                isLit[tile] = true;
-                if (!state.tileViews[tile].runningTransition) {
-                    state.tileViews[tile].gem->alpha = 0;
-                    state.tileViews[tile].gem->isVisible = true;
-                    startPulse(state, tile);
-                }
-            }
-        }
-    }
+void updatePins(PlayState& state) {
+    const Board::Lighting& lighting = updatePinsIfNecessary2(state);
     for (std::size_t tile = 0; tile < state.grid.tiles.size(); ++tile) {
-        if (!isLit[tile]) {
+        const bool isLit = isTileLit(state, tile);
+        TileView& view = state.tileViews[tile];
+        if (!isLit) {
             stopGem(state, tile);
+        } else if (!view.runningTransition) {
+            // A gem that is already pulsing goes on without a restart.
+            view.gem->alpha = 0;
+            view.gem->isVisible = true;
+            startPulse(state, tile);
         }
-        if (const auto& symbol = state.tileViews[tile].symbol) {
-            ColorSymbols::retint(*symbol, state.colors, state.grid.tiles[tile].colorIndex,
-                                 isLit[tile] ? ColorSymbols::Surface::LitTile : ColorSymbols::Surface::Tile);
+        if (view.symbol) {
+            ColorSymbols::retint(*view.symbol, state.colors, state.grid.tiles[tile].colorIndex,
+                                 isLit ? ColorSymbols::Surface::LitTile : ColorSymbols::Surface::Tile);
         }
     }
     // Groups with a pin that turns lit now: their chains light with a cue.
     std::vector<std::vector<std::size_t>> linked;
-    for (const auto& group : groups) {
-        if (std::any_of(group.begin(), group.end(), [&](std::size_t pin) {
-                return pin < state.pins.size() && !state.pins[pin].lit.image->isVisible;
+    for (const auto& group : lighting.groups) {
+        if (std::any_of(group.begin(), group.end(), [&](int pin) {
+                return static_cast<std::size_t>(pin) < state.pins.size() &&
+                       !state.pins[pin].lit.image->isVisible;
             })) {
-            linked.push_back(group);
+            linked.emplace_back(group.begin(), group.end());
         }
     }
     for (std::size_t pin = 0; pin < state.pins.size(); ++pin) {
         displayPinLink(state, pin);
         PinView& view = state.pins[pin];
-        if (GameBrain::isPinLit(groups, levelPins, view.unlit.gamePin)) {
+        if (lighting.litPins[pin]) {
             if (!view.lit.image->isVisible && state.hooks.playSound) {
                 state.hooks.playSound(SoundDispatcher::SOUND_PINS);
             }
@@ -258,8 +270,10 @@ void updatePins(PlayState& state) {
         retintPinSymbol(state, pin);
     }
     PlayCues::lightChains(state, linked);
-    state.isUpdatingPins = false;
-    state.needsPinUpdate = false;
+#ifndef NDEBUG
+    checkViewFollowsBoard(state);
+#endif
+    state.phase = PlayPhase::Idle;
 }
 
 void retintPinSymbol(PlayState& state, std::size_t pin) {
@@ -285,13 +299,8 @@ void retintPinSymbol(PlayState& state, std::size_t pin) {
     ColorSymbols::retint(*view.symbol, state.colors, color, ColorSymbols::Surface::Pin, behind);
 }
 
-bool isLevelComplete(const PlayState& state) {
-    std::vector<GameBrain::LitPinImage> lit;
-    lit.reserve(state.pins.size());
-    for (const PinView& pin : state.pins) {
-        lit.push_back({pin.lit.gamePin, pin.lit.image->isVisible});
-    }
-    return GameBrain::isFinished(state.grid, lit);
+bool isFinished(const PlayState& state) {
+    return state.lighting.isComplete;
 }
 
 }  // namespace veltis::game::PlayLighting

@@ -1,6 +1,7 @@
 #pragma once
-// After a move has come to rest: which pins are connected, the pulse of the chains' gems, the lit
-// pin images with their sound, and the link bars that grow from each lit pin towards its tiles.
+// After a move has come to rest: the board's analysis, and what the screen shows of it: the pulse
+// of the chains' gems, the lit pin images with their sound, and the link bars that grow from each
+// lit pin towards its tiles.
 
 #include <cstddef>
 #include <optional>
@@ -35,21 +36,22 @@ bool borderTileLinkMatchTile(const PlayState& state, std::size_t pin, const Link
 void animateLink(PlayState& state, LinkBar& link, std::size_t pin);
 // Tiles of the pin's colour above, below, left and right of its cell, in that order.
 std::vector<std::size_t> getSurroundingTilesForPin(const PlayState& state, std::size_t pin);
-// Adds to region every tile of the tile's same-coloured area not already in it.
-std::vector<std::size_t>& floodRegion(const PlayState& state, std::size_t tile,
-                                      std::vector<std::size_t>& region);
 
 // Pulse of a gem between full and faint opacity, a second each way, while the gem is shown.
 void startPulse(PlayState& state, std::size_t tile);
 // Hides the gem and stops its pulse.
 void stopGem(PlayState& state, std::size_t tile);
 
-// The analysis and the lighting that follows it.
+// The board's analysis as it now stands, kept as the puzzle's lighting.
+const Board::Lighting& updatePinsIfNecessary2(PlayState& state);
+// The analysis and the lighting that follows it: gems of lit chains pulse, the rest go dark, lit
+// pins show their lit image (with a sound for each that turns lit) and grow their bars. The board
+// is then at rest; in debug builds the screen is checked against the board.
 void updatePins(PlayState& state);
 // Tints the pin's symbol for what it now stands on: its lit bead, or its see-through centre
 // over the tile behind it (or the board).
 void retintPinSymbol(PlayState& state, std::size_t pin);
-// Every pin lit and every tile of a pin colour pulsing.
-bool isLevelComplete(const PlayState& state);
+// Every pin lit and every tile of a pin colour pulsing, as the last analysis found.
+bool isFinished(const PlayState& state);
 
 }  // namespace veltis::game::PlayLighting

@@ -15,32 +15,6 @@ namespace {
 
 using namespace DirectionUtils;
 
-bool isVertical(int direction) {
-    return direction == UP || direction == DOWN;
-}
-
-// Index along the line: the row for vertical moves, the column for horizontal ones.
-int& along(GameTile& tile, int direction) {
-    return isVertical(direction) ? tile.tileRow : tile.tileColumn;
-}
-int along(const GameTile& tile, int direction) {
-    return isVertical(direction) ? tile.tileRow : tile.tileColumn;
-}
-
-bool isBeyondEdge(const PlayState& state, int index, int direction) {
-    switch (direction) {
-        case DOWN:
-            return index > state.grid._rows;
-        case RIGHT:
-            return index > state.grid._columns;
-        case UP:
-        case LEFT:
-            return index < 1;
-        default:
-            return true;
-    }
-}
-
 // The symbol keeps to its square wherever the square is put.
 void placeSymbol(TileView& view) {
     if (view.symbol) {
@@ -59,6 +33,7 @@ void onSlideEnded(PlayState& state, std::size_t tile) {
     view.symbolSlide = {};
     placeSymbol(view);
     if (!isOffBoard(state, record)) {
+        settleIfAtRest(state);
         return;
     }
     const auto entry = state.reentryCells.find(tile);
@@ -94,6 +69,7 @@ void onSlideEnded(PlayState& state, std::size_t tile) {
             live->hooks.ignoreBackPress(false);
         }
     }));
+    settleIfAtRest(state);
 }
 
 void startSlide(PlayState& state, std::size_t tile) {
@@ -164,67 +140,15 @@ std::optional<std::size_t> touchedTile(const PlayState& state, double x, double 
     return found;
 }
 
-std::vector<std::size_t> tilesBeyond(const PlayState& state, std::size_t tile, int direction) {
-    const GameTile& from = state.grid.tiles[tile];
-    std::vector<std::size_t> result;
-    for (std::size_t i = 0; i < state.grid.tiles.size(); ++i) {
-        const GameTile& t = state.grid.tiles[i];
-        bool take = false;
-        switch (direction) {
-            case LEFT:
-                take = t.tileRow == from.tileRow && t.tileColumn < from.tileColumn;
-                break;
-            case RIGHT:
-                take = t.tileRow == from.tileRow && t.tileColumn > from.tileColumn;
-                break;
-            case UP:
-                take = t.tileColumn == from.tileColumn && t.tileRow < from.tileRow;
-                break;
-            case DOWN:
-                take = t.tileColumn == from.tileColumn && t.tileRow > from.tileRow;
-                break;
-            default:
-                break;
-        }
-        if (take) {
-            result.push_back(i);
-        }
+std::optional<Move> moveOf(const PlayState& state, std::size_t tile, int direction) {
+    const GameTile& t = state.grid.tiles[tile];
+    if (direction == LEFT || direction == RIGHT) {
+        return Move::row(t.tileRow, direction);
     }
-    return result;
-}
-
-Cell rearCellOf(const PlayState& state, std::size_t tile, const std::vector<std::size_t>& behind,
-                int behindDirection) {
-    const GameTile& from = state.grid.tiles[tile];
-    Cell rear{from.tileRow, from.tileColumn};
-    for (std::size_t i : behind) {
-        const GameTile& t = state.grid.tiles[i];
-        const int index = along(t, behindDirection);
-        const int best = isVertical(behindDirection) ? rear.row : rear.column;
-        const bool isFarther =
-            (behindDirection == LEFT || behindDirection == UP) ? index < best : index > best;
-        if (isFarther) {
-            rear = {t.tileRow, t.tileColumn};
-        }
+    if (direction == UP || direction == DOWN) {
+        return Move::column(t.tileColumn, direction);
     }
-    return rear;
-}
-
-int moveTargetFor(const PlayState& state, std::size_t tile, int direction) {
-    const GameTile& from = state.grid.tiles[tile];
-    const int step = GameTile::stepValueForDirection(direction);
-    int index = along(from, direction);
-    while (true) {
-        index += step;
-        if (isBeyondEdge(state, index, direction)) {
-            return index;
-        }
-        const int row = isVertical(direction) ? index : from.tileRow;
-        const int column = isVertical(direction) ? from.tileColumn : index;
-        if (state.grid.tileAt(row, column) != nullptr) {
-            return index;
-        }
-    }
+    return std::nullopt;
 }
 
 bool isOffBoard(const PlayState& state, const GameTile& tile) {
@@ -238,26 +162,39 @@ bool isAnyTileFalling(const PlayState& state) {
 }
 
 bool isBoardAtRest(const PlayState& state) {
-    return !state.isUpdatingPins && state.pendingTiles.empty() && !isAnyTileFalling(state);
+    return state.phase == PlayPhase::Idle || state.phase == PlayPhase::Lighting;
+}
+
+bool isSettled(const PlayState& state) {
+    return state.phase != PlayPhase::Sliding && state.phase != PlayPhase::Lighting;
+}
+
+void settleIfAtRest(PlayState& state) {
+    if (state.phase == PlayPhase::Sliding && state.pendingTiles.empty() && !isAnyTileFalling(state)) {
+        state.phase = PlayPhase::Lighting;
+    }
 }
 
 bool didSwipeBoard(PlayState& state, double x, double y, int direction, bool hasUnlimitedMoves) {
     if (state.movesLeft <= 0 && !hasUnlimitedMoves) {
         return false;
     }
-    if (!isBoardAtRest(state)) {
+    if (!isBoardAtRest(state) || !state.model) {
         return false;
     }
     const auto touched = touchedTile(state, x, y);
-    if (!touched || opposite(direction) == direction) {
+    if (!touched) {
         return false;
     }
-    rotateLine(state, *touched, direction);
+    const auto move = moveOf(state, *touched, direction);
+    if (!move || !state.model->canPlay(*move)) {
+        return false;
+    }
+    rotateLine(state, *touched, *move);
     return true;
 }
 
-void rotateLine(PlayState& state, std::size_t touched, int direction) {
-    const int back = opposite(direction);
+void rotateLine(PlayState& state, std::size_t touched, const Move& move) {
     if (state.hooks.ignoreBackPress) {
         state.hooks.ignoreBackPress(true);
     }
@@ -268,27 +205,54 @@ void rotateLine(PlayState& state, std::size_t touched, int direction) {
     if (state.hooks.moveMade) {
         state.hooks.moveMade();
     }
+    state.model->apply(move);
+    followMove(state, touched, move);
+    state.phase = PlayPhase::Sliding;
+}
 
-    const std::vector<std::size_t> ahead = tilesBeyond(state, touched, direction);
-    const std::vector<std::size_t> behind = tilesBeyond(state, touched, back);
-    const Cell rear = rearCellOf(state, touched, behind, back);
-    std::vector<std::size_t> line = ahead;
-    line.push_back(touched);
-    line.insert(line.end(), behind.begin(), behind.end());
-    std::vector<int> targets;
-    targets.reserve(line.size());
-    for (std::size_t tile : line) {
-        targets.push_back(moveTargetFor(state, tile, direction));
+void followMove(PlayState& state, std::size_t touched, const Move& move) {
+    const Board& board = *state.model;
+    const std::vector<int>& line = board.lineCells(move.isRow, move.index);
+    const int n = static_cast<int>(line.size());
+    // The line's occupied cells in row-major order: LEFT and UP take each tile to the previous one,
+    // RIGHT and DOWN to the next; the tile at the front end leaves the board, to come back into the
+    // cell at the other end.
+    const bool towardsStart = move.direction == LEFT || move.direction == UP;
+    const int frontCell = towardsStart ? 0 : n - 1;
+    const int rearCell = towardsStart ? n - 1 : 0;
+    const int offBoard = towardsStart ? 0 : (move.isRow ? board.columns() : board.rows()) + 1;
+    const auto rowOf = [&](int cell) { return cell / board.columns() + 1; };
+    const auto columnOf = [&](int cell) { return cell % board.columns() + 1; };
+
+    std::vector<std::size_t> tiles(line.size());
+    for (int k = 0; k < n; ++k) {
+        tiles[k] = *state.grid.tileIndexAt(rowOf(line[k]), columnOf(line[k]));
     }
-    for (std::size_t k = 0; k < line.size(); ++k) {
-        GameTile& tile = state.grid.tiles[line[k]];
-        along(tile, direction) = targets[k];
-        if (isOffBoard(state, tile)) {
-            tile.tileAppearanceSide = back;
-            state.reentryCells[line[k]] = rear;
+    for (int k = 0; k < n; ++k) {
+        GameTile& tile = state.grid.tiles[tiles[k]];
+        int& along = move.isRow ? tile.tileColumn : tile.tileRow;
+        if (k == frontCell) {
+            along = offBoard;
+            tile.tileAppearanceSide = opposite(move.direction);
+            state.reentryCells[tiles[k]] = {rowOf(line[rearCell]), columnOf(line[rearCell])};
+        } else {
+            const int next = line[towardsStart ? k - 1 : k + 1];
+            along = move.isRow ? columnOf(next) : rowOf(next);
         }
-        state.pendingTiles.push_back(line[k]);
     }
+    // Queued as the tiles ahead of the touched one (in grid order), the touched one, those behind.
+    const int touchedAt = static_cast<int>(std::find(tiles.begin(), tiles.end(), touched) - tiles.begin());
+    std::vector<std::size_t> ahead, behind;
+    for (int k = 0; k < n; ++k) {
+        if (k != touchedAt) {
+            ((k < touchedAt) == towardsStart ? ahead : behind).push_back(tiles[k]);
+        }
+    }
+    std::sort(ahead.begin(), ahead.end());
+    std::sort(behind.begin(), behind.end());
+    state.pendingTiles.insert(state.pendingTiles.end(), ahead.begin(), ahead.end());
+    state.pendingTiles.push_back(touched);
+    state.pendingTiles.insert(state.pendingTiles.end(), behind.begin(), behind.end());
 }
 
 void stepMoveAnimation(PlayState& state) {
@@ -302,7 +266,7 @@ void stepMoveAnimation(PlayState& state) {
         }
     }
     state.pendingTiles.pop_back();
-    state.needsPinUpdate = true;
+    settleIfAtRest(state);
 }
 
 std::string movesText(int movesLeft) {
@@ -331,6 +295,10 @@ std::optional<std::string> movesColor(int movesLeft, int moveBudget) {
 void countMove(PlayState& state) {
     state.movesMade += 1;
     state.movesLeft = std::max(0, state.movesLeft - 1);
+    showMovesLeft(state);
+}
+
+void showMovesLeft(PlayState& state) {
     if (!state.movesLeftText) {
         return;
     }

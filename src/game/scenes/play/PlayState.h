@@ -1,11 +1,14 @@
 #pragma once
 // Everything the play scene holds while a level is on the screen, split by kind: the puzzle, the
-// player's UI and the view. The parts of the scene (layout, moves, lighting, display and
-// controls, level end) are functions over it.
+// player's UI, the view, and the phase the board is in. The parts of the scene (layout, moves,
+// lighting, display and controls, level end) are functions over it.
 //
-// Tiles are named by their index in grid.tiles, the order they were built in; tileViews[i] is the
-// square and gem of grid.tiles[i]. Pins are named by their index in the level's pin list;
-// pins[i] holds both images of pin i, so the unlit and lit lists can never drift apart.
+// The puzzle's board is the one model: a swipe is a move applied to it, and its analysis says
+// which pins and chains are lit and whether the level is won. The view follows it: tiles are
+// named by their index in grid.tiles, the order they were built in, each record the cell its
+// square stands on or is sliding to; tileViews[i] is the square and gem of grid.tiles[i]. Pins
+// are named by their index in the level's pin list; pins[i] holds both images of pin i, so the
+// unlit and lit lists can never drift apart.
 
 #include <array>
 #include <chrono>
@@ -86,12 +89,15 @@ struct Cell {
     int column = 0;
 };
 
-// The puzzle in play: the level, the board as its tiles stand, and the attempt's count, budget
-// and record. Plain values, no views: a copy is a position.
+// The puzzle in play: the level, the board, what its analysis last found, and the attempt's
+// count, budget and record. Plain values, no views: a copy is a position.
 struct PlayPuzzle {
     std::shared_ptr<GameLevel> level;
     std::string playMode;
-    Grid grid;
+    // The board in play, the one model of the puzzle; absent until the board is built.
+    std::optional<Board> model;
+    // The analysis of the board as it last came to rest; nothing is lit before the first move.
+    Board::Lighting lighting;
 
     int movesMade = 0;
     int movesLeft = 0;
@@ -126,6 +132,10 @@ struct PlayerUi {
 struct PlayView {
     // The player's "Symbols" setting, read when the board is built.
     bool showsSymbols = false;
+
+    // Where each tile's square stands, or slides to (a cell off the board while it leaves it),
+    // and the layout of the board on the screen.
+    Grid grid;
 
     // The tiles, cut to the board's rectangle: a tile that leaves the board is seen only inside it.
     engine::GroupPtr board;
@@ -168,7 +178,22 @@ struct PlayView {
     std::optional<engine::ListenerId> winMomentSkip;
 };
 
-// The three kinds side by side, with where the scene stands and what it draws with.
+// Where the board stands. A move runs Idle -> Sliding -> Lighting -> Idle, or Ending once it wins
+// or spends the last move.
+enum class PlayPhase {
+    // No board in play: being built, or the scene is left or covered.
+    Off,
+    // At rest, waiting for a swipe.
+    Idle,
+    // A move's tiles are queued or on their way; no swipe is taken.
+    Sliding,
+    // The move has come to rest; its analysis, lighting and completion test are due.
+    Lighting,
+    // Won or out of moves: the board takes no more moves until it is restarted.
+    Ending,
+};
+
+// The three kinds side by side, with the phase and what the scene draws with.
 struct PlayState : PlayPuzzle, PlayerUi, PlayView, std::enable_shared_from_this<PlayState> {
     PlayState(engine::Engine& engine, const ColorUtils& colors, engine::Group& view, PlayHooks hooks)
         : engine(engine), colors(colors), view(view), hooks(std::move(hooks)) {}
@@ -178,10 +203,15 @@ struct PlayState : PlayPuzzle, PlayerUi, PlayView, std::enable_shared_from_this<
     engine::Group& view;
     PlayHooks hooks;
 
-    bool isBoardActive = false;
-    bool needsPinUpdate = false;
-    bool isUpdatingPins = false;
-    bool isLevelEnding = false;
+    PlayPhase phase = PlayPhase::Off;
+
+    bool isLevelEnding() const { return phase == PlayPhase::Ending; }
+    // The board leaves play; a level that has ended stays ended.
+    void stopPlay() {
+        if (phase != PlayPhase::Ending) {
+            phase = PlayPhase::Off;
+        }
+    }
 };
 
 }  // namespace veltis::game

@@ -2,7 +2,6 @@
 
 #include "core/DirectionUtils.h"
 #include "core/FatalError.h"
-#include "core/GameBrain.h"
 #include "game/scenes/play/PlayControls.h"
 #include "game/scenes/play/PlayHint.h"
 #include "game/scenes/play/PlayKeys.h"
@@ -62,7 +61,7 @@ void proto::hide(engine::ScenePhase phase, const engine::SceneEvent&) {
     // Whatever took the screen away, play stops with it.
     if (phase == engine::ScenePhase::Did && state_) {
         stopListening();
-        state_->isBoardActive = false;
+        state_->stopPlay();
     }
 }
 
@@ -76,9 +75,7 @@ void proto::clearScreen() {
     s.movesGroup.reset();
     s.levelNumberGroup.reset();
     s.tutorialGroup.reset();
-    s.pendingTiles.clear();
-    s.needsPinUpdate = false;
-    s.isUpdatingPins = false;
+    s.phase = PlayPhase::Off;
 }
 
 void proto::destroy() {
@@ -90,7 +87,7 @@ void proto::destroy() {
             engine_.cancel(timer);
         }
         state_->endTimers.clear();
-        state_->isBoardActive = false;
+        state_->stopPlay();
         PlayLayout::removeBoard(*state_);
     }
 }
@@ -156,8 +153,7 @@ void proto::enter() {
         g.engine.scenes().removeScene(previous);
     }
 
-    s.isLevelEnding = false;
-    s.movesMade = 0;
+    s.phase = PlayPhase::Off;
     PlayKeys::hideCursor(s);
     startListeningToKeys();
     const auto self = weak_from_this();
@@ -168,29 +164,15 @@ void proto::enter() {
     };
 
     takeCurrentLevel();
-    const ScoringRecord record = g.scoring.levelDataMatchingID(s.level->levelID.value_or(nullptr));
-    s.recordMoves = record.moves;
-    s.recordTime = record.elapsedtime;
-    s.hasNoRecord = s.recordMoves < 1;
-    s.moveBudget = g.scoring.getReferenceMovesForLevel(*s.level);
-    s.movesLeft = s.moveBudget;
+    startAttempt();
 
     PlayControls::createHud(*this);
     if (g.navigator.currentLevelIndex) {
         g.engine.analytics().logEvent("Game Play ground");
     }
 
-    s.isBoardActive = false;
-    s.showsSymbols = g.config.showsSymbols();
-    PlayLayout::layoutGrid(s);
-    PlayLayout::buildTiles(s);
-    PlayLayout::buildPins(s);
-    s.isBoardActive = true;
-    s.startTime = g.engine.systemTimeMs();
+    buildBoard();
     startListening();
-
-    // Nothing is lit before the first move; a level too small to play stops here.
-    GameBrain::updatePinsIfNecessary2(s.grid, *s.level);
 
     PlayControls::createButtons(*this);
     PlayControls::showControlsAfterEntry(*this);
@@ -204,6 +186,28 @@ void proto::enter() {
     g.backNavigation.ignoreBackPress(false);
     registerBackAction();
     g.internet.updateInternetStatus();
+}
+
+void proto::startAttempt() {
+    PlayState& s = *state_;
+    const ScoringRecord record = game_.scoring.levelDataMatchingID(s.level->levelID.value_or(nullptr));
+    s.recordMoves = record.moves;
+    s.recordTime = record.elapsedtime;
+    s.hasNoRecord = s.recordMoves < 1;
+    s.moveBudget = game_.scoring.getReferenceMovesForLevel(*s.level);
+    s.movesMade = 0;
+    s.movesLeft = s.moveBudget;
+    s.startTime = game_.engine.systemTimeMs();
+}
+
+void proto::buildBoard() {
+    PlayState& s = *state_;
+    s.showsSymbols = game_.config.showsSymbols();
+    // Nothing is lit before the first move; a level too small to play stops here.
+    PlayLayout::layoutGrid(s);
+    PlayLayout::buildTiles(s);
+    PlayLayout::buildPins(s);
+    s.phase = PlayPhase::Idle;
 }
 
 void proto::registerBackAction() {
@@ -225,18 +229,9 @@ void proto::didPressRefresh() {
     PlayState& s = *state_;
     PlayHint::stop(*this);
     Game& g = game_;
-    s.isLevelEnding = false;
-    const int budget = g.scoring.getReferenceMovesForLevel(*s.level);
-    s.movesMade = -1;
-    s.movesLeft = budget + 1;
-    s.moveBudget = budget;
-    PlayMoves::countMove(s);
-
-    const ScoringRecord record = g.scoring.levelDataMatchingID(s.level->levelID.value_or(nullptr));
-    s.recordMoves = record.moves;
-    s.recordTime = record.elapsedtime;
-    s.startTime = g.engine.systemTimeMs();
-    s.hasNoRecord = s.recordMoves < 1;
+    s.phase = PlayPhase::Off;
+    startAttempt();
+    PlayMoves::showMovesLeft(s);
 
     PlayControls::updateStarsOnRestart(*this);
     PlayControls::setHudVisible(*this, true);
@@ -250,13 +245,8 @@ void proto::didPressRefresh() {
 
     // Whatever the last board still had in flight goes with it, its due pin update included.
     PlayLayout::removeBoard(s);
-    s.needsPinUpdate = false;
-    s.isUpdatingPins = false;
     view().alpha = 1;
-    s.showsSymbols = g.config.showsSymbols();
-    PlayLayout::layoutGrid(s);
-    PlayLayout::buildTiles(s);
-    PlayLayout::buildPins(s);
+    buildBoard();
 
     if (isGuidedLevel()) {
         if (auto group = tutorial_.initIfNecessary(view(), s.tutorialGroup)) {
@@ -270,7 +260,7 @@ void proto::didPressRefresh() {
 
 void proto::leavePlayScene(bool byBackKey) {
     PlayState& s = *state_;
-    s.isBoardActive = false;
+    s.stopPlay();
     engine::SceneOptions options;
     options.effect = engine::SceneEffect::None;
     options.params.data["id"] = s.level ? s.level->levelID.value_or(nullptr) : nlohmann::json(nullptr);
@@ -278,8 +268,6 @@ void proto::leavePlayScene(bool byBackKey) {
     options.params.data["mode"] = kPlayMode;
     clearLevelEndTimers();
     PlayLayout::removeBoard(s);
-    s.needsPinUpdate = false;
-    s.isUpdatingPins = false;
     const LevelSession& session = *session_;
     game_.engine.scenes().gotoScene(byBackKey ? session.backScene() : session.listScene(),
                                     std::move(options));
@@ -294,32 +282,41 @@ void proto::clearLevelEndTimers() {
 
 bool proto::didEnterFrame() {
     PlayState& s = *state_;
-    if (!s.isBoardActive) {
-        return false;
+    switch (s.phase) {
+        case PlayPhase::Sliding:
+            // Sliding tiles ride on transitions, which keep the frames coming by themselves; the
+            // last one to land hands over to the lighting.
+            if (s.pendingTiles.empty()) {
+                return false;
+            }
+            PlayMoves::stepMoveAnimation(s);
+            return true;
+        case PlayPhase::Lighting:
+            if (!s.level || s.playMode != kPlayMode) {
+                return false;
+            }
+            return lightAfterMove();
+        case PlayPhase::Off:
+        case PlayPhase::Idle:
+        case PlayPhase::Ending:
+            break;
     }
-    if (!s.pendingTiles.empty()) {
-        PlayMoves::stepMoveAnimation(s);
-        return true;
-    }
-    // Falling tiles ride on transitions, which keep the frames coming by themselves.
-    if (!s.level || PlayMoves::isAnyTileFalling(s) || s.playMode != kPlayMode) {
-        return false;
-    }
-    bool isChanged = false;
-    if (s.needsPinUpdate && !s.isUpdatingPins) {
-        PlayLighting::updatePins(s);
-        isChanged = true;
-    }
-    if (PlayLighting::isLevelComplete(s)) {
+    // At rest nothing changes until the next move.
+    return false;
+}
+
+bool proto::lightAfterMove() {
+    PlayState& s = *state_;
+    PlayLighting::updatePins(s);
+    if (PlayLighting::isFinished(s)) {
         PlayLevelEnd::win(*this);
         return true;
     }
     game_.backNavigation.ignoreBackPress(false);
-    // At rest the answers change only after a move or a pin update, which wake the loop.
-    if (session().movesRunOut() && PlayLevelEnd::checkNoMoreMoves(*this)) {
-        isChanged = true;
+    if (session().movesRunOut()) {
+        PlayLevelEnd::checkNoMoreMoves(*this);
     }
-    return isChanged;
+    return true;
 }
 
 void proto::didSwipeBoard(TouchManager& detector, KSwipeType type) {

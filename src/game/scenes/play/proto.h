@@ -43,7 +43,8 @@ class proto : public engine::Scene, public std::enable_shared_from_this<proto> {
     // stopped listening already.
     void leavePlayScene(bool byBackKey);
     void registerBackAction();
-    // Whether it changed anything.
+    // Whether it changed anything. Works only while a move is under way: its slides, then once
+    // it has come to rest its lighting and completion test.
     bool didEnterFrame();
     // The swipe detector's delegate.
     void didSwipeBoard(TouchManager& detector, KSwipeType type);
@@ -76,6 +77,12 @@ class proto : public engine::Scene, public std::enable_shared_from_this<proto> {
 
   private:
     void enter();
+    // The lighting of a move that has come to rest, then the win or the out-of-moves check.
+    bool lightAfterMove();
+    // A new attempt at the current level: its record, budget, count and clock.
+    void startAttempt();
+    // The current level's board, tiles and pins, built afresh and at rest.
+    void buildBoard();
     bool onKey(const engine::KeyEvent& event);
     void startListeningToKeys();
     void stopListeningToKeys();
