@@ -18,21 +18,7 @@ for tool in Xvfb xdotool taskset perf; do
 done
 [ -x "$veltis" ] || { echo "no $veltis (build first)" >&2; exit 1; }
 
-work="$(mktemp -d)"
-xvfb_pid=""
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2> /dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec 5> "$work/display"
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -br > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$here/bench/xvfb.sh"
 
 start() {
     SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 taskset -c "$cores" "$veltis" --resources "$here" \

@@ -22,24 +22,9 @@ for file in "$veltis" "$probe" "$peer"; do
     [ -x "$file" ] || { echo "no $file (build first; apt-get install sgt-puzzles libxdamage-dev)" >&2; exit 1; }
 done
 
-work="$(mktemp -d)"
+source "$here/bench/xvfb.sh"
 results="$work/results"
-xvfb_pid=""
-app_pid=""
 app_log=/dev/null
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2> /dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A black root (-br): the weave would give an empty window two colours at once.
-exec 5> "$work/display"
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -br > "$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
 # GTK without an accessibility bus to look for.
 export NO_AT_BRIDGE=1 GTK_A11Y=none
 
