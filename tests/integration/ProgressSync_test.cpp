@@ -113,6 +113,22 @@ class Device {
         settle();
     }
 
+    // A move code of this device's account, as "Move to another device" asks for it.
+    std::optional<std::string> moveCode() {
+        std::optional<std::string> code;
+        sync_->requestMoveCode([&](std::optional<std::string> c) { code = std::move(c); });
+        settle();
+        return code;
+    }
+
+    // What "I have a code" answers here, once the claim has ended.
+    std::optional<Claim> claim(const std::string& code) {
+        std::optional<Claim> claimed;
+        sync_->claim(code, [&](Claim result) { claimed = result; });
+        settle();
+        return claimed;
+    }
+
     std::string file(const std::string& name) const { return readFile(documents() / name); }
     const std::vector<std::string>& log() const { return log_; }
 
@@ -189,13 +205,9 @@ TEST_F(ProgressSyncTest, TwoDevicesThatPlayedOfflineBothShowTheUnionAndTheStreak
     // b moves to a's account: from then on one player on two devices.
     a->syncAndSettle();
     ASSERT_EQ(a->sync().state(), game::ProgressSync::State::Saved) << ::testing::PrintToString(a->log());
-    std::optional<std::string> code;
-    a->sync().requestMoveCode([&](std::optional<std::string> c) { code = std::move(c); });
-    a->settle();
+    const std::optional<std::string> code = a->moveCode();
     ASSERT_TRUE(code);
-    std::optional<Claim> claimed;
-    b->sync().claim(*code, [&](Claim result) { claimed = result; });
-    b->settle();
+    const std::optional<Claim> claimed = b->claim(*code);
     ASSERT_EQ(claimed, Claim::Claimed);
     a->syncAndSettle();
 
@@ -258,8 +270,7 @@ TEST_F(ProgressSyncTest, TwoClientsWritingAHundredTimesInParallelEndWithTheUnion
     a->settle();
     ASSERT_TRUE(code);
     auto b = device();
-    b->sync().claim(*code, [](Claim) {});
-    b->settle();
+    b->claim(*code);
     for (int i = 1; i <= 100; ++i) {
         // a plays the beginner pack, b the medium one, each syncing after every win.
         a->win("beginner", i, 30, 1000.0 * i);
@@ -289,12 +300,9 @@ TEST_F(ProgressSyncTest, ProgressDeletedOnOneDeviceDoesNotComeBackFromAnotherTha
     auto b = device();
     a->win("hard", 17, 30, 123457);
     a->syncAndSettle();
-    std::optional<std::string> code;
-    a->sync().requestMoveCode([&](std::optional<std::string> c) { code = std::move(c); });
-    a->settle();
+    const std::optional<std::string> code = a->moveCode();
     ASSERT_TRUE(code);
-    b->sync().claim(*code, [](Claim) {});
-    b->settle();
+    b->claim(*code);
     ASSERT_EQ(rowsWithRecord("hard-017", 123457), 1);
     const std::string account = json::parse(b->file(game::ProgressSync::STATE_FILE))["account"];
 
@@ -329,13 +337,9 @@ TEST_F(ProgressSyncTest, ProgressDeletedOnOneDeviceDoesNotComeBackFromAnotherTha
     a->sync().setEnabled(true);
     b->sync().setEnabled(true);
     Device::settleAll({a.get(), b.get()});
-    code.reset();
-    a->sync().requestMoveCode([&](std::optional<std::string> c) { code = std::move(c); });
-    a->settle();
-    ASSERT_TRUE(code);
-    std::optional<Claim> claimed;
-    b->sync().claim(*code, [&](Claim result) { claimed = result; });
-    b->settle();
+    const std::optional<std::string> again = a->moveCode();
+    ASSERT_TRUE(again);
+    const std::optional<Claim> claimed = b->claim(*again);
     EXPECT_EQ(claimed, Claim::Claimed);
     a->syncAndSettle();
     EXPECT_NE(recordOf(a->game(), "hard-018"), nullptr);
@@ -370,13 +374,9 @@ TEST_F(ProgressSyncTest, ACodeTypedWhileTheBackupIsOffTurnsItOnAndBringsThatProg
     EXPECT_FALSE(json::parse(b->file(game::ProgressSync::STATE_FILE)).contains("account"));
     EXPECT_EQ(rowsWithRecord("hard-022", 223458), 0) << "nothing of b's sent";
 
-    std::optional<std::string> code;
-    a->sync().requestMoveCode([&](std::optional<std::string> c) { code = std::move(c); });
-    a->settle();
+    const std::optional<std::string> code = a->moveCode();
     ASSERT_TRUE(code);
-    std::optional<Claim> claimed;
-    b->sync().claim(*code, [&](Claim result) { claimed = result; });
-    b->settle();
+    const std::optional<Claim> claimed = b->claim(*code);
     ASSERT_EQ(claimed, Claim::Claimed) << ::testing::PrintToString(b->log());
     EXPECT_TRUE(b->sync().isEnabled());
     EXPECT_EQ(b->sync().state(), game::ProgressSync::State::Saved);
