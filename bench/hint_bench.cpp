@@ -11,7 +11,8 @@
 // game, the search starts at the depth of the moves left.
 // Per set: boards answered, proven to have no solution within the moves left, not found in time;
 // the median, 99th percentile and slowest search time, and the slowest single slice.
-//   hint_bench [PACKS_DIR] [DAILY_DAYS] [RANDOM_BOARDS] [EXPERT_RANDOM_BOARDS]
+//   hint_bench [PACKS_DIR] [DAILY_DAYS] [RANDOM_BOARDS] [EXPERT_RANDOM_BOARDS] [first-moves]
+// (first-moves: the boards after one move of a shortest expert way only)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -269,15 +270,17 @@ int main(int argc, char** argv) {
         "| boards | count | answered | proven none | not found in time | median ms | p99 ms | slowest ms "
         "| slowest slice ms |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
-    const std::vector<Row> wayRows = run(onTheWay, solver);
+    const bool firstMovesOnly = argc > 5 && std::string(argv[5]) == "first-moves";
+    const std::vector<Row> wayRows = firstMovesOnly ? std::vector<Row>{} : run(onTheWay, solver);
     report("on the stored ways of the 360 levels", wayRows);
-    const std::vector<Row> dailyRows = run(dailyStarts, solver);
+    const std::vector<Row> dailyRows = firstMovesOnly ? std::vector<Row>{} : run(dailyStarts, solver);
     report("daily starts from 2027-01-03", dailyRows);
-    const std::vector<Row> offRows = run(offTheWay, solver);
+    const std::vector<Row> offRows = firstMovesOnly ? std::vector<Row>{} : run(offTheWay, solver);
     report("random, off the way", offRows);
-    const std::vector<Row> expertWayRows = run(onTheExpertWays, solver);
+    const std::vector<Row> expertWayRows = firstMovesOnly ? std::vector<Row>{} : run(onTheExpertWays, solver);
     report("on the stored ways of the 60 expert levels", expertWayRows);
-    const std::vector<Row> expertOffRows = run(offTheExpertWays, solver);
+    const std::vector<Row> expertOffRows =
+        firstMovesOnly ? std::vector<Row>{} : run(offTheExpertWays, solver);
     report("random, off an expert way", expertOffRows);
     std::vector<Row> firstMoveRows;
     for (const Start& start : expert) {
