@@ -3,16 +3,21 @@
 // levels of the four packs, the starts of 3,652 daily levels from 2027-01-03, 1,000 boards a few
 // random swipes off a pack or daily start (fixed seed) with moves left, then every board along the
 // stored solutions of the 60 expert levels and 200 boards a few random swipes off an expert start.
+// Then every board after one move of a shortest way of an expert level (the stored one and those of
+// "expert_ways.json"), answered as the game answers it: from the stored ways when one goes on from
+// there, else by the search.
 // The game answers the boards on a stored way from the stored solution at once; here the search
 // answers them too, as it must off the way. Every stored solution is proven shortest, so, as in the
 // game, the search starts at the depth of the moves left.
 // Per set: boards answered, proven to have no solution within the moves left, not found in time;
 // the median, 99th percentile and slowest search time, and the slowest single slice.
-//   hint_bench [PACKS_DIR] [DAILY_DAYS] [RANDOM_BOARDS] [EXPERT_RANDOM_BOARDS]
+//   hint_bench [PACKS_DIR] [DAILY_DAYS] [RANDOM_BOARDS] [EXPERT_RANDOM_BOARDS] [first-moves]
+// (first-moves: the boards after one move of a shortest expert way only)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <string>
@@ -81,6 +86,9 @@ std::vector<Row> run(const std::vector<Case>& cases, Solver& solver) {
 }
 
 void report(const char* title, const std::vector<Row>& rows) {
+    if (rows.empty()) {
+        return;
+    }
     int answered = 0;
     int none = 0;
     int notFound = 0;
@@ -151,6 +159,13 @@ int main(int argc, char** argv) {
     for (const levelgen::SolutionRecord& record :
          levelgen::solutionsFromJson(levelgen::readFile((packs / "expert_solutions.json").string()))) {
         stored[record.levelID] = record.moves;
+    }
+    std::multimap<std::string, std::vector<Move>> expertWays;
+    if (std::filesystem::exists(packs / "expert_ways.json")) {
+        for (const levelgen::SolutionRecord& record :
+             levelgen::solutionsFromJson(levelgen::readFile((packs / "expert_ways.json").string()))) {
+            expertWays.emplace(record.levelID, record.moves);
+        }
     }
     struct Start {
         std::string name;
@@ -255,18 +270,44 @@ int main(int argc, char** argv) {
         "| boards | count | answered | proven none | not found in time | median ms | p99 ms | slowest ms "
         "| slowest slice ms |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|\n");
-    const std::vector<Row> wayRows = run(onTheWay, solver);
+    const bool firstMovesOnly = argc > 5 && std::string(argv[5]) == "first-moves";
+    const std::vector<Row> wayRows = firstMovesOnly ? std::vector<Row>{} : run(onTheWay, solver);
     report("on the stored ways of the 360 levels", wayRows);
-    const std::vector<Row> dailyRows = run(dailyStarts, solver);
+    const std::vector<Row> dailyRows = firstMovesOnly ? std::vector<Row>{} : run(dailyStarts, solver);
     report("daily starts from 2027-01-03", dailyRows);
-    const std::vector<Row> offRows = run(offTheWay, solver);
+    const std::vector<Row> offRows = firstMovesOnly ? std::vector<Row>{} : run(offTheWay, solver);
     report("random, off the way", offRows);
-    const std::vector<Row> expertWayRows = run(onTheExpertWays, solver);
+    const std::vector<Row> expertWayRows = firstMovesOnly ? std::vector<Row>{} : run(onTheExpertWays, solver);
     report("on the stored ways of the 60 expert levels", expertWayRows);
-    const std::vector<Row> expertOffRows = run(offTheExpertWays, solver);
+    const std::vector<Row> expertOffRows =
+        firstMovesOnly ? std::vector<Row>{} : run(offTheExpertWays, solver);
     report("random, off an expert way", expertOffRows);
+    std::vector<Row> firstMoveRows;
+    for (const Start& start : expert) {
+        std::vector<std::vector<Move>> ways{start.solution};
+        const auto more = expertWays.equal_range(start.name);
+        for (auto way = more.first; way != more.second; ++way) {
+            ways.push_back(way->second);
+        }
+        const int left = static_cast<int>(start.solution.size()) - 1;
+        for (const std::vector<Move>& way : ways) {
+            const Board after = start.board.applied(way.front());
+            const std::string name = start.name + " + " + moveToText(way.front());
+            const auto began = std::chrono::steady_clock::now();
+            if (HintSearch::restOfAnyWay(start.board, ways, after, left)) {
+                const double ms = msSince(began);
+                firstMoveRows.push_back({name, {ms, ms, SolveResult::Status::PROVEN_OPTIMAL}});
+            } else {
+                const std::vector<Row> searched = run({{name, after, left, left}}, solver);
+                firstMoveRows.push_back(searched.front());
+            }
+        }
+    }
+    report("after one move of any shortest expert way, as the game answers", firstMoveRows);
     std::vector<Row> all = wayRows;
-    for (const auto* rows : {&dailyRows, &offRows, &expertWayRows, &expertOffRows}) {
+    const std::vector<const std::vector<Row>*> sets = {&dailyRows, &offRows, &expertWayRows, &expertOffRows,
+                                                       &firstMoveRows};
+    for (const std::vector<Row>* rows : sets) {
         all.insert(all.end(), rows->begin(), rows->end());
     }
     report("all", all);

@@ -29,6 +29,17 @@ std::optional<std::vector<Move>> storedRest(const Board& start, const std::vecto
     return board.isComplete() ? rest : std::nullopt;
 }
 
+std::optional<std::vector<Move>> restOfAnyWay(const Board& start, const std::vector<std::vector<Move>>& ways,
+                                              const Board& now, int movesLeft) {
+    for (const std::vector<Move>& way : ways) {
+        auto rest = storedRest(start, way, now, movesLeft);
+        if (rest && !rest->empty()) {
+            return rest;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::vector<Move>> storedSubsequence(const std::vector<Move>& stored, const Board& now,
                                                    int length) {
     const int n = static_cast<int>(stored.size());

@@ -30,6 +30,11 @@ SolveLimits limits(int movesLeft, int atLeast = 0);
 std::optional<std::vector<Move>> storedRest(const Board& start, const std::vector<Move>& stored,
                                             const Board& now, int movesLeft);
 
+// storedRest over several stored ways of one level (the stored solution, then ways that begin with
+// other first moves): the first that answers.
+std::optional<std::vector<Move>> restOfAnyWay(const Board& start, const std::vector<std::vector<Move>>& ways,
+                                              const Board& now, int movesLeft);
+
 // A win of exactly `length` moves from `now` made of some of the stored moves in their stored order:
 // the stored way with the moves already played left out, when the player took them in another order
 // (moves that commute) or a way that drops some. The first found, in the order of the subsets.

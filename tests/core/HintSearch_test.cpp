@@ -225,5 +225,40 @@ TEST(HintSearch, StoredRestFollowsTheStoredWayOnly) {
     EXPECT_EQ(HintSearch::storedRest(start, stale, start, 2), std::nullopt);
 }
 
+// On the longest levels a first move of a shortest way other than the stored one leaves the search many
+// seconds of work; the shipped ways answer it from the table.
+TEST(HintSearch, AnotherShortestFirstMoveAnswersFromTheShippedWays) {
+    const Start start = shippedStart("expert-058");
+    const int budget = static_cast<int>(start.solution.size());
+    ASSERT_EQ(budget, 11);
+    std::vector<std::vector<Move>> ways{start.solution};
+    std::ifstream in(PACKS / "expert_ways.json");
+    for (const auto& entry : nlohmann::json::parse(in)) {
+        if (entry.at("levelID") == "expert-058") {
+            ways.push_back(*movesFromText(entry.at("moves").get<std::string>()));
+        }
+    }
+    ASSERT_GE(ways.size(), 2u) << "no other way of expert-058 shipped";
+    for (std::size_t i = 1; i < ways.size(); ++i) {
+        const std::vector<Move>& way = ways[i];
+        SCOPED_TRACE(movesToText(way));
+        ASSERT_NE(way.front(), start.solution.front());
+        const Board after = start.board.applied(way.front());
+        EXPECT_FALSE(HintSearch::restOfAnyWay(start.board, {start.solution}, after, budget - 1))
+            << "the stored solution alone answers it";
+        const auto rest = HintSearch::restOfAnyWay(start.board, ways, after, budget - 1);
+        ASSERT_TRUE(rest);
+        ASSERT_EQ(static_cast<int>(rest->size()), budget - 1);
+        Board board = after;
+        for (const Move& move : *rest) {
+            ASSERT_TRUE(board.canPlay(move));
+            board.apply(move);
+        }
+        EXPECT_TRUE(board.isComplete());
+        // Too few moves left for that way: no answer from it.
+        EXPECT_FALSE(HintSearch::restOfAnyWay(start.board, ways, after, budget - 2));
+    }
+}
+
 }  // namespace
 }  // namespace veltis

@@ -494,6 +494,38 @@ int runCheck(const CheckOptions& options, std::ostream& out, std::ostream& err) 
             fault(referencesFile, e.what());
         }
         checkPack(EXPERT_PACK, expertSolutions, expertReferences, false);
+        // The hint's other stored ways: each wins its level from the start within the budget.
+        const std::string waysFile = dir + "/expert_ways.json";
+        if (std::filesystem::exists(waysFile)) {
+            try {
+                std::map<std::string, LevelData> byId;
+                for (const LevelData& level : loadPack(EXPERT_PACK.packFile, dir)) {
+                    byId.emplace(level.levelID, level);
+                }
+                for (const SolutionRecord& way : solutionsFromJson(readFile(waysFile))) {
+                    const auto level = byId.find(way.levelID);
+                    const auto solution = expertSolutions.find(way.levelID);
+                    if (level == byId.end() || solution == expertSolutions.end()) {
+                        fault(waysFile, "way for unknown level " + way.levelID);
+                        continue;
+                    }
+                    Board board = boardOf(level->second, level->second.startConfiguration);
+                    bool isPlayable = way.moves.size() <= solution->second.moves.size();
+                    for (const Move& move : way.moves) {
+                        isPlayable = isPlayable && board.canPlay(move);
+                        if (isPlayable) {
+                            board.apply(move);
+                        }
+                    }
+                    if (!isPlayable || !board.isComplete()) {
+                        fault(waysFile, way.levelID + ": \"" + movesToText(way.moves) +
+                                            "\" does not win within the budget");
+                    }
+                }
+            } catch (const std::runtime_error& e) {
+                fault(waysFile, e.what());
+            }
+        }
     }
     std::snprintf(line, sizeof line, "%-14s %6zu %-10s %-7s %-5s %-17s %-9s %-9s %8.2f %9s %9s\n", "all",
                   seenIds.size(), "", "", "", "", "", "", totalSeconds,

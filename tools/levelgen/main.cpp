@@ -5,6 +5,7 @@
 //   levelgen expert [--seed N] [--jobs N] [--budget NODES] [--levels N,N,...] [--moves FIRST]
 //                   [--candidates N] [--for SECONDS] [--out DIR]
 //   levelgen prove [--packs DIR] [--jobs N] [--budget NODES] [LEVELID...]
+//   levelgen ways [--packs DIR] [--jobs N] [--for SECONDS] [--out DIR] [LEVELID...]
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/DirectionUtils.h"
+#include "core/HintSearch.h"
 #include "core/Solver.h"
 #include "levelgen/Checker.h"
 #include "levelgen/Expert.h"
@@ -34,7 +37,8 @@ int usage() {
                  "       levelgen check [--packs DIR] [--budget NODES] [--jobs N]\n"
                  "       levelgen expert [--seed N] [--jobs N] [--budget NODES] [--levels N,N,...]\n"
                  "                       [--moves FIRST] [--candidates N] [--for SECONDS] [--out DIR]\n"
-                 "       levelgen prove [--packs DIR] [--jobs N] [--budget NODES] [LEVELID...]\n";
+                 "       levelgen prove [--packs DIR] [--jobs N] [--budget NODES] [LEVELID...]\n"
+                 "       levelgen ways [--packs DIR] [--jobs N] [--for SECONDS] [--out DIR] [LEVELID...]\n";
     return 2;
 }
 
@@ -337,6 +341,127 @@ int proveCommand(const Arguments& args) {
     return failures == 0 ? 0 : 1;
 }
 
+// Every first move of an expert level from which the level is still won in its budget, with one such
+// win: the hint answers at once after a first move of a shortest way other than the stored one,
+// where its search takes many seconds on the longest levels. The search is the hint's own (the
+// colour groups' bound, at the one depth the budget leaves), each board bounded by --for seconds.
+int waysCommand(const Arguments& args) {
+    const std::string dir = args.packs.empty() ? EXPERT_DIR : args.packs;
+    std::vector<LevelData> levels;
+    std::vector<SolutionRecord> solutions;
+    try {
+        levels = loadPack(EXPERT_PACK.packFile, dir);
+        solutions = solutionsFromJson(readFile(dir + "/expert_solutions.json"));
+    } catch (const std::exception& e) {
+        std::cerr << dir << ": " << e.what() << "\n";
+        return 1;
+    }
+    struct Task {
+        std::size_t level;
+        Move first;
+        SolveResult result;
+        double seconds = 0;
+    };
+    std::vector<Task> tasks;
+    std::vector<Board> starts;
+    std::vector<const SolutionRecord*> stored;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const LevelData& level = levels[i];
+        starts.push_back(boardOf(level, level.startConfiguration));
+        const SolutionRecord* solution = nullptr;
+        for (const SolutionRecord& s : solutions) {
+            solution = s.levelID == level.levelID ? &s : solution;
+        }
+        stored.push_back(solution);
+        if (solution == nullptr || solution->moves.empty() ||
+            (!args.words.empty() &&
+             std::find(args.words.begin(), args.words.end(), level.levelID) == args.words.end())) {
+            continue;
+        }
+        const Board& start = starts.back();
+        std::vector<Move> firsts;
+        for (int row = 1; row <= start.rows(); ++row) {
+            firsts.push_back(Move::row(row, DirectionUtils::LEFT));
+            firsts.push_back(Move::row(row, DirectionUtils::RIGHT));
+        }
+        for (int column = 1; column <= start.columns(); ++column) {
+            firsts.push_back(Move::column(column, DirectionUtils::UP));
+            firsts.push_back(Move::column(column, DirectionUtils::DOWN));
+        }
+        for (const Move& first : firsts) {
+            // The stored way's own first move is answered from the stored way.
+            if (start.canPlay(first) && !(first == solution->moves.front())) {
+                tasks.push_back({i, first, {}, 0});
+            }
+        }
+    }
+    const double perBoard = args.seconds > 0 ? args.seconds : 60;
+    const auto began = std::chrono::steady_clock::now();
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        Solver solver(HintSearch::TABLE_BITS);
+        for (std::size_t i = next++; i < tasks.size(); i = next++) {
+            Task& task = tasks[i];
+            const int length = static_cast<int>(stored[task.level]->moves.size());
+            Board board = starts[task.level];
+            board.apply(task.first);
+            SolveLimits limits = HintSearch::limits(length - 1, length - 1);
+            limits.timeBudget = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(perBoard));
+            const auto from = std::chrono::steady_clock::now();
+            task.result = solver.solve(board, limits);
+            task.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int j = 0; j < std::max(1, args.jobs); ++j) {
+        threads.emplace_back(work);
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    std::vector<SolutionRecord> ways;
+    std::printf("%-11s %6s %5s %5s %8s %9s\n", "level", "firsts", "won", "none", "unknown", "seconds");
+    int unknown = 0;
+    for (std::size_t level = 0; level < levels.size(); ++level) {
+        int tried = 0;
+        int won = 0;
+        int none = 0;
+        double seconds = 0;
+        for (const Task& task : tasks) {
+            if (task.level != level) {
+                continue;
+            }
+            ++tried;
+            seconds += task.seconds;
+            const bool wins =
+                !task.result.moves.empty() && (task.result.status == SolveResult::Status::PROVEN_OPTIMAL ||
+                                               task.result.status == SolveResult::Status::FOUND_NOT_PROVEN);
+            if (wins) {
+                ++won;
+                std::vector<Move> way{task.first};
+                way.insert(way.end(), task.result.moves.begin(), task.result.moves.end());
+                ways.push_back({levels[level].levelID, way, true});
+            } else if (task.result.status == SolveResult::Status::NO_SOLUTION) {
+                ++none;
+            }
+        }
+        if (tried > 0) {
+            unknown += tried - won - none;
+            std::printf("%-11s %6d %5d %5d %8d %9.2f\n", levels[level].levelID.c_str(), tried, won, none,
+                        tried - won - none, seconds);
+        }
+    }
+    const std::string out = args.outGiven ? args.out : dir;
+    writeFile(out + "/expert_ways.json", solutionsToJson(ways));
+    const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::printf(
+        "%zu ways written to %s/expert_ways.json; %d first moves left unknown after %.0f s each; "
+        "%.1f s on %d jobs\n",
+        ways.size(), out.c_str(), unknown, perBoard, total, std::max(1, args.jobs));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -362,6 +487,9 @@ int main(int argc, char** argv) {
     }
     if (command == "prove") {
         return proveCommand(args);
+    }
+    if (command == "ways") {
+        return waysCommand(args);
     }
     return usage();
 }

@@ -30,6 +30,26 @@ void forEach(const engine::JsonStore& store, const std::function<bool(const Entr
     }
 }
 
+std::vector<std::vector<Move>> waysOf(const engine::JsonStore& store, const nlohmann::json& levelID) {
+    std::vector<std::vector<Move>> ways;
+    const auto table = store.loadTable(WAYS_PATH, engine::BaseDir::Resource);
+    if (!table || !table->is_array()) {
+        return ways;
+    }
+    for (const auto& record : *table) {
+        if (!record.is_object() || record.value("levelID", nlohmann::json()) != levelID) {
+            continue;
+        }
+        const auto moves = record.find("moves");
+        if (moves != record.end() && moves->is_string()) {
+            if (auto parsed = movesFromText(moves->get<std::string>())) {
+                ways.push_back(std::move(*parsed));
+            }
+        }
+    }
+    return ways;
+}
+
 std::map<std::string, int> provenLengths(const engine::JsonStore& store) {
     std::map<std::string, int> lengths;
     forEach(store, [&](const Entry& entry) {

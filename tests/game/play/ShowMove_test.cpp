@@ -8,6 +8,7 @@
 #include "SceneFixture.h"
 #include "core/DirectionUtils.h"
 #include "core/LevelFingerprint.h"
+#include "game/progress/SolutionsFile.h"
 #include "game/scenes/play/PlayControls.h"
 #include "game/scenes/play/PlayHint.h"
 
@@ -128,6 +129,25 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.pack).substr(0, std::string(info.param.pack).find(' ')) +
                std::to_string(info.param.index);
     });
+
+// On expert-058, eleven moves, the first move of a shortest way other than the stored one leaves the
+// search many seconds of work; the shipped ways answer at once, the way's next move.
+TEST_F(ShowMove, AnotherShortestFirstMoveOfALongLevelAnswersAtOnce) {
+    enterLevel("Expert Pack", 58);
+    ASSERT_EQ(state().level->levelID, "expert-058");
+    const std::vector<Move> stored = *PlayHint::storedSolution(*game, *state().level);
+    ASSERT_EQ(stored.size(), 11u);
+    const auto ways = SolutionsFile::waysOf(game->engine.store(), *state().level->levelID);
+    ASSERT_FALSE(ways.empty());
+    const std::vector<Move>& way = ways.front();
+    ASSERT_NE(way.front(), stored.front());
+    ASSERT_TRUE(playMove(way.front()));
+    askForAMoveWithoutWaiting();
+    EXPECT_FALSE(PlayHint::isThinking(state()));
+    ASSERT_TRUE(state().shownMove.has_value());
+    EXPECT_EQ(*state().shownMove, way[1]);
+    EXPECT_EQ(state().predictedMoves, 10);
+}
 
 // expert-001's stored solution starts R4R R6L, two rows that turn apart: R6L first leaves the board
 // off the stored way, eight moves from a win: the stored moves less R6L win in the proven length,

@@ -5,6 +5,7 @@
 #include "core/Solver.h"
 #include "game/Game.h"
 #include "game/progress/LevelSession.h"
+#include "game/progress/SolutionsFile.h"
 #include "game/scenes/play/PlayControls.h"
 #include "game/scenes/play/proto.h"
 #include "game/toolkit/FontUtils.h"
@@ -151,10 +152,17 @@ void showMove(proto& scene) {
         return;
     }
     // On the stored solution's way the answer is known.
+    // So is it on another stored shortest way.
     const auto stored = storedSolution(g, *s.level);
     if (stored) {
-        const auto rest = HintSearch::storedRest(Board::fromLevel(*s.level), *stored, board, s.movesLeft);
-        if (rest && !rest->empty()) {
+        std::vector<std::vector<Move>> ways{*stored};
+        if (s.level->levelID) {
+            for (auto& way : SolutionsFile::waysOf(g.engine.store(), *s.level->levelID)) {
+                ways.push_back(std::move(way));
+            }
+        }
+        const auto rest = HintSearch::restOfAnyWay(Board::fromLevel(*s.level), ways, board, s.movesLeft);
+        if (rest) {
             s.predictedMoves = static_cast<int>(rest->size());
             pointAt(scene, rest->front());
             return;
