@@ -642,8 +642,9 @@ test('a newly published build is loaded when the page checks, while the launch p
   const { context, page } = await phonePage(browser);
   await page.goto(own.url);
   await page.waitForSelector('#tap', { visible: true, timeout: 30000 });
+  // Published once the first visit's files are kept: a new worker waits while the old one keeps them.
   await g.waitFor('the offline copy', () => page.evaluate(async () => !!navigator.serviceWorker.controller &&
-                                                                      veltisPage.version !== null), 30000, 200);
+                                                                      veltisPage.version !== null && veltisLoad.kept > 0), 30000, 200);
   const old = JSON.parse(fs.readFileSync(path.join(site, 'version.json'), 'utf8')).version;
   const next = old + '-next';
   fs.writeFileSync(path.join(site, 'version.json'), JSON.stringify({ version: next }));
