@@ -61,7 +61,8 @@ void StartUp::run(std::string firstScene) {
     const auto content = engine_.content();
     const LaunchPicture& picture = launchPictureOf(engine_.platform().device());
     const double fit = std::min(content.width / picture.width, content.height / picture.height);
-    launchPicture_ = engine_.newImage(&engine_.stage(), picture.file, picture.width * fit, picture.height * fit);
+    launchPicture_ =
+        engine_.newImage(&engine_.stage(), picture.file, picture.width * fit, picture.height * fit);
     launchPicture_->x = content.width / 2.0;
     launchPicture_->y = content.height / 2.0;
 

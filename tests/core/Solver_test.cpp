@@ -28,17 +28,23 @@ std::string key(const Board& board) {
     return text;
 }
 
-// Plain breadth-first search over every swipe, no pruning at all: the reference the solver must meet.
-int shortestByBreadthFirst(const Board& start, int maxDepth) {
+// Every swipe a board allows: each row both ways, then each column both ways.
+std::vector<Move> everySwipe(const Board& board) {
     std::vector<Move> all;
-    for (int r = 1; r <= start.rows(); ++r) {
+    for (int r = 1; r <= board.rows(); ++r) {
         all.push_back(Move::row(r, DirectionUtils::LEFT));
         all.push_back(Move::row(r, DirectionUtils::RIGHT));
     }
-    for (int c = 1; c <= start.columns(); ++c) {
+    for (int c = 1; c <= board.columns(); ++c) {
         all.push_back(Move::column(c, DirectionUtils::UP));
         all.push_back(Move::column(c, DirectionUtils::DOWN));
     }
+    return all;
+}
+
+// Plain breadth-first search over every swipe, no pruning at all: the reference the solver must meet.
+int shortestByBreadthFirst(const Board& start, int maxDepth) {
+    const std::vector<Move> all = everySwipe(start);
     std::map<std::string, int> seen{{key(start), 0}};
     std::deque<Board> queue{start};
     while (!queue.empty()) {
@@ -390,15 +396,7 @@ TEST(Solver, GroupBoundAgreesWithThePlainSearchOnShippedBoards) {
 // holesCommute, a row and a column crossing on a hole), a two-tile line turned either way, half a
 // turn of a line either way.
 std::set<std::string> shortestSolutionClasses(const Board& start, int length, bool holesCommute) {
-    std::vector<Move> all;
-    for (int r = 1; r <= start.rows(); ++r) {
-        all.push_back(Move::row(r, DirectionUtils::LEFT));
-        all.push_back(Move::row(r, DirectionUtils::RIGHT));
-    }
-    for (int c = 1; c <= start.columns(); ++c) {
-        all.push_back(Move::column(c, DirectionUtils::UP));
-        all.push_back(Move::column(c, DirectionUtils::DOWN));
-    }
+    const std::vector<Move> all = everySwipe(start);
     const auto order = [](const Move& m) { return std::make_tuple(!m.isRow, m.index, m.direction); };
     const auto less = [&](const std::vector<Move>& a, const std::vector<Move>& b) {
         return std::lexicographical_compare(
